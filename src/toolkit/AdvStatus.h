@@ -1,0 +1,36 @@
+// The status bar: fixed-width panels side by side that can also hold child controls, laid over
+// the panels at fixed places.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace zal::toolkit {
+
+class TAdvStatus : public QWidget {
+    Q_OBJECT
+public:
+    struct Panel {
+        int width;
+        Qt::Alignment alignment;
+        QString text;
+    };
+
+    explicit TAdvStatus(QWidget *parent = nullptr);
+
+    void addPanel(int width, Qt::Alignment alignment);
+    int panelCount() const { return int(m_panels.size()); }
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString &text);
+    QRect panelRect(int index) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<Panel> m_panels;
+};
+
+} // namespace zal::toolkit

@@ -1,0 +1,46 @@
+#include "toolkit/convert.h"
+
+#include "toolkit/messages.h"
+
+#include <limits>
+
+namespace zal::toolkit {
+
+std::optional<int> parseWholeNumber(const QString &text)
+{
+    qsizetype pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text.at(pos) == u'+' || text.at(pos) == u'-')) {
+        negative = text.at(pos) == u'-';
+        ++pos;
+    }
+    if (pos == text.size())
+        return std::nullopt;
+    long long magnitude = 0;
+    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                     : std::numeric_limits<int>::max();
+    for (; pos < text.size(); ++pos) {
+        const char16_t c = text.at(pos).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+QString conversionErrorText(const QString &text)
+{
+    return QStringLiteral("'%1' n'est pas une valeur entière correcte.").arg(text);
+}
+
+std::optional<int> strToIntOrReport(const QString &text)
+{
+    std::optional<int> value = parseWholeNumber(text);
+    if (!value)
+        errorBox(conversionErrorText(text));
+    return value;
+}
+
+} // namespace zal::toolkit

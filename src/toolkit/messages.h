@@ -1,0 +1,33 @@
+// The standard message boxes, titled with the application title, behind a seam that tests and
+// robustness runs can answer in advance.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace zal::toolkit {
+
+// The title of the program in the task bar and on its message boxes.
+QString applicationTitle();
+
+enum class MessageKind { Error, Information };
+
+struct MessageRecord {
+    MessageKind kind;
+    QString title;
+    QString text;
+};
+
+// Replaces the modal boxes while set: the interceptor receives each message instead.
+using MessageInterceptor = std::function<void(const MessageRecord &)>;
+void setMessageInterceptor(MessageInterceptor interceptor);
+
+// The toolkit's standard error box (modal, one "OK" button), titled with the application title.
+void errorBox(const QString &text);
+
+// The standard information box (title, one "OK" button) owned by `parent`.
+void informationBox(QWidget *parent, const QString &title, const QString &text);
+
+} // namespace zal::toolkit

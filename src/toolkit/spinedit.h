@@ -1,0 +1,39 @@
+// The integer spin edit of the patient's age: the user may type any text; the value is that
+// text read as a whole number, or the minimum when it is not one.
+#pragma once
+
+#include <QAbstractSpinBox>
+
+namespace zal::toolkit {
+
+class TSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    TSpinEdit(int minValue, int maxValue, int value, QWidget *parent = nullptr);
+
+    int minValue() const { return m_min; }
+    int maxValue() const { return m_max; }
+
+    // The text read as a whole number, not clamped; the minimum when the text is not a number.
+    int value() const;
+    // Brings `value` within the bounds and shows it as the text.
+    void setValue(int value);
+    void setText(const QString &text);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+
+signals:
+    // Raised on every change of the text, typed or set by code.
+    void onChange();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    int m_min;
+    int m_max;
+};
+
+} // namespace zal::toolkit
