@@ -1,0 +1,505 @@
+// The seven screening decisions. Each site keeps its French texts together: a table of
+// strategies (level -> verdict and advice lines) and the captions of its answers. The decisions
+// are tables too: either answers that raise the patient to a level, or rows of conditions.
+#include "rules/evaluation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace zal::rules {
+namespace {
+
+// The scale every site places the patient on; a site may use only part of it.
+enum class Level { NotConcerned, Average, Increased, High };
+
+// One row of a site's strategy table. Some advice only applies from a given age on (the breast
+// mammography lines): those lines go in `later`.
+struct Strategy {
+    Level level;
+    const char *verdict;
+    std::vector<std::string> advice;
+    int laterFromAge = 0;
+    std::vector<std::string> later = {};
+};
+
+Evaluation outcome(
+    std::span<const Strategy> table, Level level, std::vector<std::string> decidedBy, int age = 0)
+{
+    for (const Strategy &row : table) {
+        if (row.level != level)
+            continue;
+        Evaluation result { row.verdict, row.advice, std::move(decidedBy) };
+        if (!row.later.empty() && age >= row.laterFromAge)
+            result.advice.insert(result.advice.end(), row.later.begin(), row.later.end());
+        return result;
+    }
+    // Each site's decision only reaches the levels of its own table.
+    std::abort();
+}
+
+// An answer that, when present, raises the patient to `level`; `caption` is how decidedBy
+// names it. A site lists its factors in page order.
+struct Factor {
+    bool present;
+    std::string caption;
+    Level level;
+};
+
+// The highest level a present factor reaches; NotConcerned when no factor is present.
+Level highest(std::span<const Factor> factors)
+{
+    Level result = Level::NotConcerned;
+    for (const Factor &factor : factors) {
+        if (factor.present)
+            result = std::max(result, factor.level);
+    }
+    return result;
+}
+
+std::vector<std::string> captionsAt(std::span<const Factor> factors, Level level)
+{
+    std::vector<std::string> captions;
+    for (const Factor &factor : factors) {
+        if (factor.present && factor.level == level)
+            captions.push_back(factor.caption);
+    }
+    return captions;
+}
+
+// An item of a radio group whose answer raises the patient to `level`.
+struct RadioItem {
+    const char *caption;
+    Level level;
+};
+
+// A column of a decision table: the answer must hold, must not hold, or does not matter.
+enum class Cond { Yes, No, Any };
+
+constexpr bool matches(Cond cond, bool value)
+{
+    return cond == Cond::Any || (cond == Cond::Yes) == value;
+}
+
+std::string ageCaption(int age)
+{
+    return "Age : " + std::to_string(age) + " ans";
+}
+
+std::string unticked(std::string_view caption)
+{
+    return std::string(caption) + " : non";
+}
+
+std::string radioAnswer(std::string_view group, std::string_view item)
+{
+    return std::string(group) + " : " + std::string(item);
+}
+
+Factor radioFactor(std::string_view group, std::span<const RadioItem> items, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+        return { false, {}, Level::NotConcerned };
+    const RadioItem &item = items[static_cast<std::size_t>(index)];
+    return { item.level != Level::NotConcerned, radioAnswer(group, item.caption), item.level };
+}
+
+constexpr const char *kNoFactor = "Aucun facteur de risque";
+
+// ---- Prostate -------------------------------------------------------------------------
+
+constexpr const char *kProsAgeAtMost50 = "Age <= 50 ans";
+constexpr const char *kProsAgeOver50 = "Age > 50 ans";
+constexpr const char *kProsLifeExpectancy = "Espérance de vie > 10 ans";
+
+const Strategy kProstateStrategies[] = {
+    { Level::NotConcerned, kNotConcerned, { kNoScreening } },
+    { Level::Average, "Groupe à risque moyen",
+        { "Toucher Rectal", "Périodicité : annuel", "Limite Sup fixée à 70 ans",
+            "Si TR suspect :", " - Dosage PSA", " - Echo transrectale", " - Avis Uro" } },
+};
+
+// ---- Skin carcinoma ------------------------------------------------------------------
+
+constexpr const char *kSkinAgeBox = "Age > 40 ans";
+// pcb1 .. pcb8
+constexpr std::array<const char *, 8> kSkinFactorCaptions = {
+    "Kératose solaire",
+    "Epithélioma baso-cellulaire",
+    "Maladie de Bowen",
+    "Rayons X",
+    "Hydrocarbures",
+    "Activités de plein air",
+    "Cicatrice de brûlure, ulcère, dermatose",
+    "Radiodermite",
+};
+// The page shows pcb7 and pcb8 under pcb3, in the personal history, before the exposures.
+constexpr std::array<std::size_t, 8> kSkinPageOrder = { 0, 1, 2, 6, 7, 3, 4, 5 };
+
+const Strategy kSkinStrategies[] = {
+    { Level::NotConcerned, kNotConcerned, { kNoScreening } },
+    { Level::Average, "Groupe à rique moyen",
+        { "Inspection de la peau", "Périodicité : tous les 10 ans", "Limite fixée à 70 ans" } },
+    { Level::Increased, "Groupe à risque majoré",
+        { "Inspection de la peau", "Périodicité : annuelle", "Limite fixée à 70 ans",
+            "Si dépistage positif : ", " - si suspicion de lésion évolutive : avis dermato",
+            " - si lésion précancéreuse : traitement local" } },
+};
+
+// ---- Melanoma ------------------------------------------------------------------------
+
+// mela1 .. mela6
+constexpr std::array<const char *, 6> kMelaCaptions = {
+    "Plus de 30 naevus acquis communs > 5mm",
+    "Plus de 10 naevus cliniquement atypiques",
+    "Un phénotype sensible au soleil",
+    "Mélanome malin dans la famille",
+    "Un grand naevus congénital",
+    "Une mélanose de Dubreuilh",
+};
+constexpr std::size_t kMelaFamily = 3;
+constexpr std::array<std::size_t, 3> kMelaFindings = { 0, 1, 2 };
+constexpr std::array<std::size_t, 2> kMelaLesions = { 4, 5 };
+
+struct MelanomaRow {
+    Cond lesion; // mela5 or mela6: a lesion to remove
+    Cond finding; // any of mela1, mela2, mela3
+    Cond family; // mela4, which only counts together with a finding
+    Level level;
+};
+constexpr std::array<MelanomaRow, 4> kMelanomaRows = { {
+    { Cond::Yes, Cond::Any, Cond::Any, Level::High },
+    { Cond::No, Cond::Yes, Cond::Yes, Level::Increased },
+    { Cond::No, Cond::Yes, Cond::No, Level::Average },
+    { Cond::No, Cond::No, Cond::Any, Level::NotConcerned },
+} };
+
+const Strategy kMelanomaStrategies[] = {
+    { Level::NotConcerned, kNotConcerned,
+        { "Pas de dépistage systématique", "Dépistage opportuniste",
+            "Information sur les dangers du soleil" } },
+    { Level::Average, "Groupe à risque moyen",
+        { "A partir de 30 ans : examen médical",
+            "Inspection de la peau, information sur les dangers du soleil", "Autosurveillance",
+            "Périodicité : annuelle" } },
+    { Level::Increased, "Groupe à risque majoré",
+        { "A partir de 30 ans : examen médical en collaboration avec dermato",
+            "Inspection de la peau, information sur les dangers du soleil", "Autosurveillance" } },
+    { Level::High, "Groupe à risque important",
+        { "Exerèse de la lésion", "(grand naevus congénital ou mélanose de Dubreuilh)" } },
+};
+
+// ---- Mouth and oropharynx ------------------------------------------------------------
+
+constexpr const char *kOrlAgeBox = "Age > 50 ans";
+constexpr const char *kOrlTobacco = "Tabac";
+constexpr std::array<const char *, 2> kOrlTobaccoItems = { "Non fumeur", "Fumeur" };
+constexpr const char *kOrlAlcohol = "Alcool";
+constexpr std::array<const char *, 2> kOrlAlcoholItems
+    = { "Consommation Normale", "Consommation excessive" };
+constexpr const char *kOrlTreatedCancer = "A été traité pour un cancer ORL";
+constexpr const char *kOrlLeukoplakia = "Leucoplasie buccale";
+constexpr const char *kOrlLichen = "Lichen buccal";
+
+struct MouthRow {
+    Cond otherFactor; // orl_q3, orl_q4 or orl_q5
+    Cond smoker; // orl_q1
+    Cond excessive; // orl_q2 = "Consommation excessive"
+    Level level;
+};
+constexpr std::array<MouthRow, 5> kMouthRows = { {
+    { Cond::Yes, Cond::Any, Cond::Any, Level::High },
+    { Cond::No, Cond::Yes, Cond::Yes, Level::High },
+    { Cond::No, Cond::Yes, Cond::No, Level::Increased },
+    { Cond::No, Cond::No, Cond::Yes, Level::Increased },
+    { Cond::No, Cond::No, Cond::No, Level::Average },
+} };
+
+const Strategy kMouthStrategies[] = {
+    { Level::NotConcerned, kNotConcerned,
+        { kNoScreening, "Prévention sur les risques alcool et tabac" } },
+    { Level::Average, "Groupe à risque moyen",
+        { "Examen médical", "Inspection, palpation de la bouche",
+            "Palpation des ganglions cervicaux", "Périodicité : 10 ans" } },
+    { Level::Increased, "Groupe à risque majoré",
+        { "Examen médical", "Inspection, palpation de la bouche",
+            "Palpation des ganglions cervicaux", "Périodicité : annuelle" } },
+    { Level::High, "Groupe à risque important",
+        { "Examen médical", "Inspection, palpation de la bouche",
+            "Palpation des ganglions cervicaux", "Périodicité : 6 mois" } },
+};
+
+// ---- Colorectal ----------------------------------------------------------------------
+
+constexpr const char *kColoAgeBox = "Age > 45 ans";
+struct ColoHistory {
+    const char *caption;
+    Level level;
+};
+// colo_q1 .. colo_q9, which is also the page order: personal history, then direct relatives.
+constexpr std::array<ColoHistory, 9> kColoHistory = { {
+    { "Polype recto-colique", Level::Increased },
+    { "Cancer gynéco ttt par radiothérapie", Level::Increased },
+    { "Maladie de Crohn", Level::High },
+    { "Recto-colite hémorragique", Level::High },
+    { "Cancer colo-rectal", Level::High },
+    { "Polype recto-colique", Level::Increased },
+    { "Cancer recto-colique", Level::Increased },
+    { "Polypose recto-colique familiale", Level::High },
+    { "Cancer recto-colique familial", Level::High },
+} };
+constexpr int kColoAverageFromAge = 45;
+
+constexpr const char *kColoFibres = "Conseil d'augmenter les fibres dans la ration alimentaire";
+const Strategy kColorectalStrategies[] = {
+    { Level::NotConcerned, kNotConcerned, { kNoScreening, kColoFibres } },
+    { Level::Average, "Groupe à risque moyen",
+        { kColoFibres, "à partir de 45 ans : toucher rectal", "Périodicité : annuelle", "Hémocult",
+            "Périodicité : annuelle" } },
+    { Level::Increased, "Groupe à risque majoré",
+        { kColoFibres, "à partir de 40 ans : toucher rectal", "Périodicité : annuelle",
+            "Coloscopie", "Périodicité : 5 ans" } },
+    { Level::High, "Groupe à risque important",
+        { kColoFibres, "dès l'âge de survenue des facteurs de risque : Coloscopie",
+            "Périodicité : fonction du résultat colo" } },
+};
+
+// ---- Cervix --------------------------------------------------------------------------
+
+constexpr const char *kUtSexualActivity = "Activité sexuelle";
+constexpr const char *kUtStart = "Age de début";
+constexpr std::array<RadioItem, 2> kUtStartItems = { {
+    { "après 17 ans", Level::NotConcerned },
+    { "avant 17 ans", Level::Increased },
+} };
+constexpr const char *kUtPartners = "Plusieurs partenaires sexuels";
+constexpr const char *kUtStd = "ATCD de MST";
+constexpr const char *kUtDysplasia = "ATCD de frottis montrant une dysplasie";
+constexpr const char *kUtImmunosuppressed = "Sidéenne ou transplantée";
+
+const Strategy kCervixStrategies[] = {
+    { Level::NotConcerned, kNotConcerned, { kNoScreening } },
+    { Level::Average, "Groupe à risque moyen",
+        { "à partir du début de l'activité sexuelle", "Examen clinique", "Périodicité : annuelle",
+            "Frottis cervical", "Périodicité : 1 an après 1er frottis puis tous les 3 ans" } },
+    { Level::Increased, "Groupe à risque majoré",
+        { "Examen clinique", "Périodicité : annuelle", "Frottis cervical",
+            "Périodicité : annuelle tant que les risques persistent" } },
+    { Level::High, "Groupe à risque important",
+        { "Examen clinique", "Périodicité : 6 mois", "Frottis cervical",
+            "Périodicité : annuelle" } },
+};
+
+// ---- Breast --------------------------------------------------------------------------
+
+constexpr const char *kSeinAgeBox = "Age > 35 ans";
+constexpr const char *kSeinPregnancy = "Grossesse(s) menée(s) à terme";
+constexpr const char *kSeinFirstPregnancy = "Age de début";
+constexpr std::array<RadioItem, 2> kSeinFirstPregnancyItems = { {
+    { "1ère après 35 ans", Level::Increased },
+    { "1ère avant 35 ans", Level::Average },
+} };
+constexpr const char *kSeinFamily = "ATCD familiaux de cancer du sein (mère/soeur)";
+constexpr std::array<RadioItem, 3> kSeinFamilyItems = { {
+    { "Non", Level::NotConcerned },
+    { "1 personne", Level::Increased },
+    { "Plusieurs personnes", Level::High },
+} };
+constexpr const char *kSeinSurgery = "Opérée d'un sein";
+// "Autre pathologie" weighs no more than "Non".
+constexpr std::array<RadioItem, 5> kSeinSurgeryItems = { {
+    { "Non", Level::NotConcerned },
+    { "Cancer invasif", Level::High },
+    { "Epithélioma in situ", Level::High },
+    { "Hyperplasie atypique", Level::High },
+    { "Autre pathologie", Level::NotConcerned },
+} };
+
+const Strategy kBreastStrategies[] = {
+    { Level::NotConcerned, kNotConcerned, { kNoScreening } },
+    { Level::Average, "Groupe à rique moyen",
+        { "à partir de  35 ans : auto-examen", "Examen médical", "Périodicité : annuelle", "" }, 50,
+        { "à partir de 50 ans (ou ménopause): Mammographie", "Périodicité : 2 ans" } },
+    { Level::Increased, "Groupe à rique majoré",
+        { "Auto-examen", "Examen médical", "Périodicité : annuelle", "" }, 40,
+        { "à partir de 40 ans : Mammographie",
+            "Périodicité : annuelle jusqu'à 50 ans puis 18 mois ou 2 ans après 50 ans" } },
+    { Level::High, "Groupe à rique important",
+        { "dès l'âge de survenue des facteurs de risque :", "Auto-examen", "Examen médical",
+            "Mammographie", "Co-surveillance avec spécialiste" } },
+};
+
+} // namespace
+
+Evaluation prostate(const ProstateAnswers &answers)
+{
+    if (answers.ageAtMost50)
+        return outcome(kProstateStrategies, Level::NotConcerned, { kProsAgeAtMost50 });
+    if (!answers.lifeExpectancyOver10)
+        return outcome(kProstateStrategies, Level::NotConcerned, { unticked(kProsLifeExpectancy) });
+    return outcome(kProstateStrategies, Level::Average, { kProsAgeOver50, kProsLifeExpectancy });
+}
+
+Evaluation epithelioma(const SkinAnswers &answers)
+{
+    const bool boxCounts = answers.gate == SkinAgeGate::AgeAndBox && answers.over40Box;
+    if (answers.age < 40 && !boxCounts)
+        return outcome(kSkinStrategies, Level::NotConcerned, { ageCaption(answers.age) });
+
+    std::vector<Factor> factors;
+    for (const std::size_t index : kSkinPageOrder)
+        factors.push_back({ answers.factors[index], kSkinFactorCaptions[index], Level::Increased });
+    if (const Level level = highest(factors); level != Level::NotConcerned)
+        return outcome(kSkinStrategies, level, captionsAt(factors, level));
+
+    return outcome(kSkinStrategies, Level::Average,
+        { boxCounts ? std::string(kSkinAgeBox) : ageCaption(answers.age), kNoFactor });
+}
+
+Evaluation melanome(const MelanomaAnswers &answers)
+{
+    const auto &ticked = answers.findings;
+    const auto anyOf = [&](auto indexes) {
+        return std::any_of(
+            indexes.begin(), indexes.end(), [&](std::size_t i) { return ticked[i]; });
+    };
+    const bool lesion = anyOf(kMelaLesions);
+    const bool finding = anyOf(kMelaFindings);
+    const bool family = ticked[kMelaFamily];
+
+    const auto row
+        = std::find_if(kMelanomaRows.begin(), kMelanomaRows.end(), [&](const MelanomaRow &r) {
+              return matches(r.lesion, lesion) && matches(r.finding, finding)
+                  && matches(r.family, family);
+          });
+
+    // The family box sits last on the page, after the skin examination.
+    std::vector<std::string> decidedBy;
+    const auto addTicked = [&](auto indexes) {
+        for (const std::size_t i : indexes) {
+            if (ticked[i])
+                decidedBy.emplace_back(kMelaCaptions[i]);
+        }
+    };
+    switch (row->level) {
+    case Level::High:
+        addTicked(kMelaLesions);
+        break;
+    case Level::Increased:
+        addTicked(kMelaFindings);
+        decidedBy.emplace_back(kMelaCaptions[kMelaFamily]);
+        break;
+    case Level::Average:
+        addTicked(kMelaFindings);
+        decidedBy.push_back(unticked(kMelaCaptions[kMelaFamily]));
+        break;
+    case Level::NotConcerned:
+        decidedBy.emplace_back(kNoFactor);
+        break;
+    }
+    return outcome(kMelanomaStrategies, row->level, std::move(decidedBy));
+}
+
+std::optional<Evaluation> korl(const MouthAnswers &answers)
+{
+    if (answers.tobaccoIndex < 0 || answers.alcoholIndex < 0)
+        return std::nullopt;
+
+    const bool boxCounts = answers.gate == MouthAgeGate::AgeAndBox && answers.over50Box;
+    if (answers.age < 50 && !boxCounts)
+        return outcome(kMouthStrategies, Level::NotConcerned, { ageCaption(answers.age) });
+
+    const bool excessive = answers.alcoholIndex == 1;
+    const std::array<Factor, 3> others = { {
+        { answers.treatedCancer, kOrlTreatedCancer, Level::High },
+        { answers.leukoplakia, kOrlLeukoplakia, Level::High },
+        { answers.lichen, kOrlLichen, Level::High },
+    } };
+    const bool otherFactor = highest(others) != Level::NotConcerned;
+
+    const auto row = std::find_if(kMouthRows.begin(), kMouthRows.end(), [&](const MouthRow &r) {
+        return matches(r.otherFactor, otherFactor) && matches(r.smoker, answers.smoker)
+            && matches(r.excessive, excessive);
+    });
+
+    const std::string smokerAnswer = radioAnswer(kOrlTobacco, kOrlTobaccoItems[1]);
+    const std::string excessiveAnswer = radioAnswer(kOrlAlcohol, kOrlAlcoholItems[1]);
+    std::vector<std::string> decidedBy;
+    switch (row->level) {
+    case Level::High:
+        if (answers.smoker && excessive)
+            decidedBy = { smokerAnswer, excessiveAnswer };
+        for (std::string &caption : captionsAt(others, Level::High))
+            decidedBy.push_back(std::move(caption));
+        break;
+    case Level::Increased:
+        decidedBy = { answers.smoker ? smokerAnswer : excessiveAnswer };
+        break;
+    case Level::Average:
+        decidedBy = { boxCounts ? std::string(kOrlAgeBox) : ageCaption(answers.age),
+            radioAnswer(kOrlTobacco, kOrlTobaccoItems[0]),
+            radioAnswer(kOrlAlcohol, kOrlAlcoholItems[0]), kNoFactor };
+        break;
+    case Level::NotConcerned:
+        break;
+    }
+    return outcome(kMouthStrategies, row->level, std::move(decidedBy));
+}
+
+Evaluation colorectal(const ColorectalAnswers &answers)
+{
+    std::vector<Factor> factors;
+    for (std::size_t i = 0; i < kColoHistory.size(); ++i)
+        factors.push_back({ answers.history[i], kColoHistory[i].caption, kColoHistory[i].level });
+    if (const Level level = highest(factors); level != Level::NotConcerned)
+        return outcome(kColorectalStrategies, level, captionsAt(factors, level));
+
+    const bool boxCounts = answers.consultAgeBox && answers.over45Box;
+    if (answers.age >= kColoAverageFromAge || boxCounts) {
+        return outcome(kColorectalStrategies, Level::Average,
+            { boxCounts ? std::string(kColoAgeBox) : ageCaption(answers.age), kNoFactor });
+    }
+    return outcome(
+        kColorectalStrategies, Level::NotConcerned, { ageCaption(answers.age), kNoFactor });
+}
+
+Evaluation uterus(const CervixAnswers &answers)
+{
+    // Follow-up answers left behind in greyed-out questions never count without this one.
+    if (!answers.sexualActivity)
+        return outcome(kCervixStrategies, Level::NotConcerned, { unticked(kUtSexualActivity) });
+
+    const std::array<Factor, 5> factors = { {
+        radioFactor(kUtStart, kUtStartItems, answers.startIndex),
+        { answers.severalPartners, kUtPartners, Level::Increased },
+        { answers.stdHistory, kUtStd, Level::Increased },
+        { answers.dysplasia, kUtDysplasia, Level::Increased },
+        { answers.immunosuppressed, kUtImmunosuppressed, Level::High },
+    } };
+    if (const Level level = highest(factors); level != Level::NotConcerned)
+        return outcome(kCervixStrategies, level, captionsAt(factors, level));
+    return outcome(kCervixStrategies, Level::Average, { kUtSexualActivity, kNoFactor });
+}
+
+Evaluation ksein(const BreastAnswers &answers)
+{
+    // The first-pregnancy answer survives while its question is greyed out, but only counts
+    // while the question is enabled.
+    const int firstPregnancy = answers.firstPregnancyEnabled ? answers.firstPregnancyIndex : -1;
+
+    const std::array<Factor, 5> factors = { {
+        { answers.over35, kSeinAgeBox, Level::Average },
+        { !answers.pregnancy, unticked(kSeinPregnancy), Level::Increased },
+        radioFactor(kSeinFirstPregnancy, kSeinFirstPregnancyItems, firstPregnancy),
+        radioFactor(kSeinFamily, kSeinFamilyItems, answers.familyIndex),
+        radioFactor(kSeinSurgery, kSeinSurgeryItems, answers.surgeryIndex),
+    } };
+    if (const Level level = highest(factors); level != Level::NotConcerned)
+        return outcome(kBreastStrategies, level, captionsAt(factors, level), answers.age);
+    return outcome(
+        kBreastStrategies, Level::NotConcerned, { unticked(kSeinAgeBox), kNoFactor }, answers.age);
+}
+
+} // namespace zal::rules
