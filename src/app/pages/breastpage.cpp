@@ -1,0 +1,95 @@
+#include "app/pages/breastpage.h"
+
+namespace zal::pages {
+
+BreastPage::BreastPage(const PageContext &context, QWidget *parent)
+    : SitePage(context, parent)
+{
+    setObjectName(QStringLiteral("TabSheet6"));
+    buildFrame(
+        { "Panel7", "Cancer Sein", { 8, 8, 313, 33 }, "GroupBox20", { 8, 48, 313, 65 }, "sein_risk",
+            "GroupBox21", { 8, 120, 313, 145 }, "sein_depis", "Panel20", { 352, 8, 297, 33 } });
+
+    QGroupBox *reminder
+        = groupBox(this, "GroupBox24", QStringLiteral("Rappel"), { 8, 272, 313, 57 });
+    reminderLabel(reminder, "Label5", QStringLiteral("- si anomalie clinique : Mammographie"),
+        { 40, 16, 223, 16 });
+    reminderLabel(reminder, "Label6", QStringLiteral("- si anomalie radio : avis spécialisé"),
+        { 40, 32, 202, 16 });
+
+    sein_q1 = checkBox(
+        this, "sein_q1", QStringLiteral("Grossesse(s) menée(s) à terme"), { 360, 72, 209, 17 });
+    sein_q2 = radioGroup(this, "sein_q2", QStringLiteral("Age de début"),
+        { QStringLiteral("1ère après 35 ans"), QStringLiteral("1ère avant 35 ans") },
+        { 424, 88, 137, 57 });
+    sein_q3 = radioGroup(this, "sein_q3",
+        QStringLiteral("ATCD familiaux de cancer du sein (mère/soeur)"),
+        { QStringLiteral("Non"), QStringLiteral("1 personne"),
+            QStringLiteral("Plusieurs personnes") },
+        { 352, 152, 297, 81 });
+    sein_q3->setItemIndex(0);
+    sein_q4 = radioGroup(this, "sein_q4", QStringLiteral("Opérée d'un sein"),
+        { QStringLiteral("Non"), QStringLiteral("Cancer invasif"),
+            QStringLiteral("Epithélioma in situ"), QStringLiteral("Hyperplasie atypique"),
+            QStringLiteral("Autre pathologie") },
+        { 352, 248, 297, 81 }, 2);
+    sein_q4->setItemIndex(0);
+    sein_q0 = checkBox(this, "sein_q0", QStringLiteral("Age > 35 ans"), { 360, 48, 105, 17 });
+
+    for (QWidget *question : { static_cast<QWidget *>(sein_q1), static_cast<QWidget *>(sein_q2),
+             static_cast<QWidget *>(sein_q3), static_cast<QWidget *>(sein_q4) })
+        question->setEnabled(false);
+
+    connect(sein_q0, &TCheckBox::onClick, this, &BreastPage::sein_q0Click);
+    connect(sein_q1, &TCheckBox::onClick, this, &BreastPage::sein_q1Click);
+    connect(sein_q2, &TRadioGroup::onClick, this, &BreastPage::sein_q2Click);
+}
+
+void BreastPage::sein_q0Click()
+{
+    sein_q0->setChecked(ageValue() > 35);
+}
+
+// "Age de début" follows the pregnancy box; opened, it starts on "1ère après 35 ans", which the
+// age rule of sein_q2Click moves for a patient under 35.
+void BreastPage::sein_q1Click()
+{
+    const bool pregnancy = sein_q1->isChecked();
+    sein_q2->setEnabled(pregnancy);
+    sein_q2->setItemIndex(pregnancy ? 0 : -1);
+}
+
+void BreastPage::sein_q2Click()
+{
+    if (ageValue() < 35)
+        sein_q2->setItemIndex(1);
+}
+
+rules::BreastAnswers BreastPage::answers() const
+{
+    rules::BreastAnswers answers;
+    answers.age = ageValue();
+    answers.over35 = sein_q0->isChecked();
+    answers.pregnancy = sein_q1->isChecked();
+    answers.firstPregnancyEnabled = sein_q2->isEnabledTo(this);
+    answers.firstPregnancyIndex = sein_q2->itemIndex();
+    answers.familyIndex = sein_q3->itemIndex();
+    answers.surgeryIndex = sein_q4->itemIndex();
+    return answers;
+}
+
+void BreastPage::ksein()
+{
+    showEvaluation(rules::ksein(answers()));
+    runMaj();
+}
+
+void BreastPage::resetAnswers()
+{
+    sein_q1->setChecked(false);
+    sein_q2->setItemIndex(-1);
+    sein_q3->setItemIndex(0);
+    sein_q4->setItemIndex(0);
+}
+
+} // namespace zal::pages

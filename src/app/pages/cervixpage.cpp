@@ -1,0 +1,74 @@
+#include "app/pages/cervixpage.h"
+
+namespace zal::pages {
+
+CervixPage::CervixPage(const PageContext &context, QWidget *parent)
+    : SitePage(context, parent)
+{
+    setObjectName(QStringLiteral("TabSheet5"));
+    buildFrame({ "Panel6", "Cancer Col utérin", { 8, 8, 313, 33 }, "GroupBox17", { 8, 48, 313, 65 },
+        "ut_risk", "GroupBox18", { 8, 120, 313, 145 }, "ut_depis", "Panel19",
+        { 392, 8, 249, 33 } });
+
+    QGroupBox *reminder
+        = groupBox(this, "GroupBox23", QStringLiteral("Rappel"), { 8, 272, 313, 57 });
+    reminderLabel(reminder, "Label3", QStringLiteral("si examen anormal du col et/ou frottis :"),
+        { 40, 16, 226, 16 });
+    reminderLabel(reminder, "Label4", QStringLiteral("Colposcopie biopsie"), { 88, 32, 116, 16 });
+
+    ut_q1 = checkBox(this, "ut_q1", QStringLiteral("Activité sexuelle"), { 400, 64, 121, 17 });
+    ut_q2 = radioGroup(this, "ut_q2", QStringLiteral("Age de début"),
+        { QStringLiteral("après 17 ans"), QStringLiteral("avant 17 ans") }, { 416, 88, 153, 65 });
+    ut_q2->setItemIndex(0);
+    ut_q3 = checkBox(
+        this, "ut_q3", QStringLiteral("Plusieurs partenaires sexuels"), { 400, 168, 193, 17 });
+    ut_q4 = checkBox(this, "ut_q4", QStringLiteral("ATCD de MST"), { 400, 192, 193, 17 });
+    ut_q5 = checkBox(this, "ut_q5", QStringLiteral("ATCD de frottis montrant une dysplasie"),
+        { 400, 216, 249, 17 });
+    ut_q6 = checkBox(
+        this, "ut_q6", QStringLiteral("Sidéenne ou transplantée"), { 400, 240, 193, 17 });
+    ut_q2->setEnabled(false);
+    ut_q3->setEnabled(false);
+    ut_q4->setEnabled(false);
+
+    connect(ut_q1, &TCheckBox::onClick, this, &CervixPage::ut_q1Click);
+}
+
+// Unticking greys the follow-up answers out without clearing them.
+void CervixPage::ut_q1Click()
+{
+    const bool active = ut_q1->isChecked();
+    ut_q2->setEnabled(active);
+    ut_q3->setEnabled(active);
+    ut_q4->setEnabled(active);
+}
+
+rules::CervixAnswers CervixPage::answers() const
+{
+    rules::CervixAnswers answers;
+    answers.sexualActivity = ut_q1->isChecked();
+    answers.startIndex = ut_q2->itemIndex();
+    answers.severalPartners = ut_q3->isChecked();
+    answers.stdHistory = ut_q4->isChecked();
+    answers.dysplasia = ut_q5->isChecked();
+    answers.immunosuppressed = ut_q6->isChecked();
+    return answers;
+}
+
+void CervixPage::uterus()
+{
+    showEvaluation(rules::uterus(answers()));
+    runMaj();
+}
+
+void CervixPage::resetAnswers()
+{
+    ut_q1->setChecked(false);
+    ut_q3->setChecked(false);
+    ut_q4->setChecked(false);
+    ut_q5->setChecked(false);
+    ut_q6->setChecked(false);
+    ut_q2->setItemIndex(0);
+}
+
+} // namespace zal::pages

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/pages/sitepage.h"
+
+namespace zal::pages {
+
+// Page 6 (women only): sexual activity opens its three follow-up questions.
+class CervixPage : public SitePage {
+    Q_OBJECT
+public:
+    explicit CervixPage(const PageContext &context, QWidget *parent = nullptr);
+
+    TCheckBox *ut_q1; // "Activité sexuelle"
+    TRadioGroup *ut_q2; // "Age de début": "après 17 ans", "avant 17 ans"
+    TCheckBox *ut_q3, *ut_q4, *ut_q5, *ut_q6;
+
+    void ut_q1Click();
+    void uterus();
+    void resetAnswers() override; // raz_ut's answers
+
+    rules::CervixAnswers answers() const;
+};
+
+} // namespace zal::pages

@@ -1,0 +1,89 @@
+#include "app/pages/colorectalpage.h"
+
+#include "toolkit/convert.h"
+
+namespace zal::pages {
+
+ColorectalPage::ColorectalPage(const PageContext &context, QWidget *parent)
+    : SitePage(context, parent)
+{
+    setObjectName(QStringLiteral("TabSheet4"));
+    buildFrame({ "Panel4", "Cancer Colo-Rectal", { 8, 8, 313, 33 }, "GroupBox14",
+        { 8, 48, 313, 65 }, "colo_risk", "GroupBox15", { 8, 120, 313, 145 }, "colo_depis",
+        "Panel18", { 384, 8, 249, 33 } });
+
+    QGroupBox *reminder
+        = groupBox(this, "GroupBox16", QStringLiteral("Rappel"), { 8, 272, 313, 57 });
+    reminderLabel(reminder, "Label1", QStringLiteral("- si anomalie au TR : avis spécialisé"),
+        { 56, 16, 208, 16 });
+    reminderLabel(
+        reminder, "Label2", QStringLiteral("- si hémocult + : coloscopie"), { 56, 32, 161, 16 });
+
+    QGroupBox *personal = groupBox(
+        this, "GroupBox9", QStringLiteral("Antécédent personnel"), { 384, 72, 249, 121 });
+    colo_q1 = checkBox(
+        personal, "colo_q1", QStringLiteral("Polype recto-colique"), { 16, 20, 145, 17 });
+    colo_q2 = checkBox(personal, "colo_q2", QStringLiteral("Cancer gynéco ttt par radiothérapie"),
+        { 16, 40, 225, 17 });
+    colo_q3
+        = checkBox(personal, "colo_q3", QStringLiteral("Maladie de Crohn"), { 16, 60, 145, 17 });
+    colo_q4 = checkBox(
+        personal, "colo_q4", QStringLiteral("Recto-colite hémorragique"), { 16, 80, 177, 17 });
+    colo_q5
+        = checkBox(personal, "colo_q5", QStringLiteral("Cancer colo-rectal"), { 16, 100, 137, 17 });
+
+    QGroupBox *family = groupBox(
+        this, "GroupBox29", QStringLiteral("Antécédent familiaux directs"), { 384, 200, 249, 105 });
+    colo_q6
+        = checkBox(family, "colo_q6", QStringLiteral("Polype recto-colique"), { 16, 20, 161, 17 });
+    colo_q7
+        = checkBox(family, "colo_q7", QStringLiteral("Cancer recto-colique"), { 16, 40, 161, 17 });
+    colo_q8 = checkBox(
+        family, "colo_q8", QStringLiteral("Polypose recto-colique familiale"), { 16, 60, 209, 17 });
+    colo_q9 = checkBox(
+        family, "colo_q9", QStringLiteral("Cancer recto-colique familial"), { 16, 80, 193, 17 });
+    colo_q9->setToolTip(QStringLiteral("Maladie de Lynch"));
+
+    colo_q0 = checkBox(this, "colo_q0", QStringLiteral("Age > 45 ans"), { 400, 48, 113, 17 });
+    colo_q2->setEnabled(false); // women only; the profile refresh opens it
+
+    connect(colo_q0, &TCheckBox::onClick, this, &ColorectalPage::colo_q0Click);
+}
+
+std::array<TCheckBox *, 9> ColorectalPage::historyBoxes() const
+{
+    return { colo_q1, colo_q2, colo_q3, colo_q4, colo_q5, colo_q6, colo_q7, colo_q8, colo_q9 };
+}
+
+void ColorectalPage::colo_q0Click()
+{
+    colo_q0->setChecked(ageValue() > 45);
+}
+
+rules::ColorectalAnswers ColorectalPage::answers(int age) const
+{
+    rules::ColorectalAnswers answers;
+    answers.age = age;
+    answers.over45Box = colo_q0->isChecked();
+    const auto boxes = historyBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        answers.history[i] = boxes[i]->isChecked();
+    return answers;
+}
+
+void ColorectalPage::colorectal()
+{
+    const std::optional<int> age = toolkit::strToIntOrReport(ageText());
+    if (!age)
+        return;
+    showEvaluation(rules::colorectal(answers(*age)));
+    runMaj();
+}
+
+void ColorectalPage::resetAnswers()
+{
+    for (TCheckBox *box : historyBoxes())
+        box->setChecked(false);
+}
+
+} // namespace zal::pages

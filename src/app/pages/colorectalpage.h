@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/pages/sitepage.h"
+
+#include <array>
+
+namespace zal::pages {
+
+// Page 5: colorectal, personal and direct family history against the age.
+class ColorectalPage : public SitePage {
+    Q_OBJECT
+public:
+    explicit ColorectalPage(const PageContext &context, QWidget *parent = nullptr);
+
+    TCheckBox *colo_q0; // "Age > 45 ans", a display of the age
+    TCheckBox *colo_q1, *colo_q2, *colo_q3, *colo_q4, *colo_q5, *colo_q6, *colo_q7, *colo_q8,
+        *colo_q9;
+
+    std::array<TCheckBox *, 9> historyBoxes() const;
+
+    void colo_q0Click();
+    void colorectal();
+    void resetAnswers() override; // raz_colo's answers
+
+    rules::ColorectalAnswers answers(int age) const;
+};
+
+} // namespace zal::pages

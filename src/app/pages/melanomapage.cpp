@@ -1,0 +1,60 @@
+#include "app/pages/melanomapage.h"
+
+namespace zal::pages {
+
+MelanomaPage::MelanomaPage(const PageContext &context, QWidget *parent)
+    : SitePage(context, parent)
+{
+    setObjectName(QStringLiteral("TabSheet2"));
+    buildFrame(
+        { "Panel3", "Mélanomes", { 8, 8, 313, 33 }, "GroupBox10", { 8, 48, 313, 65 }, "mela_risk",
+            "GroupBox11", { 8, 120, 313, 185 }, "mela_depis", "Panel16", { 344, 8, 305, 33 } });
+
+    QGroupBox *skin
+        = groupBox(this, "GroupBox8", QStringLiteral("Examen de la peau"), { 344, 48, 305, 145 });
+    mela1 = checkBox(skin, "mela1", QStringLiteral("Plus de 30 naevus acquis communs > 5mm"),
+        { 16, 24, 281, 17 });
+    mela2 = checkBox(skin, "mela2", QStringLiteral("Plus de 10 naevus cliniquement atypiques"),
+        { 16, 48, 273, 17 });
+    mela3 = checkBox(
+        skin, "mela3", QStringLiteral("Un phénotype sensible au soleil"), { 16, 72, 217, 17 });
+    mela3->setToolTip(QStringLiteral("tendance aux coups de soleil et ne bronze pas"));
+    mela5 = checkBox(
+        skin, "mela5", QStringLiteral("Un grand naevus congénital"), { 16, 96, 249, 17 });
+    mela6 = checkBox(
+        skin, "mela6", QStringLiteral("Une mélanose de Dubreuilh"), { 16, 120, 193, 17 });
+    mela6->setToolTip(QStringLiteral("c'est en fait déjà un mélanome in situ"));
+
+    QGroupBox *family
+        = groupBox(this, "GroupBox28", QStringLiteral("ATCD familiaux"), { 343, 212, 306, 49 });
+    mela4 = checkBox(
+        family, "mela4", QStringLiteral("Mélanome malin dans la famille"), { 16, 24, 201, 17 });
+}
+
+std::array<TCheckBox *, 6> MelanomaPage::findingBoxes() const
+{
+    return { mela1, mela2, mela3, mela4, mela5, mela6 };
+}
+
+rules::MelanomaAnswers MelanomaPage::answers() const
+{
+    rules::MelanomaAnswers answers;
+    const auto boxes = findingBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        answers.findings[i] = boxes[i]->isChecked();
+    return answers;
+}
+
+void MelanomaPage::melanome()
+{
+    showEvaluation(rules::melanome(answers()));
+    runMaj();
+}
+
+void MelanomaPage::resetAnswers()
+{
+    for (TCheckBox *box : findingBoxes())
+        box->setChecked(false);
+}
+
+} // namespace zal::pages

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/pages/sitepage.h"
+
+#include <array>
+
+namespace zal::pages {
+
+// Page 3: melanoma, six findings, no age or sex condition.
+class MelanomaPage : public SitePage {
+    Q_OBJECT
+public:
+    explicit MelanomaPage(const PageContext &context, QWidget *parent = nullptr);
+
+    TCheckBox *mela1, *mela2, *mela3, *mela4, *mela5, *mela6;
+
+    std::array<TCheckBox *, 6> findingBoxes() const;
+
+    void melanome();
+    void resetAnswers() override; // raz_mela's answers
+
+    rules::MelanomaAnswers answers() const;
+};
+
+} // namespace zal::pages

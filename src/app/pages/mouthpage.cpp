@@ -1,0 +1,91 @@
+#include "app/pages/mouthpage.h"
+
+#include "toolkit/convert.h"
+
+namespace zal::pages {
+
+MouthPage::MouthPage(const PageContext &context, QWidget *parent)
+    : SitePage(context, parent)
+{
+    setObjectName(QStringLiteral("TabSheet3"));
+    buildFrame({ "Panel5", "Cancer de la bouche et Oropharynx", { 8, 8, 313, 33 }, "GroupBox2",
+        { 8, 48, 313, 65 }, "orl_risk", "GroupBox5", { 8, 120, 313, 161 }, "orl_depis", "Panel17",
+        { 416, 8, 217, 33 } });
+
+    tabac = radioGroup(this, "tabac", QStringLiteral("Tabac"),
+        { QStringLiteral("Non fumeur"), QStringLiteral("Fumeur") }, { 416, 72, 217, 57 });
+    orl_q2 = radioGroup(this, "orl_q2", QStringLiteral("Alcool"),
+        { QStringLiteral("Consommation Normale"), QStringLiteral("Consommation excessive") },
+        { 416, 136, 217, 57 });
+    orl_q3 = checkBox(
+        this, "orl_q3", QStringLiteral("A été traité pour un cancer ORL"), { 424, 200, 209, 25 });
+    QGroupBox *mouth = groupBox(
+        this, "GroupBox13", QStringLiteral("Examen de la bouche"), { 416, 232, 217, 65 });
+    orl_q4 = checkBox(mouth, "orl_q4", QStringLiteral("Leucoplasie buccale"), { 8, 16, 177, 17 });
+    orl_q5 = checkBox(mouth, "orl_q5", QStringLiteral("Lichen buccal"), { 8, 40, 177, 17 });
+    orl_q0 = checkBox(this, "orl_q0", QStringLiteral("Age > 50 ans"), { 424, 48, 105, 25 });
+    orl_q1 = checkBox(this, "orl_q1", QStringLiteral("Fumeur"), { 544, 80, 81, 17 });
+    orl_q1->setVisible(false);
+
+    for (QWidget *question : { static_cast<QWidget *>(orl_q2), static_cast<QWidget *>(orl_q3),
+             static_cast<QWidget *>(orl_q4), static_cast<QWidget *>(orl_q5),
+             static_cast<QWidget *>(tabac) })
+        question->setEnabled(false);
+
+    connect(orl_q0, &TCheckBox::onClick, this, &MouthPage::orl_q0Click);
+    connect(tabac, &TRadioGroup::onClick, this, &MouthPage::tabacClick);
+}
+
+void MouthPage::orl_q0Click()
+{
+    orl_q0->setChecked(ageValue() > 50);
+    const bool open = orl_q0->isChecked();
+    orl_q2->setEnabled(open);
+    orl_q3->setEnabled(open);
+    orl_q4->setEnabled(open);
+    orl_q5->setEnabled(open);
+    tabac->setEnabled(open);
+}
+
+void MouthPage::tabacClick()
+{
+    orl_q1->setChecked(tabac->itemIndex() == 1);
+}
+
+rules::MouthAnswers MouthPage::answers(int age) const
+{
+    rules::MouthAnswers answers;
+    answers.age = age;
+    answers.over50Box = orl_q0->isChecked();
+    answers.tobaccoIndex = tabac->itemIndex();
+    answers.smoker = orl_q1->isChecked();
+    answers.alcoholIndex = orl_q2->itemIndex();
+    answers.treatedCancer = orl_q3->isChecked();
+    answers.leukoplakia = orl_q4->isChecked();
+    answers.lichen = orl_q5->isChecked();
+    return answers;
+}
+
+void MouthPage::korl()
+{
+    const std::optional<int> age = toolkit::strToIntOrReport(ageText());
+    if (!age)
+        return;
+    // Without both the tobacco and the alcohol answer there is nothing to decide yet.
+    const std::optional<rules::Evaluation> evaluation = rules::korl(answers(*age));
+    if (!evaluation)
+        return;
+    showEvaluation(*evaluation);
+    runMaj();
+}
+
+void MouthPage::resetAnswers()
+{
+    tabac->setItemIndex(-1);
+    orl_q3->setChecked(false);
+    orl_q2->setItemIndex(-1);
+    orl_q4->setChecked(false);
+    orl_q5->setChecked(false);
+}
+
+} // namespace zal::pages

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/pages/sitepage.h"
+
+namespace zal::pages {
+
+// Page 4: mouth and oropharynx. The questions open only past 50, which `orl_q0` shows; the
+// hidden `orl_q1` keeps the last tobacco answer for the rule.
+class MouthPage : public SitePage {
+    Q_OBJECT
+public:
+    explicit MouthPage(const PageContext &context, QWidget *parent = nullptr);
+
+    TCheckBox *orl_q0; // "Age > 50 ans"
+    TRadioGroup *tabac; // "Non fumeur", "Fumeur"
+    TCheckBox *orl_q1; // hidden "Fumeur"
+    TRadioGroup *orl_q2; // "Consommation Normale", "Consommation excessive"
+    TCheckBox *orl_q3, *orl_q4, *orl_q5;
+
+    void orl_q0Click();
+    void tabacClick();
+    void korl();
+    void resetAnswers() override; // raz_orl's answers
+
+    rules::MouthAnswers answers(int age) const;
+};
+
+} // namespace zal::pages

@@ -1,0 +1,56 @@
+#include "app/pages/prostatepage.h"
+
+namespace zal::pages {
+
+ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
+    : SitePage(context, parent)
+{
+    setObjectName(QStringLiteral("ZAL1"));
+    buildFrame({ "Panel1", "Cancer de la Prostate", { 40, 8, 249, 33 }, "GroupBox1",
+        { 40, 56, 249, 65 }, "pros_risk", "GroupBox3", { 40, 128, 249, 177 }, "pros_depis",
+        "Panel8", { 400, 8, 201, 33 } });
+
+    QGroupBox *patient
+        = groupBox(this, "GroupBox4", QStringLiteral("Patient"), { 400, 56, 201, 97 });
+    patient->setFont(arialFont(13));
+    pros_a1 = new TRadioButton(QStringLiteral("Age <= 50 ans"), patient);
+    pros_a1->setObjectName(QStringLiteral("pros_a1"));
+    pros_a1->setGeometry(16, 20, 169, 17);
+    pros_a1->setChecked(true);
+    pros_a2 = new TRadioButton(QStringLiteral("Age > 50 ans"), patient);
+    pros_a2->setObjectName(QStringLiteral("pros_a2"));
+    pros_a2->setGeometry(16, 44, 169, 17);
+    pros_a3 = checkBox(
+        patient, "pros_a3", QStringLiteral("Espérance de vie > 10 ans"), { 16, 68, 177, 17 });
+    pros_a3->setFont(arialFont(13));
+    pros_a3->setChecked(true);
+    pros_a3->setEnabled(false);
+
+    connect(pros_a1, &TRadioButton::onClick, this, &ProstatePage::pros_a1Click);
+    connect(pros_a2, &TRadioButton::onClick, this, &ProstatePage::pros_a1Click);
+}
+
+void ProstatePage::pros_a1Click()
+{
+    applyAge(ageValue());
+}
+
+void ProstatePage::applyAge(int age)
+{
+    pros_a1->setCheckedState(age <= 50);
+    pros_a2->setCheckedState(age > 50);
+    pros_a3->setEnabled(age > 50);
+}
+
+rules::ProstateAnswers ProstatePage::answers() const
+{
+    return { pros_a1->isChecked(), pros_a3->isChecked() };
+}
+
+void ProstatePage::prostate()
+{
+    showEvaluation(rules::prostate(answers()));
+    runMaj();
+}
+
+} // namespace zal::pages

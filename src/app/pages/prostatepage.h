@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/pages/sitepage.h"
+
+namespace zal::pages {
+
+// Page 1 (men only): the age class comes from the header, life expectancy is the only answer.
+class ProstatePage : public SitePage {
+    Q_OBJECT
+public:
+    explicit ProstatePage(const PageContext &context, QWidget *parent = nullptr);
+
+    TRadioButton *pros_a1; // "Age <= 50 ans"
+    TRadioButton *pros_a2; // "Age > 50 ans"
+    TCheckBox *pros_a3; // "Espérance de vie > 10 ans"
+
+    // Puts the two age buttons and the life-expectancy box where the age says.
+    void pros_a1Click();
+    void applyAge(int age);
+    void prostate();
+
+    rules::ProstateAnswers answers() const;
+};
+
+} // namespace zal::pages

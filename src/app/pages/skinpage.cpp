@@ -1,0 +1,79 @@
+#include "app/pages/skinpage.h"
+
+#include "toolkit/convert.h"
+
+namespace zal::pages {
+
+SkinPage::SkinPage(const PageContext &context, QWidget *parent)
+    : SitePage(context, parent)
+{
+    setObjectName(QStringLiteral("TabSheet1"));
+    buildFrame(
+        { "Panel2", "Epithéliomas", { 8, 8, 313, 33 }, "GroupBox6", { 8, 48, 313, 65 }, "peau_risk",
+            "GroupBox7", { 8, 120, 313, 161 }, "peau_depis", "Panel15", { 360, 8, 281, 33 } });
+
+    QGroupBox *history = groupBox(
+        this, "GroupBox26", QStringLiteral("Antécédents personnels"), { 360, 80, 281, 137 });
+    pcb1 = checkBox(history, "pcb1", QStringLiteral("Kératose solaire"), { 16, 16, 129, 17 });
+    pcb2 = checkBox(
+        history, "pcb2", QStringLiteral("Epithélioma baso-cellulaire"), { 16, 40, 177, 17 });
+    pcb3 = checkBox(history, "pcb3", QStringLiteral("Maladie de Bowen"), { 16, 64, 129, 17 });
+    pcb3->setToolTip(QStringLiteral("(peut être considéré comme un épithélioma in situ)"));
+    pcb7 = checkBox(history, "pcb7", QStringLiteral("Cicatrice de brûlure, ulcère, dermatose"),
+        { 16, 88, 249, 17 });
+    pcb8 = checkBox(history, "pcb8", QStringLiteral("Radiodermite"), { 16, 112, 105, 17 });
+
+    QGroupBox *exposure = groupBox(
+        this, "GroupBox27", QStringLiteral("Exposition professionnelle"), { 359, 224, 282, 89 });
+    pcb4 = checkBox(exposure, "pcb4", QStringLiteral("Rayons X"), { 16, 16, 81, 17 });
+    pcb5 = checkBox(exposure, "pcb5", QStringLiteral("Hydrocarbures"), { 16, 40, 105, 17 });
+    pcb6
+        = checkBox(exposure, "pcb6", QStringLiteral("Activités de plein air"), { 16, 64, 145, 17 });
+
+    pcb0 = checkBox(this, "pcb0", QStringLiteral("Age > 40 ans"), { 376, 56, 105, 17 });
+    for (TCheckBox *box : factorBoxes())
+        box->setEnabled(false);
+
+    connect(pcb0, &TCheckBox::onClick, this, &SkinPage::pcb0Click);
+}
+
+std::array<TCheckBox *, 8> SkinPage::factorBoxes() const
+{
+    return { pcb1, pcb2, pcb3, pcb4, pcb5, pcb6, pcb7, pcb8 };
+}
+
+void SkinPage::pcb0Click()
+{
+    pcb0->setChecked(ageValue() > 40);
+    for (TCheckBox *box : factorBoxes())
+        box->setEnabled(pcb0->isChecked());
+}
+
+rules::SkinAnswers SkinPage::answers(int age) const
+{
+    rules::SkinAnswers answers;
+    answers.age = age;
+    answers.over40Box = pcb0->isChecked();
+    const auto boxes = factorBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        answers.factors[i] = boxes[i]->isChecked();
+    return answers;
+}
+
+void SkinPage::epithelioma()
+{
+    adviceMemo()->clearLines();
+    const std::optional<int> age = toolkit::strToIntOrReport(ageText());
+    if (!age)
+        return; // the memo stays cleared and the former verdict stays, as the conversion failed
+    showEvaluation(rules::epithelioma(answers(*age)));
+    runMaj();
+}
+
+void SkinPage::resetAnswers()
+{
+    for (TCheckBox *box : factorBoxes())
+        box->setChecked(false);
+}
+
+} // namespace zal::pages

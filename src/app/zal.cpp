@@ -1,0 +1,447 @@
+#include "app/zal.h"
+
+#include "report/clipboardreport.h"
+#include "report/help.h"
+#include "report/infos.h"
+#include "report/printreport.h"
+#include "toolkit/glyphs.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace zal::app {
+
+Tzal_main *zal_main = nullptr;
+
+namespace {
+
+constexpr QSize kClientSize(667, 394);
+
+QFont msSansSerif()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+FileDialogSettings recordDialogSettings()
+{
+    return { QString(), QStringLiteral("ZAL (*.zal)"), QStringLiteral("zal") };
+}
+
+} // namespace
+
+Tzal_main::Tzal_main(QWidget *parent)
+    : QMainWindow(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    zal_main = this;
+    setObjectName(QStringLiteral("zal_main"));
+    setWindowTitle(QStringLiteral("Zal 1.9.0"));
+    setWindowIcon(toolkit::glyphs::programIcon());
+    setFont(msSansSerif());
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientSize);
+    setCentralWidget(client);
+
+    PageControl1 = new QTabWidget(client);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 0, 665, 361);
+    PageControl1->setCursor(Qt::PointingHandCursor);
+    PageControl1->tabBar()->setAttribute(Qt::WA_Hover);
+
+    buildPages();
+    buildStatusBar();
+    buildMenu();
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!m_selectingPageFromCode)
+            PageControl1Change();
+    });
+    TabSheet7->installEventFilter(this);
+    client->installEventFilter(this);
+
+    FormCreate();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Tzal_main::~Tzal_main()
+{
+    if (zal_main == this)
+        zal_main = nullptr;
+}
+
+void Tzal_main::buildPages()
+{
+    buildSynthesisPage();
+    const pages::PageContext context { p_age, [this] { maj(); } };
+    ZAL1 = new pages::ProstatePage(context);
+    TabSheet1 = new pages::SkinPage(context);
+    TabSheet2 = new pages::MelanomaPage(context);
+    TabSheet3 = new pages::MouthPage(context);
+    TabSheet4 = new pages::ColorectalPage(context);
+    TabSheet5 = new pages::CervixPage(context);
+    TabSheet6 = new pages::BreastPage(context);
+
+    struct Tab {
+        QWidget *page;
+        const char *caption;
+    };
+    const Tab tabs[] = {
+        { TabSheet7, "S&ynthèse" },
+        { ZAL1, "&Prostate" },
+        { TabSheet1, "&Epithéliomas" },
+        { TabSheet2, "&Mélanomes" },
+        { TabSheet3, "&Bouche et OroPharynx" },
+        { TabSheet4, "&Colo - Rectal" },
+        { TabSheet5, "Col &utérus" },
+        { TabSheet6, "&Sein" },
+    };
+    for (const Tab &tab : tabs)
+        PageControl1->addTab(tab.page, QString::fromUtf8(tab.caption));
+    PageControl1->setCurrentIndex(0);
+
+    for (int index = 1; index <= 7; ++index) {
+        pages::SitePage *page = sitePage(index);
+        connect(page, &pages::SitePage::decisionNoteChanged, this, [this, index] {
+            mirrors[size_t(index - 1)]->setToolTip(sitePage(index)->decisionNote());
+        });
+    }
+}
+
+void Tzal_main::buildSynthesisPage()
+{
+    TabSheet7 = new QWidget;
+    TabSheet7->setObjectName(QStringLiteral("TabSheet7"));
+    const QFont arial8 = pages::arialFont(11);
+
+    auto headerBox = [this, &arial8](const char *name, const QString &caption, int x, int width) {
+        auto *box = new QGroupBox(caption, TabSheet7);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(x, 8, width, 49);
+        box->setFont(arial8);
+        return box;
+    };
+
+    // Synthesis rows first: their mirrors lead the keyboard order.
+    struct Row {
+        const char *button;
+        const char *caption;
+        const char *mirror;
+        int y;
+        int page;
+    };
+    const Row rows[] = {
+        { "SpeedButton3", "Prostate", "Edit1", 88, 1 },
+        { "SpeedButton4", "Epithéliomas", "Edit2", 128, 2 },
+        { "SpeedButton5", "Mélanomes", "Edit3", 160, 3 },
+        { "SpeedButton6", "Bouche && oropharynx", "Edit4", 192, 4 },
+        { "SpeedButton7", "Colo rectal", "Edit5", 224, 5 },
+        { "SpeedButton8", "Col utérus", "Edit6", 264, 6 },
+        { "SpeedButton9", "Sein", "Edit7", 296, 7 },
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row &row = rows[i];
+        auto *mirror = new QLineEdit(TabSheet7);
+        mirror->setObjectName(QString::fromLatin1(row.mirror));
+        mirror->setGeometry(248, row.y + 2, 137, 21);
+        mirror->setReadOnly(true);
+        QString caption = QString::fromUtf8(row.caption);
+        mirror->setAccessibleName(caption.replace(QStringLiteral("&&"), QStringLiteral("&")));
+        mirrors[i] = mirror;
+    }
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row &row = rows[i];
+        auto *button = new TSpeedButton(QString::fromUtf8(row.caption), TabSheet7);
+        button->setObjectName(QString::fromLatin1(row.button));
+        button->setGeometry(128, row.y, 113, 25);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        const int page = row.page;
+        connect(button, &QToolButton::clicked, this, [this, page] { showSitePage(page); });
+        siteButtons[i] = button;
+    }
+
+    QGroupBox *dateBox = headerBox("GroupBox12", QStringLiteral("Date"), 8, 105);
+    DateTimePicker1 = new QDateEdit(dateBox);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setGeometry(8, 18, 89, 21);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setAccessibleName(QStringLiteral("Date"));
+
+    QGroupBox *nameBox = headerBox("GroupBox19", QStringLiteral("Nom"), 120, 233);
+    p_name = new QLineEdit(nameBox);
+    p_name->setObjectName(QStringLiteral("p_name"));
+    p_name->setGeometry(8, 18, 217, 21);
+    p_name->setAccessibleName(QStringLiteral("Nom"));
+
+    sexe = new TRadioGroup(
+        QStringLiteral("Patient"), { QStringLiteral("Homme"), QStringLiteral("Femme") }, TabSheet7);
+    sexe->setObjectName(QStringLiteral("sexe"));
+    sexe->setFont(arial8);
+    sexe->setGeometry(360, 8, 73, 49);
+    sexe->setItemIndex(0);
+    connect(sexe, &TRadioGroup::onClick, this, &Tzal_main::sexeClick);
+
+    QGroupBox *ageBox = headerBox("GroupBox25", QStringLiteral("Age (ans)"), 440, 81);
+    p_age = new toolkit::TSpinEdit(18, 120, 50, ageBox);
+    p_age->setObjectName(QStringLiteral("p_age"));
+    p_age->setGeometry(8, 18, 65, 22);
+    QFont ageFont = arial8;
+    ageFont.setBold(true);
+    p_age->setFont(ageFont);
+    QPalette agePalette = p_age->palette();
+    agePalette.setColor(QPalette::Text, Qt::blue);
+    p_age->setPalette(agePalette);
+    p_age->setAccessibleName(QStringLiteral("Age (ans)"));
+    connect(p_age, &toolkit::TSpinEdit::onChange, this, &Tzal_main::p_ageChange);
+
+    BitBtn1 = new QPushButton(toolkit::glyphs::wand(), QStringLiteral("Wizard"), TabSheet7);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(536, 24, 89, 25);
+    BitBtn1->setFont(pages::arialFont(16, true));
+    QPalette wizardPalette = BitBtn1->palette();
+    wizardPalette.setColor(QPalette::ButtonText, Qt::red);
+    BitBtn1->setPalette(wizardPalette);
+    BitBtn1->setToolTip(QStringLiteral("Recherche systématique des facteurs de risque"));
+    BitBtn1->setCursor(Qt::PointingHandCursor);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tzal_main::BitBtn1Click);
+
+    SpeedButton10 = new TSpeedButton(QString(), TabSheet7);
+    SpeedButton10->setObjectName(QStringLiteral("SpeedButton10"));
+    SpeedButton10->setGeometry(600, 302, 49, 25);
+    SpeedButton10->setIcon(toolkit::glyphs::dustbinAll());
+    SpeedButton10->setIconSize(QSize(18, 18));
+    SpeedButton10->setToolTip(QStringLiteral("Remise à zéro"));
+    SpeedButton10->setAccessibleName(QStringLiteral("Remise à zéro"));
+    connect(SpeedButton10, &QToolButton::clicked, this, &Tzal_main::SpeedButton10Click);
+
+    // Keyboard order: the mirrors, then the header, then "Wizard".
+    QWidget *order[] = { mirrors[0], mirrors[1], mirrors[2], mirrors[3], mirrors[4], mirrors[5],
+        mirrors[6], DateTimePicker1, p_name, sexe->item(0), p_age, BitBtn1 };
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void Tzal_main::buildStatusBar()
+{
+    sbar = new toolkit::TAdvStatus(centralWidget());
+    sbar->setObjectName(QStringLiteral("sbar"));
+    sbar->setGeometry(0, kClientSize.height() - 33, kClientSize.width(), 33);
+    sbar->addPanel(150, Qt::AlignHCenter);
+    sbar->addPanel(150, Qt::AlignHCenter);
+    sbar->addPanel(190, Qt::AlignLeft);
+    sbar->addPanel(50, Qt::AlignLeft);
+
+    SpeedButton1 = new TSpeedButton(QStringLiteral("Valider"), sbar);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(304, 6, 105, 25);
+    SpeedButton1->setIcon(toolkit::glyphs::checkMark());
+    SpeedButton1->setFont(pages::arialFont(16, true));
+    QPalette validate = SpeedButton1->palette();
+    validate.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    SpeedButton1->setPalette(validate);
+    SpeedButton1->setToolTip(QStringLiteral("Calcul du groupe à risque"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tzal_main::SpeedButton1Click);
+
+    SpeedButton2 = new TSpeedButton(QString(), sbar);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setGeometry(440, 6, 49, 25);
+    SpeedButton2->setIcon(toolkit::glyphs::dustbin());
+    SpeedButton2->setToolTip(QStringLiteral("Remise à zéro"));
+    SpeedButton2->setAccessibleName(QStringLiteral("Remise à zéro"));
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tzal_main::SpeedButton2Click);
+}
+
+void Tzal_main::buildMenu()
+{
+    QMenuBar *MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *Options1 = MainMenu1->addMenu(QStringLiteral("&Options"));
+    Options1->setObjectName(QStringLiteral("Options1"));
+
+    auto add = [this](QMenu *menu, const char *name, const QString &caption, const QIcon &icon,
+                   void (Tzal_main::*handler)()) {
+        QAction *action = menu->addAction(icon, caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    Pressepapier1 = add(Options1, "Pressepapier1", QStringLiteral("P&resse-papier"),
+        toolkit::glyphs::clipboard(), &Tzal_main::Pressepapier1Click);
+    Imprimer1 = add(Options1, "Imprimer1", QStringLiteral("&Imprimer"), toolkit::glyphs::printer(),
+        &Tzal_main::Imprimer1Click);
+    Options1->addSeparator();
+    Charger1 = add(Options1, "Charger1", QStringLiteral("&Charger"), toolkit::glyphs::openFolder(),
+        &Tzal_main::Charger1Click);
+    Sauver1 = add(Options1, "Sauver1", QStringLiteral("&Enregistrer"), toolkit::glyphs::floppy(),
+        &Tzal_main::Sauver1Click);
+    Charger1->setEnabled(false); // no patient record is ever read or written
+    Sauver1->setEnabled(false);
+    Options1->addSeparator();
+    Quitter1
+        = add(Options1, "Quitter1", QStringLiteral("&Quitter"), QIcon(), &Tzal_main::Quitter1Click);
+
+    QMenu *help = MainMenu1->addMenu(QStringLiteral("&?"));
+    help->setObjectName(QStringLiteral("N1"));
+    Aide1 = add(help, "Aide1", QStringLiteral("&Aide"), QIcon(), &Tzal_main::Aide1Click);
+    help->addSeparator();
+    Infos1 = add(help, "Infos1", QStringLiteral("&Infos"), QIcon(), &Tzal_main::Infos1Click);
+}
+
+pages::SitePages Tzal_main::sitePages() const
+{
+    return { p_age, sexe, ZAL1, TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6 };
+}
+
+pages::SitePage *Tzal_main::sitePage(int pageIndex) const
+{
+    switch (pageIndex) {
+    case 1:
+        return ZAL1;
+    case 2:
+        return TabSheet1;
+    case 3:
+        return TabSheet2;
+    case 4:
+        return TabSheet3;
+    case 5:
+        return TabSheet4;
+    case 6:
+        return TabSheet5;
+    case 7:
+        return TabSheet6;
+    default:
+        return nullptr;
+    }
+}
+
+void Tzal_main::FormCreate()
+{
+    DateTimePicker1->setDate(QDate::currentDate());
+    OpenDialog1 = recordDialogSettings();
+    OpenDialog1.initialDir = programFolder();
+    SaveDialog1 = recordDialogSettings();
+    SaveDialog1.initialDir = programFolder();
+}
+
+void Tzal_main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShowDone || event->spontaneous())
+        return;
+    m_firstShowDone = true;
+    // The profile refresh runs before the first frame, never from inside a paint event.
+    FormPaint();
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Tzal_main::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+}
+
+bool Tzal_main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TabSheet7 && event->type() == QEvent::Show)
+        TabSheet7Show();
+    if (watched == centralWidget() && event->type() == QEvent::Paint && !m_firstFrameReported) {
+        m_firstFrameReported = true;
+        QTimer::singleShot(0, this, &Tzal_main::firstFramePainted);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tzal_main::Quitter1Click()
+{
+    close();
+}
+
+void Tzal_main::Pressepapier1Click()
+{
+    QList<report::ReportBlock> blocks;
+    for (int index = 1; index <= 7; ++index) {
+        if (!PageControl1->isTabVisible(index))
+            continue;
+        const pages::SitePage *page = sitePage(index);
+        blocks.append(
+            { page->titlePanel()->caption(), page->verdict(), page->adviceMemo()->lines() });
+    }
+    report::putOnClipboard(report::clipboardReport(blocks));
+}
+
+void Tzal_main::printReport(QPrinter &printer)
+{
+    QList<QWidget *> sheets;
+    for (int index : report::printedPageIndices(sexe->itemIndex()))
+        sheets.append(PageControl1->widget(index));
+    report::printPages(printer, sheets);
+}
+
+void Tzal_main::Imprimer1Click()
+{
+    QPrinter printer;
+    QPrintDialog PrintDialog1(&printer, this);
+    PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
+    if (PrintDialog1.exec() != QDialog::Accepted)
+        return;
+    printReport(printer);
+}
+
+void Tzal_main::Aide1Click()
+{
+    report::showHelpTopic(this, report::helpFilePath(), QStringLiteral("IDH_110"));
+}
+
+void Tzal_main::Infos1Click()
+{
+    report::showInfos(this);
+}
+
+namespace {
+// The record entries stay disabled; their dialogs read and write nothing.
+void showRecordDialog(
+    QWidget *owner, const FileDialogSettings &settings, bool save, const char *name)
+{
+    QFileDialog dialog(owner, QString(), settings.initialDir, settings.filter);
+    dialog.setObjectName(QString::fromLatin1(name));
+    dialog.setDefaultSuffix(settings.defaultSuffix);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    dialog.exec();
+}
+} // namespace
+
+void Tzal_main::Charger1Click()
+{
+    showRecordDialog(this, OpenDialog1, false, "OpenDialog1");
+}
+
+void Tzal_main::Sauver1Click()
+{
+    showRecordDialog(this, SaveDialog1, true, "SaveDialog1");
+}
+
+} // namespace zal::app

@@ -1,0 +1,80 @@
+// A real main window, shown, with message boxes answered by the test.
+#pragma once
+
+#include "app/zal.h"
+#include "toolkit/messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+namespace zal::testing {
+
+class MainWindowFixture {
+public:
+    MainWindowFixture()
+    {
+        toolkit::setMessageInterceptor(
+            [this](const toolkit::MessageRecord &record) { messages.append(record); });
+        window = std::make_unique<app::Tzal_main>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+    ~MainWindowFixture() { toolkit::setMessageInterceptor({}); }
+
+    app::Tzal_main *operator->() const { return window.get(); }
+    app::Tzal_main &main() const { return *window; }
+
+    // Types into the age field as a user would: select all, then the keys one by one.
+    void typeAge(const QString &text) const
+    {
+        window->p_age->setFocus();
+        window->p_age->setText(QString());
+        if (!text.isEmpty())
+            QTest::keyClicks(window->p_age, text);
+    }
+    // Sets the age as a finished entry: typed, then the focus leaves the field.
+    void setAge(int age) const
+    {
+        typeAge(QString::number(age));
+        window->p_name->setFocus();
+        window->p_age->clearFocus();
+    }
+    void setSex(int item) const { click(window->sexe->item(item)); }
+
+    static void click(QAbstractButton *button)
+    {
+        QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+    // Opens a site page through its synthesis button, as a user would.
+    void openPage(int pageIndex) const
+    {
+        window->PageControl1->setCurrentIndex(0);
+        click(window->siteButtons[size_t(pageIndex - 1)]);
+        QCOMPARE(window->PageControl1->currentIndex(), pageIndex);
+    }
+    void validate() const { click(window->SpeedButton1); }
+
+    QString mirror(int pageIndex) const { return window->mirrors[size_t(pageIndex - 1)]->text(); }
+    QStringList advice(int pageIndex) const
+    {
+        return window->sitePage(pageIndex)->adviceMemo()->lines();
+    }
+    QString verdict(int pageIndex) const { return window->sitePage(pageIndex)->verdict(); }
+    int errorCount() const
+    {
+        int count = 0;
+        for (const toolkit::MessageRecord &record : messages)
+            count += record.kind == toolkit::MessageKind::Error;
+        return count;
+    }
+
+    QList<toolkit::MessageRecord> messages;
+    std::unique_ptr<app::Tzal_main> window;
+};
+
+} // namespace zal::testing

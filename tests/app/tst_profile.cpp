@@ -1,0 +1,377 @@
+// The profile refresh, the synthesis navigation and the resets.
+#include "mainwindowfixture.h"
+
+using zal::testing::MainWindowFixture;
+
+namespace {
+const QString kNotConcerned = QStringLiteral("Non concerné");
+const QString kToBeDetermined = QStringLiteral("A déterminer");
+const QString kNoScreening = QStringLiteral("Pas de dépistage proposé");
+} // namespace
+
+class TstProfile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ageThresholds_data();
+    void ageThresholds();
+    void breastQuestionsStayOpenOnceOpened();
+    void earlyPregnancySelectedUnder35();
+    void switchingSexBothWays();
+    void whichVerdictsSurviveARefresh();
+    void typing150BringsTheAgeTo120();
+    void typing60ForAWomanKeepsTheBreastVerdict();
+    void partialAgeIsRaisedWhenFocusLeaves();
+    void emptiedAgeThenSexChangeGivesOneBox();
+    void unreadableAgeGivesOneBoxPerAction();
+
+    void buttonsShowOnEnteringAPage();
+    void buttonsKeepStateWhileThePageStaysActive();
+    void pageResets_data();
+    void pageResets();
+    void prostateResetDoesNothing();
+    void resetAllForAMan();
+    void resetAllForAWoman();
+};
+
+void TstProfile::ageThresholds_data()
+{
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("over40");
+    QTest::addColumn<bool>("over45");
+    QTest::addColumn<bool>("over50");
+    QTest::addColumn<bool>("over35");
+    QTest::addColumn<QString>("breast");
+    QTest::addRow("24") << 24 << false << false << false << false << kNotConcerned;
+    QTest::addRow("25") << 25 << false << false << false << false << kToBeDetermined;
+    QTest::addRow("26") << 26 << false << false << false << false << kToBeDetermined;
+    QTest::addRow("34") << 34 << false << false << false << false << kToBeDetermined;
+    QTest::addRow("35") << 35 << false << false << false << false << kToBeDetermined;
+    QTest::addRow("36") << 36 << false << false << false << true << kToBeDetermined;
+    QTest::addRow("40") << 40 << false << false << false << true << kToBeDetermined;
+    QTest::addRow("41") << 41 << true << false << false << true << kToBeDetermined;
+    QTest::addRow("45") << 45 << true << false << false << true << kToBeDetermined;
+    QTest::addRow("46") << 46 << true << true << false << true << kToBeDetermined;
+    QTest::addRow("50") << 50 << true << true << false << true << kToBeDetermined;
+    QTest::addRow("51") << 51 << true << true << true << true << kToBeDetermined;
+}
+
+void TstProfile::ageThresholds()
+{
+    QFETCH(int, age);
+    QFETCH(bool, over40);
+    QFETCH(bool, over45);
+    QFETCH(bool, over50);
+    QFETCH(bool, over35);
+    QFETCH(QString, breast);
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(age);
+    QCOMPARE(f->TabSheet1->pcb0->isChecked(), over40);
+    for (auto *box : f->TabSheet1->factorBoxes())
+        QCOMPARE(box->isEnabled(), over40);
+    QCOMPARE(f->TabSheet4->colo_q0->isChecked(), over45);
+    QCOMPARE(f->TabSheet3->orl_q0->isChecked(), over50);
+    QCOMPARE(f->TabSheet3->tabac->isEnabled(), over50);
+    QCOMPARE(f->TabSheet3->orl_q5->isEnabled(), over50);
+    QCOMPARE(f.verdict(4), over50 ? kToBeDetermined : kNotConcerned);
+    QCOMPARE(f->TabSheet6->sein_q0->isChecked(), over35);
+    QCOMPARE(f.verdict(7), breast);
+    QCOMPARE(f.mirror(7), breast);
+    QCOMPARE(f->ZAL1->pros_a2->isChecked(), over50);
+    QCOMPARE(f.verdict(1), over50 ? kToBeDetermined : kNotConcerned);
+    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : %1 ans").arg(age));
+    if (age == 24)
+        QCOMPARE(f.advice(7), QStringList { kNoScreening });
+    QCOMPARE(f.errorCount(), 0);
+}
+
+void TstProfile::breastQuestionsStayOpenOnceOpened()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(25);
+    // Opened at start by the default age of 50, they stay open.
+    QVERIFY(f->TabSheet6->sein_q1->isEnabled());
+    QVERIFY(f->TabSheet6->sein_q3->isEnabled() && f->TabSheet6->sein_q4->isEnabled());
+}
+
+void TstProfile::earlyPregnancySelectedUnder35()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(34);
+    QCOMPARE(f->TabSheet6->sein_q2->itemIndex(), 1);
+    f.setAge(50);
+    QCOMPARE(f->TabSheet6->sein_q2->itemIndex(), 1); // 35 and over leave it as it was
+}
+
+void TstProfile::switchingSexBothWays()
+{
+    MainWindowFixture f;
+    f->TabSheet4->colo_q2->setChecked(true);
+    f.setSex(1);
+    QVERIFY(!f->PageControl1->isTabVisible(1));
+    QVERIFY(f->PageControl1->isTabVisible(6) && f->PageControl1->isTabVisible(7));
+    QVERIFY(f->TabSheet4->colo_q2->isEnabled());
+    QVERIFY(!f->siteButtons[0]->isEnabled());
+    QVERIFY(f->siteButtons[5]->isEnabled() && f->siteButtons[6]->isEnabled());
+    QVERIFY(f.mirror(1).isEmpty());
+    QCOMPARE(f.mirror(6), kToBeDetermined);
+    QCOMPARE(f->sbar->panelText(0), QStringLiteral("Femme"));
+
+    f.setSex(0);
+    QVERIFY(f->PageControl1->isTabVisible(1));
+    QVERIFY(!f->PageControl1->isTabVisible(6) && !f->PageControl1->isTabVisible(7));
+    QVERIFY(!f->TabSheet4->colo_q2->isEnabled());
+    QVERIFY(f->TabSheet4->colo_q2->isChecked());
+    QVERIFY(f->siteButtons[0]->isEnabled());
+    QVERIFY(!f->siteButtons[5]->isEnabled() && !f->siteButtons[6]->isEnabled());
+    QVERIFY(f.mirror(6).isEmpty() && f.mirror(7).isEmpty());
+    QCOMPARE(f.mirror(1), kNotConcerned);
+    QCOMPARE(f->sbar->panelText(0), QStringLiteral("Homme"));
+}
+
+void TstProfile::whichVerdictsSurviveARefresh()
+{
+    MainWindowFixture f;
+    f.setAge(60);
+    f.openPage(1);
+    f.validate();
+    QCOMPARE(f.verdict(1), QStringLiteral("Groupe à risque moyen"));
+    f.openPage(3);
+    f.validate();
+    f.openPage(4);
+    f.click(f->TabSheet3->tabac->item(1));
+    f.click(f->TabSheet3->orl_q2->item(1));
+    f.validate();
+    QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque important"));
+    f->PageControl1->setCurrentIndex(0);
+
+    f.setAge(61);
+    QCOMPARE(f.verdict(1), kToBeDetermined); // the prostate is always re-set
+    QCOMPARE(f.advice(1).size(), 7);
+    QCOMPARE(f.verdict(3), kNotConcerned); // melanoma keeps its verdict
+    QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque important"));
+    f.setAge(50);
+    QCOMPARE(f.verdict(4), kNotConcerned); // mouth at 50 or less, memo kept
+    QCOMPARE(f.advice(4).size(), 4);
+    f.setAge(51);
+    QCOMPARE(f.verdict(4), kToBeDetermined);
+    QCOMPARE(f.verdict(1), kToBeDetermined);
+}
+
+void TstProfile::typing150BringsTheAgeTo120()
+{
+    MainWindowFixture f;
+    f.typeAge(QStringLiteral("150"));
+    QCOMPARE(f->p_age->text(), QStringLiteral("120"));
+    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 120 ans"));
+    QCOMPARE(f.errorCount(), 0);
+}
+
+// A partial number is not yet an age: typing "60" must not pass a woman through age 6.
+void TstProfile::typing60ForAWomanKeepsTheBreastVerdict()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f.openPage(7);
+    f.validate();
+    const QString evaluated = f.verdict(7);
+    QVERIFY(evaluated != kNotConcerned);
+    const QStringList lines = f.advice(7);
+    f->PageControl1->setCurrentIndex(0);
+    f.typeAge(QStringLiteral("60"));
+    QCOMPARE(f.verdict(7), evaluated);
+    QCOMPARE(f.advice(7), lines);
+    QCOMPARE(f.verdict(4), kToBeDetermined);
+    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 60 ans"));
+}
+
+void TstProfile::partialAgeIsRaisedWhenFocusLeaves()
+{
+    MainWindowFixture f;
+    f.typeAge(QStringLiteral("6"));
+    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 50 ans")); // not refreshed yet
+    f->p_name->setFocus();
+    QTRY_COMPARE(f->p_age->text(), QStringLiteral("18"));
+    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 18 ans"));
+    QVERIFY(!f->TabSheet1->pcb0->isChecked());
+}
+
+void TstProfile::emptiedAgeThenSexChangeGivesOneBox()
+{
+    MainWindowFixture f;
+    f.typeAge(QString());
+    QCOMPARE(f.errorCount(), 0);
+    f.setSex(1);
+    QCOMPARE(f.errorCount(), 1);
+    QCOMPARE(f.messages.last().text, QStringLiteral("'' n'est pas une valeur entière correcte."));
+    QCOMPARE(f.messages.last().title, QStringLiteral("ZAL"));
+    // sexeClick's own steps are done; the refresh is not.
+    QVERIFY(!f->siteButtons[0]->isEnabled());
+    QVERIFY(f.mirror(1).isEmpty());
+    QVERIFY(f->PageControl1->isTabVisible(1));
+}
+
+void TstProfile::unreadableAgeGivesOneBoxPerAction()
+{
+    MainWindowFixture f;
+    f.typeAge(QStringLiteral("abc"));
+    QCOMPARE(f.errorCount(), 3); // one per keystroke, each a text that is not an age
+    f->p_name->setFocus();
+    QCOMPARE(f->p_age->text(), QStringLiteral("abc"));
+    QCOMPARE(f.errorCount(), 3);
+    f->repaint();
+    QApplication::processEvents();
+    QCOMPARE(f.errorCount(), 3); // painting never refreshes
+}
+
+void TstProfile::buttonsShowOnEnteringAPage()
+{
+    MainWindowFixture f;
+    f.openPage(4); // mouth at 50: "Non concerné"
+    QVERIFY(!f->SpeedButton1->isVisible() && !f->SpeedButton2->isVisible());
+    f.openPage(2);
+    QVERIFY(f->SpeedButton1->isVisible() && f->SpeedButton2->isVisible());
+    f->PageControl1->setCurrentIndex(0);
+    QVERIFY(!f->SpeedButton1->isVisible() && !f->SpeedButton2->isVisible());
+    f->PageControl1->setCurrentIndex(3); // as a user selecting the tab
+    QVERIFY(f->SpeedButton1->isVisible());
+}
+
+void TstProfile::buttonsKeepStateWhileThePageStaysActive()
+{
+    MainWindowFixture f;
+    f.openPage(3);
+    f.validate(); // melanoma, nothing ticked: "Non concerné"
+    QCOMPARE(f.verdict(3), kNotConcerned);
+    QVERIFY(f->SpeedButton1->isVisible());
+    f.openPage(3);
+    QVERIFY(!f->SpeedButton1->isVisible());
+}
+
+void TstProfile::pageResets_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addRow("skin") << 2;
+    QTest::addRow("melanoma") << 3;
+    QTest::addRow("mouth") << 4;
+    QTest::addRow("colorectal") << 5;
+    QTest::addRow("cervix") << 6;
+    QTest::addRow("breast") << 7;
+}
+
+void TstProfile::pageResets()
+{
+    QFETCH(int, page);
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(60);
+    auto &w = f.main();
+    w.TabSheet1->pcb2->setChecked(true);
+    w.TabSheet2->mela1->setChecked(true);
+    w.TabSheet3->tabac->setItemIndex(1);
+    w.TabSheet3->orl_q2->setItemIndex(1);
+    w.TabSheet3->orl_q4->setChecked(true);
+    w.TabSheet4->colo_q9->setChecked(true);
+    w.TabSheet5->ut_q1->setChecked(true);
+    w.TabSheet5->ut_q2->setItemIndex(1);
+    w.TabSheet6->sein_q1->setChecked(true);
+    w.TabSheet6->sein_q3->setItemIndex(2);
+    w.TabSheet6->sein_q4->setItemIndex(3);
+    f.openPage(page);
+    f.validate();
+    QVERIFY(f.verdict(page) != kToBeDetermined);
+    f.click(w.SpeedButton2);
+    QCOMPARE(f.verdict(page), kToBeDetermined);
+    QVERIFY(f.advice(page).isEmpty());
+    QCOMPARE(f.mirror(page), kToBeDetermined);
+    switch (page) {
+    case 2:
+        QVERIFY(!w.TabSheet1->pcb2->isChecked());
+        QVERIFY(w.TabSheet1->pcb0->isChecked());
+        break;
+    case 3:
+        QVERIFY(!w.TabSheet2->mela1->isChecked());
+        break;
+    case 4:
+        QCOMPARE(w.TabSheet3->tabac->itemIndex(), -1);
+        QCOMPARE(w.TabSheet3->orl_q2->itemIndex(), -1);
+        QVERIFY(!w.TabSheet3->orl_q4->isChecked());
+        QVERIFY(w.TabSheet3->orl_q1->isChecked()); // clearing runs no handler
+        break;
+    case 5:
+        QVERIFY(!w.TabSheet4->colo_q9->isChecked());
+        QVERIFY(w.TabSheet4->colo_q0->isChecked());
+        break;
+    case 6:
+        QVERIFY(!w.TabSheet5->ut_q1->isChecked());
+        QCOMPARE(w.TabSheet5->ut_q2->itemIndex(), 0);
+        QVERIFY(!w.TabSheet5->ut_q2->isEnabled());
+        break;
+    case 7:
+        QVERIFY(!w.TabSheet6->sein_q1->isChecked());
+        QCOMPARE(w.TabSheet6->sein_q2->itemIndex(), -1);
+        QVERIFY(!w.TabSheet6->sein_q2->isEnabled());
+        QCOMPARE(w.TabSheet6->sein_q3->itemIndex(), 0);
+        QCOMPARE(w.TabSheet6->sein_q4->itemIndex(), 0);
+        break;
+    }
+}
+
+void TstProfile::prostateResetDoesNothing()
+{
+    MainWindowFixture f;
+    f.setAge(60);
+    f.openPage(1);
+    f.click(f->ZAL1->pros_a3);
+    f.validate();
+    const QString verdict = f.verdict(1);
+    f.click(f->SpeedButton2);
+    QCOMPARE(f.verdict(1), verdict);
+    QVERIFY(!f->ZAL1->pros_a3->isChecked());
+}
+
+void TstProfile::resetAllForAMan()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f->TabSheet5->ut_q1->setChecked(true);
+    f->TabSheet6->sein_q3->setItemIndex(1);
+    f.setSex(0);
+    f->p_name->setText(QStringLiteral("Martin"));
+    f->TabSheet2->mela5->setChecked(true);
+    f.openPage(3);
+    f.validate();
+    f->PageControl1->setCurrentIndex(0);
+    f.click(f->SpeedButton10);
+    QVERIFY(f->p_name->text().isEmpty());
+    QVERIFY(!f->TabSheet2->mela5->isChecked());
+    QCOMPARE(f.verdict(3), kToBeDetermined);
+    QCOMPARE(f.verdict(4), kNotConcerned); // the refresh re-applies the defaults at 50
+    QVERIFY(f->TabSheet5->ut_q1->isChecked());
+    QCOMPARE(f->TabSheet6->sein_q3->itemIndex(), 1);
+    QCOMPARE(f->p_age->text(), QStringLiteral("50"));
+    QCOMPARE(f->sexe->itemIndex(), 0);
+}
+
+void TstProfile::resetAllForAWoman()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f->TabSheet5->ut_q1->setChecked(true);
+    f->TabSheet6->sein_q3->setItemIndex(1);
+    f.openPage(6);
+    f.validate();
+    f->PageControl1->setCurrentIndex(0);
+    f.click(f->SpeedButton10);
+    QVERIFY(!f->TabSheet5->ut_q1->isChecked());
+    QCOMPARE(f->TabSheet6->sein_q3->itemIndex(), 0);
+    QCOMPARE(f.verdict(6), kToBeDetermined);
+    QCOMPARE(f.mirror(6), kToBeDetermined);
+    QCOMPARE(f->sexe->itemIndex(), 1);
+}
+
+QTEST_MAIN(TstProfile)
+#include "tst_profile.moc"
