@@ -32,7 +32,10 @@ constexpr QSize kClientSize(667, 394);
 
 QFont msSansSerif()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // Where "MS Sans Serif" is missing, Arial's metrics (Liberation Sans) keep the captions fitting.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans")});
     font.setPixelSize(11);
     return font;
 }

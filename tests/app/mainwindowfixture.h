@@ -1,6 +1,7 @@
 // A real main window, shown, with message boxes answered by the test.
 #pragma once
 
+#include "app/startup.h"
 #include "app/zal.h"
 #include "toolkit/messages.h"
 
@@ -19,6 +20,7 @@ public:
     {
         toolkit::setMessageInterceptor(
             [this](const toolkit::MessageRecord &record) { messages.append(record); });
+        app::applyLook();
         window = std::make_unique<app::Tzal_main>();
         window->show();
         QApplication::setActiveWindow(window.get());
