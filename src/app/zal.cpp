@@ -406,6 +406,8 @@ void Tzal_main::printReport(QPrinter &printer)
 void Tzal_main::Imprimer1Click()
 {
     QPrinter printer;
+    // Sharp enough for small print and quick to render; a resolution chosen in the dialog wins.
+    printer.setResolution(report::reportResolution);
     QPrintDialog PrintDialog1(&printer, this);
     PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
     if (PrintDialog1.exec() != QDialog::Accepted)

@@ -17,7 +17,7 @@ TAdvStatus::TAdvStatus(QWidget *parent)
 
 void TAdvStatus::addPanel(int width, Qt::Alignment alignment)
 {
-    m_panels.append({width, alignment, QString()});
+    m_panels.append({ width, alignment, QString() });
     update();
 }
 
@@ -48,7 +48,7 @@ QSize TAdvStatus::sizeHint() const
     int width = 0;
     for (const Panel &panel : m_panels)
         width += panel.width;
-    return {width, fontMetrics().height() + 12};
+    return { width, fontMetrics().height() + 12 };
 }
 
 void TAdvStatus::paintEvent(QPaintEvent *)
@@ -57,8 +57,8 @@ void TAdvStatus::paintEvent(QPaintEvent *)
     for (int i = 0; i < m_panels.size(); ++i) {
         const QRect rect = panelRect(i);
         qDrawShadePanel(&painter, rect, palette(), true, 1);
-        painter.drawText(rect.adjusted(3, 0, -3, 0), int(m_panels.at(i).alignment | Qt::AlignVCenter),
-                         m_panels.at(i).text);
+        painter.drawText(rect.adjusted(3, 0, -3, 0),
+            int(m_panels.at(i).alignment | Qt::AlignVCenter), m_panels.at(i).text);
     }
 }
 

@@ -47,8 +47,8 @@ bool TRadioButton::hitButton(const QPoint &pos) const
     return rect().contains(pos);
 }
 
-TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, QWidget *parent,
-                         int columns)
+TRadioGroup::TRadioGroup(
+    const QString &caption, const QStringList &items, QWidget *parent, int columns)
     : QGroupBox(caption, parent)
     , m_group(new QButtonGroup(this))
     , m_columns(qMax(1, columns))

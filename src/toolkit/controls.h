@@ -53,7 +53,7 @@ class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
     TRadioGroup(const QString &caption, const QStringList &items, QWidget *parent = nullptr,
-                int columns = 1);
+        int columns = 1);
 
     int itemIndex() const { return m_index; }
     void setItemIndex(int index);

@@ -14,16 +14,15 @@ class PaintedIconEngine : public QIconEngine {
 public:
     explicit PaintedIconEngine(GlyphPainter painter)
         : m_painter(std::move(painter))
-    {
-    }
+    { }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const int side = qMin(rect.width(), rect.height());
-        painter->translate(rect.x() + (rect.width() - side) / 2.0,
-                           rect.y() + (rect.height() - side) / 2.0);
+        painter->translate(
+            rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
         painter->scale(side, side);
         if (mode == QIcon::Disabled)
             painter->setOpacity(0.35);
@@ -36,8 +35,8 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
+    QPixmap scaledPixmap(
+        const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
         QPixmap pixmap(size * scale);
         pixmap.fill(Qt::transparent);
@@ -67,13 +66,13 @@ void drawDustbin(QPainter &p)
 {
     p.setPen(pen(Qt::black, 0.07));
     p.setBrush(QColor(200, 200, 200));
-    QPolygonF body({{0.25, 0.3}, {0.75, 0.3}, {0.69, 0.92}, {0.31, 0.92}});
+    QPolygonF body({ { 0.25, 0.3 }, { 0.75, 0.3 }, { 0.69, 0.92 }, { 0.31, 0.92 } });
     p.drawPolygon(body);
     p.drawLine(QPointF(0.15, 0.22), QPointF(0.85, 0.22));
     p.drawLine(QPointF(0.42, 0.22), QPointF(0.45, 0.1));
     p.drawLine(QPointF(0.45, 0.1), QPointF(0.55, 0.1));
     p.drawLine(QPointF(0.55, 0.1), QPointF(0.58, 0.22));
-    for (qreal x : {0.4, 0.5, 0.6})
+    for (qreal x : { 0.4, 0.5, 0.6 })
         p.drawLine(QPointF(x, 0.4), QPointF(x, 0.82));
 }
 
@@ -89,7 +88,7 @@ void drawArrowArc(QPainter &p, qreal startDegrees)
     const QPointF tip(0.5 + 0.35 * qCos(end), 0.5 - 0.35 * qSin(end));
     const QPointF along(qSin(end), qCos(end)); // direction of travel at the arc's end
     const QPointF across(qCos(end), -qSin(end));
-    QPolygonF head({tip + along * 0.14, tip - across * 0.12, tip + across * 0.12});
+    QPolygonF head({ tip + along * 0.14, tip - across * 0.12, tip + across * 0.12 });
     p.setBrush(p.pen().color());
     p.drawPolygon(head);
 }
@@ -131,7 +130,7 @@ QIcon checkMark()
 {
     return paintedIcon([](QPainter &p) {
         p.setPen(pen(QColor(0, 150, 0), 0.16));
-        p.drawPolyline(QPolygonF({{0.15, 0.55}, {0.4, 0.8}, {0.88, 0.22}}));
+        p.drawPolyline(QPolygonF({ { 0.15, 0.55 }, { 0.4, 0.8 }, { 0.88, 0.22 } }));
     });
 }
 
@@ -155,8 +154,8 @@ QIcon openFolder()
     return paintedIcon([](QPainter &p) {
         p.setPen(pen(QColor(120, 90, 0), 0.06));
         p.setBrush(QColor(240, 200, 80));
-        p.drawPolygon(QPolygonF({{0.08, 0.25}, {0.38, 0.25}, {0.45, 0.33}, {0.9, 0.33},
-                                 {0.9, 0.85}, {0.08, 0.85}}));
+        p.drawPolygon(QPolygonF({ { 0.08, 0.25 }, { 0.38, 0.25 }, { 0.45, 0.33 }, { 0.9, 0.33 },
+            { 0.9, 0.85 }, { 0.08, 0.85 } }));
     });
 }
 
@@ -204,7 +203,8 @@ QIcon programIcon()
         p.setBrush(QColor(0, 0, 128));
         p.drawRoundedRect(QRectF(0.04, 0.04, 0.92, 0.92), 0.15, 0.15);
         p.setPen(pen(Qt::white, 0.1));
-        p.drawPolyline(QPolygonF({{0.25, 0.28}, {0.75, 0.28}, {0.25, 0.72}, {0.75, 0.72}}));
+        p.drawPolyline(
+            QPolygonF({ { 0.25, 0.28 }, { 0.75, 0.28 }, { 0.25, 0.72 }, { 0.75, 0.72 } }));
     });
 }
 

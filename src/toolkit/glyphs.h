@@ -16,16 +16,16 @@ using GlyphPainter = std::function<void(QPainter &painter)>;
 QIcon paintedIcon(GlyphPainter painter);
 
 namespace glyphs {
-QIcon dustbin();          // page and dialog reset: a black-outlined dustbin
-QIcon dustbinAll();       // reset of the whole patient: a dustbin with a red cross
-QIcon circularArrows();   // back: two green arrows turning in a circle
-QIcon checkMark();        // "Valider"
-QIcon wand();             // "Wizard"
-QIcon openFolder();       // "&Charger"
-QIcon floppy();           // "&Enregistrer"
-QIcon clipboard();        // "P&resse-papier"
-QIcon printer();          // "&Imprimer"
-QIcon programIcon();      // the program's own icon
+QIcon dustbin(); // page and dialog reset: a black-outlined dustbin
+QIcon dustbinAll(); // reset of the whole patient: a dustbin with a red cross
+QIcon circularArrows(); // back: two green arrows turning in a circle
+QIcon checkMark(); // "Valider"
+QIcon wand(); // "Wizard"
+QIcon openFolder(); // "&Charger"
+QIcon floppy(); // "&Enregistrer"
+QIcon clipboard(); // "P&resse-papier"
+QIcon printer(); // "&Imprimer"
+QIcon programIcon(); // the program's own icon
 } // namespace glyphs
 
 } // namespace zal::toolkit

@@ -26,7 +26,7 @@ void setMessageInterceptor(MessageInterceptor next)
 void errorBox(const QString &text)
 {
     if (interceptor()) {
-        interceptor()({MessageKind::Error, applicationTitle(), text});
+        interceptor()({ MessageKind::Error, applicationTitle(), text });
         return;
     }
     QMessageBox::critical(QApplication::activeWindow(), applicationTitle(), text);
@@ -35,7 +35,7 @@ void errorBox(const QString &text)
 void informationBox(QWidget *parent, const QString &title, const QString &text)
 {
     if (interceptor()) {
-        interceptor()({MessageKind::Information, title, text});
+        interceptor()({ MessageKind::Information, title, text });
         return;
     }
     QMessageBox::information(parent, title, text, QMessageBox::Ok);

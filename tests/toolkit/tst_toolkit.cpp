@@ -121,7 +121,8 @@ void TstToolkit::radioButtonCanBeUncheckedFromCode()
 
 void TstToolkit::radioGroupStartsWithoutSelection()
 {
-    TRadioGroup group(QStringLiteral("Tabac"), {QStringLiteral("Non fumeur"), QStringLiteral("Fumeur")});
+    TRadioGroup group(
+        QStringLiteral("Tabac"), { QStringLiteral("Non fumeur"), QStringLiteral("Fumeur") });
     QCOMPARE(group.itemIndex(), -1);
     QCOMPARE(group.count(), 2);
     QVERIFY(!group.item(0)->isChecked() && !group.item(1)->isChecked());
@@ -129,7 +130,7 @@ void TstToolkit::radioGroupStartsWithoutSelection()
 
 void TstToolkit::radioGroupRunsHandlerOnlyForAnotherItem()
 {
-    TRadioGroup group(QStringLiteral("Alcool"), {QStringLiteral("a"), QStringLiteral("b")});
+    TRadioGroup group(QStringLiteral("Alcool"), { QStringLiteral("a"), QStringLiteral("b") });
     QSignalSpy clicks(&group, &TRadioGroup::onClick);
     group.setItemIndex(1);
     QCOMPARE(group.itemIndex(), 1);
@@ -143,7 +144,7 @@ void TstToolkit::radioGroupRunsHandlerOnlyForAnotherItem()
 
 void TstToolkit::radioGroupClearingRunsNothing()
 {
-    TRadioGroup group(QStringLiteral("Tabac"), {QStringLiteral("a"), QStringLiteral("b")});
+    TRadioGroup group(QStringLiteral("Tabac"), { QStringLiteral("a"), QStringLiteral("b") });
     group.setItemIndex(1);
     QSignalSpy clicks(&group, &TRadioGroup::onClick);
     group.setItemIndex(-1);
@@ -157,7 +158,8 @@ void TstToolkit::radioGroupClearingRunsNothing()
 
 void TstToolkit::radioGroupUserSelectsButCannotClear()
 {
-    TRadioGroup group(QStringLiteral("Tabac"), {QStringLiteral("Non fumeur"), QStringLiteral("Fumeur")});
+    TRadioGroup group(
+        QStringLiteral("Tabac"), { QStringLiteral("Non fumeur"), QStringLiteral("Fumeur") });
     group.resize(217, 57);
     group.show();
     QSignalSpy clicks(&group, &TRadioGroup::onClick);
@@ -172,7 +174,7 @@ void TstToolkit::radioGroupUserSelectsButCannotClear()
 
 void TstToolkit::radioGroupDisabledKeepsItsAnswer()
 {
-    TRadioGroup group(QStringLiteral("Alcool"), {QStringLiteral("a"), QStringLiteral("b")});
+    TRadioGroup group(QStringLiteral("Alcool"), { QStringLiteral("a"), QStringLiteral("b") });
     group.setItemIndex(1);
     group.setEnabled(false);
     QVERIFY(!group.item(0)->isEnabled());
@@ -185,7 +187,8 @@ void TstToolkit::radioGroupDisabledKeepsItsAnswer()
 // The "first pregnancy" rule: under 35 the handler moves any selection to the second item.
 void TstToolkit::radioGroupHandlerCanMoveTheSelection()
 {
-    TRadioGroup group(QStringLiteral("Age de début"), {QStringLiteral("après"), QStringLiteral("avant")});
+    TRadioGroup group(
+        QStringLiteral("Age de début"), { QStringLiteral("après"), QStringLiteral("avant") });
     int runs = 0;
     connect(&group, &TRadioGroup::onClick, &group, [&] {
         ++runs;
@@ -354,7 +357,7 @@ void TstToolkit::statusBarHoldsPanelsAndChildren()
 {
     TAdvStatus bar;
     bar.resize(667, 33);
-    for (int width : {150, 150, 190, 50})
+    for (int width : { 150, 150, 190, 50 })
         bar.addPanel(width, Qt::AlignHCenter);
     bar.setPanelText(0, QStringLiteral("Homme"));
     QCOMPARE(bar.panelCount(), 4);

@@ -1,0 +1,98 @@
+#include "report/help.h"
+
+#include "toolkit/messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace zal::report {
+
+namespace {
+
+const QString helpWindowName = QStringLiteral("zal_help");
+
+// The help window of an ownerless call, which deletes itself when closed since no owner will.
+QPointer<QWidget> &ownerlessHelpWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QWidget *findHelpWindow(QWidget *owner)
+{
+    if (!owner)
+        return ownerlessHelpWindow();
+    return owner->findChild<QWidget *>(helpWindowName, Qt::FindDirectChildrenOnly);
+}
+
+QWidget *createHelpWindow(QWidget *owner)
+{
+    auto *window = new QWidget(owner, Qt::Window);
+    window->setObjectName(helpWindowName);
+    window->setWindowTitle(QStringLiteral("Aide - ZAL"));
+    window->setWindowModality(Qt::NonModal);
+    window->resize(560, 480);
+
+    auto *browser = new QTextBrowser(window);
+    browser->setObjectName(QStringLiteral("helpBrowser"));
+    browser->setOpenExternalLinks(false);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser);
+
+    if (!owner) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        ownerlessHelpWindow() = window;
+    }
+    return window;
+}
+
+bool isReadable(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    QFile probe(file);
+    return probe.open(QIODevice::ReadOnly);
+}
+
+} // namespace
+
+QString helpFilePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zal.hlp");
+}
+
+void showHelpTopic(QWidget *owner, const QString &file, const QString &topic)
+{
+    if (!isReadable(file)) {
+        toolkit::errorBox(QStringLiteral("Le fichier d'aide «\u00a0%1\u00a0» est introuvable ou "
+                                         "illisible.")
+                              .arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+
+    QWidget *window = findHelpWindow(owner);
+    if (!window)
+        window = createHelpWindow(owner);
+    auto *browser = window->findChild<QTextBrowser *>();
+
+    QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    url.setFragment(topic);
+    // The file is read again on every call, so a help file changed meanwhile shows as it is now;
+    // the ".hlp" name tells the browser nothing about the format, hence the explicit type.
+    browser->clear();
+    browser->setSource(url, QTextDocument::HtmlResource);
+
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace zal::report

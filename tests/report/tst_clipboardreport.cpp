@@ -1,0 +1,250 @@
+#include "report/clipboardreport.h"
+#include "toolkit/messages.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+
+using zal::report::ReportBlock;
+
+namespace {
+
+// Blocks as the main window holds them after a few evaluations.
+const ReportBlock prostateAverage {
+    QStringLiteral("Cancer de la Prostate"),
+    QStringLiteral("Groupe à risque moyen"),
+    { QStringLiteral("Toucher Rectal"), QStringLiteral("Périodicité : annuel"),
+        QStringLiteral("Limite Sup fixée à 70 ans"), QStringLiteral("Si TR suspect :"),
+        QStringLiteral(" - Dosage PSA"), QStringLiteral(" - Echo transrectale"),
+        QStringLiteral(" - Avis Uro") },
+};
+const ReportBlock skinRaised {
+    QStringLiteral("Epithéliomas"),
+    QStringLiteral("Groupe à risque majoré"),
+    { QStringLiteral("Inspection de la peau"), QStringLiteral("Périodicité : annuelle"),
+        QStringLiteral("Limite fixée à 70 ans"), QStringLiteral("Si dépistage positif : "),
+        QStringLiteral(" - si suspicion de lésion évolutive : avis dermato"),
+        QStringLiteral(" - si lésion précancéreuse : traitement local") },
+};
+const ReportBlock melanomaUnevaluated { QStringLiteral("Mélanomes"), QStringLiteral("A déterminer"),
+    {} };
+const ReportBlock mouthNotConcerned { QStringLiteral("Cancer de la bouche et Oropharynx"),
+    QStringLiteral("Non concerné"), { QStringLiteral("Pas de dépistage proposé") } };
+const ReportBlock colorectalUnevaluated { QStringLiteral("Cancer Colo-Rectal"),
+    QStringLiteral("A déterminer"), {} };
+const ReportBlock cervixUnevaluated { QStringLiteral("Cancer Col utérin"),
+    QStringLiteral("A déterminer"), {} };
+const ReportBlock breastRaised {
+    QStringLiteral("Cancer Sein"),
+    QStringLiteral("Groupe à rique majoré"),
+    { QStringLiteral("Auto-examen"), QStringLiteral("Examen médical"),
+        QStringLiteral("Périodicité : annuelle"), QString(),
+        QStringLiteral("à partir de 40 ans : Mammographie"),
+        QStringLiteral(
+            "Périodicité : annuelle jusqu'à 50 ans puis 18 mois ou 2 ans après 50 ans") },
+};
+
+// The expected texts are written out line by line, as a reader checks them on paper.
+QString crlfLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+class TestClipboardReport : public QObject {
+    Q_OBJECT
+private slots:
+    void reportText_data();
+    void reportText();
+    void sameInputSameText();
+    void clipboardRoundTrip();
+    void clipboardReplacesOtherFormats();
+};
+
+void TestClipboardReport::reportText_data()
+{
+    QTest::addColumn<QList<ReportBlock>>("blocks");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("no site: empty text") << QList<ReportBlock>() << QString();
+
+    QTest::addRow("man: five blocks, mouth before colorectal")
+        << QList<ReportBlock> { prostateAverage, skinRaised, melanomaUnevaluated, mouthNotConcerned,
+               colorectalUnevaluated }
+        << crlfLines({
+               QStringLiteral("Cancer de la Prostate"),
+               QStringLiteral("Groupe à risque : Groupe à risque moyen"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QStringLiteral("Toucher Rectal"),
+               QStringLiteral("Périodicité : annuel"),
+               QStringLiteral("Limite Sup fixée à 70 ans"),
+               QStringLiteral("Si TR suspect :"),
+               QStringLiteral(" - Dosage PSA"),
+               QStringLiteral(" - Echo transrectale"),
+               QStringLiteral(" - Avis Uro"),
+               QString(),
+               QStringLiteral("Epithéliomas"),
+               QStringLiteral("Groupe à risque : Groupe à risque majoré"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QStringLiteral("Inspection de la peau"),
+               QStringLiteral("Périodicité : annuelle"),
+               QStringLiteral("Limite fixée à 70 ans"),
+               QStringLiteral("Si dépistage positif : "),
+               QStringLiteral(" - si suspicion de lésion évolutive : avis dermato"),
+               QStringLiteral(" - si lésion précancéreuse : traitement local"),
+               QString(),
+               QStringLiteral("Mélanomes"),
+               QStringLiteral("Groupe à risque : A déterminer"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QString(),
+               QStringLiteral("Cancer de la bouche et Oropharynx"),
+               QStringLiteral("Groupe à risque : Non concerné"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QStringLiteral("Pas de dépistage proposé"),
+               QString(),
+               QStringLiteral("Cancer Colo-Rectal"),
+               QStringLiteral("Groupe à risque : A déterminer"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QString(),
+           });
+
+    QTest::addRow("woman: six blocks, the breast memo's empty line kept")
+        << QList<ReportBlock> { skinRaised, melanomaUnevaluated, mouthNotConcerned,
+               colorectalUnevaluated, cervixUnevaluated, breastRaised }
+        << crlfLines({
+               QStringLiteral("Epithéliomas"),
+               QStringLiteral("Groupe à risque : Groupe à risque majoré"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QStringLiteral("Inspection de la peau"),
+               QStringLiteral("Périodicité : annuelle"),
+               QStringLiteral("Limite fixée à 70 ans"),
+               QStringLiteral("Si dépistage positif : "),
+               QStringLiteral(" - si suspicion de lésion évolutive : avis dermato"),
+               QStringLiteral(" - si lésion précancéreuse : traitement local"),
+               QString(),
+               QStringLiteral("Mélanomes"),
+               QStringLiteral("Groupe à risque : A déterminer"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QString(),
+               QStringLiteral("Cancer de la bouche et Oropharynx"),
+               QStringLiteral("Groupe à risque : Non concerné"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QStringLiteral("Pas de dépistage proposé"),
+               QString(),
+               QStringLiteral("Cancer Colo-Rectal"),
+               QStringLiteral("Groupe à risque : A déterminer"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QString(),
+               QStringLiteral("Cancer Col utérin"),
+               QStringLiteral("Groupe à risque : A déterminer"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QString(),
+               QStringLiteral("Cancer Sein"),
+               QStringLiteral("Groupe à risque : Groupe à rique majoré"),
+               QStringLiteral("Stratégie de dépistage : "),
+               QStringLiteral("Auto-examen"),
+               QStringLiteral("Examen médical"),
+               QStringLiteral("Périodicité : annuelle"),
+               QString(),
+               QStringLiteral("à partir de 40 ans : Mammographie"),
+               QStringLiteral("Périodicité : annuelle jusqu'à 50 ans puis 18 mois ou 2 ans "
+                              "après 50 ans"),
+               QString(),
+           });
+
+    // Spelled out in characters: the blanks around the colons and the trailing blank are easy
+    // to lose, and so is the CR before each LF.
+    QTest::addRow("empty memo: three heading lines then the empty line")
+        << QList<ReportBlock> { melanomaUnevaluated }
+        << QStringLiteral("Mélanomes\r\nGroupe à risque : A déterminer\r\n"
+                          "Stratégie de dépistage : \r\n\r\n");
+
+    QTest::addRow("memo ending with an empty line: two empty lines, only there")
+        << QList<ReportBlock> {
+               { QStringLiteral("Cancer Sein"), QStringLiteral("Groupe à rique moyen"),
+                 { QStringLiteral("Examen médical"), QString() } },
+               mouthNotConcerned,
+           }
+        << QStringLiteral("Cancer Sein\r\nGroupe à risque : Groupe à rique moyen\r\n"
+                          "Stratégie de dépistage : \r\nExamen médical\r\n\r\n\r\n"
+                          "Cancer de la bouche et Oropharynx\r\nGroupe à risque : Non concerné\r\n"
+                          "Stratégie de dépistage : \r\nPas de dépistage proposé\r\n\r\n");
+
+    QTest::addRow("texts copied as they are: blanks, odd spellings, no trimming")
+        << QList<ReportBlock> { { QStringLiteral(" Titre "), QStringLiteral("Non concernée"),
+               { QStringLiteral("  deux blancs  "),
+                   QStringLiteral("à partir de  35 ans : auto-examen") } } }
+        << QStringLiteral(" Titre \r\nGroupe à risque : Non concernée\r\n"
+                          "Stratégie de dépistage : \r\n  deux blancs  \r\n"
+                          "à partir de  35 ans : auto-examen\r\n\r\n");
+}
+
+void TestClipboardReport::reportText()
+{
+    QFETCH(QList<ReportBlock>, blocks);
+    QFETCH(QString, expected);
+
+    const QString text = zal::report::clipboardReport(blocks);
+
+    QCOMPARE(text, expected);
+    // No lone LF anywhere: every line break is CR LF.
+    QCOMPARE(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")));
+    QCOMPARE(text.count(QLatin1Char('\r')), text.count(QStringLiteral("\r\n")));
+    if (!blocks.isEmpty()) {
+        // The report ends with the last block's empty line.
+        QVERIFY(text.endsWith(QStringLiteral("\r\n\r\n")));
+    }
+}
+
+void TestClipboardReport::sameInputSameText()
+{
+    const QList<ReportBlock> blocks { skinRaised, breastRaised };
+    const QString first = zal::report::clipboardReport(blocks);
+    const QString second = zal::report::clipboardReport(blocks);
+    QCOMPARE(second, first);
+    QCOMPARE(first.count(QStringLiteral("Groupe à risque : ")), 2);
+}
+
+void TestClipboardReport::clipboardRoundTrip()
+{
+    QList<zal::toolkit::MessageRecord> messages;
+    zal::toolkit::setMessageInterceptor(
+        [&messages](const zal::toolkit::MessageRecord &record) { messages.append(record); });
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+    const QString text = zal::report::clipboardReport({ melanomaUnevaluated, breastRaised });
+
+    QVERIFY(zal::report::putOnClipboard(text));
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+    // Copying again without changes leaves the same text, not two reports.
+    QVERIFY(zal::report::putOnClipboard(
+        zal::report::clipboardReport({ melanomaUnevaluated, breastRaised })));
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+    QVERIFY(messages.isEmpty());
+    zal::toolkit::setMessageInterceptor({});
+}
+
+void TestClipboardReport::clipboardReplacesOtherFormats()
+{
+    auto *previous = new QMimeData;
+    previous->setHtml(QStringLiteral("<b>ancien</b>"));
+    previous->setText(QStringLiteral("ancien"));
+    QGuiApplication::clipboard()->setMimeData(previous);
+
+    QVERIFY(zal::report::putOnClipboard(QStringLiteral("Mélanomes\r\n")));
+
+    const QMimeData *now = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(now);
+    QCOMPARE(now->text(), QStringLiteral("Mélanomes\r\n"));
+    QVERIFY(!now->hasHtml());
+}
+
+QTEST_MAIN(TestClipboardReport)
+#include "tst_clipboardreport.moc"
