@@ -35,14 +35,15 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    QPixmap scaledPixmap(
-        const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    // Qt passes the size in device pixels already; the scale only marks the pixmap's density.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+        qreal scale) override
     {
-        QPixmap pixmap(size * scale);
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         {
             QPainter painter(&pixmap);
-            paint(&painter, QRect(QPoint(), size * scale), mode, state);
+            paint(&painter, QRect(QPoint(), size), mode, state);
         }
         pixmap.setDevicePixelRatio(scale);
         return pixmap;

@@ -1,0 +1,90 @@
+#include "questionnaire/quizcolo.h"
+
+#include <QLabel>
+
+namespace zal::questionnaire {
+
+namespace {
+const FrameLayout kFrame { .formName = "qcolo",
+    .caption = "COLO-RECTAL",
+    .clientWidth = 282,
+    .background = QColor(209, 207, 218),
+    .panelHeight = 31,
+    .reset = QRect(2, 2, 41, 28),
+    .back = QRect(88, 2, 41, 28),
+    .valider = QRect(152, 2, 129, 28) };
+} // namespace
+
+Tqcolo::Tqcolo(const pages::SitePages &pages, QWidget *owner)
+    : QuizDialog(kFrame, pages, owner)
+{
+    GroupBox1
+        = groupBox(this, "GroupBox1", QStringLiteral("Antécédent personnel"), { 8, 16, 265, 153 });
+    colo_q1 = checkBox(
+        GroupBox1, "colo_q1", QStringLiteral("Polype recto-colique"), { 16, 24, 241, 17 });
+    colo_q2 = checkBox(GroupBox1, "colo_q2", QStringLiteral("Cancer gynéco ttt par radiothérapie"),
+        { 16, 48, 241, 17 });
+    colo_q3
+        = checkBox(GroupBox1, "colo_q3", QStringLiteral("Maladie de Crohn"), { 16, 72, 241, 17 });
+    colo_q4 = checkBox(
+        GroupBox1, "colo_q4", QStringLiteral("Recto-colite hémorragique"), { 16, 96, 241, 17 });
+    colo_q5 = checkBox(
+        GroupBox1, "colo_q5", QStringLiteral("Cancer colo-rectal"), { 16, 120, 241, 17 });
+
+    GroupBox2 = groupBox(
+        this, "GroupBox2", QStringLiteral("Antécédent familiaux directs"), { 8, 184, 265, 137 });
+    colo_q6 = checkBox(
+        GroupBox2, "colo_q6", QStringLiteral("Polype recto-colique"), { 16, 24, 241, 17 });
+    colo_q7 = checkBox(
+        GroupBox2, "colo_q7", QStringLiteral("Cancer recto-colique"), { 16, 48, 241, 17 });
+    colo_q8 = checkBox(GroupBox2, "colo_q8", QStringLiteral("Polypose recto-colique familiale"),
+        { 16, 72, 241, 17 });
+    colo_q9 = checkBox(
+        GroupBox2, "colo_q9", QStringLiteral("Cancer recto-colique familial"), { 16, 96, 241, 17 });
+    Label1 = new QLabel(QStringLiteral("(Maladie de Lynch)"), GroupBox2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(pages::arialFont(11));
+    Label1->setGeometry(64, 112, 92, 14);
+
+    const auto boxes = historyBoxes();
+    finishFrame(QList<QWidget *>(boxes.begin(), boxes.end()));
+    FormCreate();
+}
+
+std::array<TCheckBox *, 9> Tqcolo::historyBoxes() const
+{
+    return { colo_q1, colo_q2, colo_q3, colo_q4, colo_q5, colo_q6, colo_q7, colo_q8, colo_q9 };
+}
+
+// The gynaecological history only applies to women; for a man it stays greyed out and unticked.
+void Tqcolo::FormCreate()
+{
+    colo_q2->setEnabled(patientIsWoman());
+}
+
+void Tqcolo::SpeedButton2Click()
+{
+    for (TCheckBox *box : historyBoxes())
+        box->setChecked(false);
+}
+
+void Tqcolo::BitBtn1Click()
+{
+    pages::ColorectalPage &colorectal = *m_pages.colorectal;
+    const int age = ageFromText();
+
+    const auto ours = historyBoxes();
+    const auto theirs = colorectal.historyBoxes();
+    for (size_t i = 0; i < ours.size(); ++i)
+        theirs[i]->setChecked(ours[i]->isChecked());
+
+    // The questionnaire reaches the average group on the age alone (45 or more), not on the page's
+    // "Age > 45 ans" box.
+    rules::ColorectalAnswers answers = colorectal.answers(age);
+    answers.consultAgeBox = false;
+    colorectal.showEvaluation(rules::colorectal(answers));
+
+    done(ResultOk);
+}
+
+} // namespace zal::questionnaire

@@ -1,0 +1,99 @@
+// The frame every questionnaire dialog shares: a fixed, centred window with no title-bar buttons
+// and, at the bottom, the reset button, the way back and "Valider".
+#pragma once
+
+#include "app/pages/sitepages.h"
+#include "toolkit/controls.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QRect>
+#include <optional>
+
+class QFrame;
+class QPushButton;
+
+namespace zal::questionnaire {
+
+using toolkit::TCheckBox;
+using toolkit::TRadioGroup;
+using toolkit::TSpeedButton;
+
+// Modal results as the wizard reads them: only ResultBack sends it backwards.
+enum ModalResult : int {
+    ResultNone = 0,
+    ResultOk = 1, // "Valider"
+    ResultCancel = 2, // closed from the title bar or by the window manager
+    ResultBack = 4, // "Revenir en arrière"
+};
+
+// What sets one dialog's frame apart from the others. Places are relative to the bottom panel.
+struct FrameLayout {
+    const char *formName; // the dialog's objectName
+    const char *caption; // UTF-8
+    int clientWidth;
+    QColor background;
+    int panelHeight;
+    QRect reset;
+    std::optional<QRect> back; // the first dialog has no way back
+    QRect valider;
+};
+
+class QuizDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kClientHeight = 449;
+
+    QuizDialog(const FrameLayout &frame, const pages::SitePages &pages, QWidget *owner);
+
+    QFrame *bottomPanel() const { return m_bottomPanel; }
+
+    TSpeedButton *SpeedButton2 = nullptr; // reset: never takes the focus, never closes
+    QPushButton *BitBtn2 = nullptr; // back, result 4; none in the skin dialog
+    QPushButton *BitBtn1 = nullptr; // "Valider", the default button
+
+    // The dialog's own answers back to their initial values; the main window is left alone.
+    virtual void SpeedButton2Click() = 0;
+    // Copies the answers onto the main window's page, evaluates the site there, then closes.
+    virtual void BitBtn1Click() = 0;
+
+    // No control of a questionnaire cancels it: Escape and reject() do nothing.
+    void reject() override;
+    void setVisible(bool visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    // Closed by other means than its buttons, the dialog ends with a result that moves the
+    // wizard forward, and copies nothing.
+    void closeEvent(QCloseEvent *event) override;
+
+    // The age as the age field's text reads. The wizard makes that text a whole number before any
+    // dialog exists; should it still not be one, the field's minimum stands in, without an error
+    // box, so that no dialog can be held open by a loop of messages.
+    int ageFromText() const;
+    // The age field's value: its text as a whole number, or the field's minimum.
+    int ageValue() const;
+    bool patientIsWoman() const;
+
+    // Builders: each control is named, captioned, placed and given the questions' font.
+    TCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect place);
+    QGroupBox *groupBox(QWidget *parent, const char *name, const QString &caption, QRect place);
+    TRadioGroup *radioGroup(QWidget *parent, const char *name, const QString &caption,
+        const QStringList &items, QRect place, int columns = 1);
+
+    // Ends the construction of a dialog, once its questions exist: adds the bottom panel and sets
+    // the keyboard order, the questions as given (a radio group stands for its items), then the
+    // back button and "Valider". The panel is built last so that it also comes last in the
+    // focus chain, and the first question gets the focus when the dialog opens.
+    void finishFrame(const QList<QWidget *> &keyboardOrder);
+
+    const pages::SitePages m_pages;
+
+private:
+    void centreOnScreen();
+
+    FrameLayout m_frame;
+    QFrame *m_bottomPanel = nullptr;
+};
+
+} // namespace zal::questionnaire

@@ -1,0 +1,91 @@
+#include "questionnaire/quizorl.h"
+
+namespace zal::questionnaire {
+
+namespace {
+const FrameLayout kFrame { .formName = "qorl",
+    .caption = "Bouche & OroPharynx",
+    .clientWidth = 233,
+    .background = QColor(231, 222, 207),
+    .panelHeight = 32,
+    .reset = QRect(1, 2, 41, 29),
+    .back = QRect(64, 2, 41, 29),
+    .valider = QRect(136, 2, 97, 28) };
+} // namespace
+
+Tqorl::Tqorl(const pages::SitePages &pages, QWidget *owner)
+    : QuizDialog(kFrame, pages, owner)
+{
+    tabac = radioGroup(this, "tabac", QStringLiteral("Tabac"),
+        { QStringLiteral("Non fumeur"), QStringLiteral("Fumeur") }, { 8, 16, 217, 65 });
+    tabac->setItemIndex(0);
+    orl_q1 = checkBox(this, "orl_q1", QStringLiteral("Fumeur"), { 96, 0, 81, 17 });
+    orl_q1->setVisible(false);
+    orl_q2 = radioGroup(this, "orl_q2", QStringLiteral("Alcool"),
+        { QStringLiteral("Consommation Normale"), QStringLiteral("Consommation excessive") },
+        { 8, 96, 217, 65 });
+    orl_q2->setItemIndex(0);
+    orl_q3 = checkBox(
+        this, "orl_q3", QStringLiteral("A été traité pour un cancer ORL"), { 8, 176, 209, 25 });
+    GroupBox1
+        = groupBox(this, "GroupBox1", QStringLiteral("Examen de la bouche"), { 8, 216, 217, 73 });
+    orl_q4
+        = checkBox(GroupBox1, "orl_q4", QStringLiteral("Leucoplasie buccale"), { 8, 24, 177, 17 });
+    orl_q5 = checkBox(GroupBox1, "orl_q5", QStringLiteral("Lichen buccal"), { 8, 48, 177, 17 });
+
+    finishFrame({ orl_q3, orl_q2, orl_q4, orl_q5, orl_q1, tabac });
+    connect(tabac, &TRadioGroup::onClick, this, &Tqorl::tabacClick);
+}
+
+void Tqorl::showEvent(QShowEvent *event)
+{
+    FormPaint();
+    QuizDialog::showEvent(event);
+}
+
+// The threshold of excessive drinking differs between men and women.
+void Tqorl::FormPaint()
+{
+    orl_q2->setToolTip(m_pages.sexe->itemIndex() == 0
+            ? QStringLiteral("Consommation excessive si >28 verres/semaine")
+            : QStringLiteral("Consommation excessive si >14 verres/semaine"));
+}
+
+void Tqorl::tabacClick()
+{
+    orl_q1->setChecked(tabac->itemIndex() == 1);
+}
+
+void Tqorl::SpeedButton2Click()
+{
+    orl_q1->setChecked(false);
+    orl_q3->setChecked(false);
+    orl_q2->setItemIndex(0);
+    orl_q4->setChecked(false);
+    orl_q5->setChecked(false);
+    tabac->setItemIndex(0);
+}
+
+void Tqorl::BitBtn1Click()
+{
+    pages::MouthPage &mouth = *m_pages.mouth;
+    const int age = ageValue();
+
+    mouth.tabac->setItemIndex(tabac->itemIndex()); // the page's tabacClick follows
+    mouth.orl_q2->setItemIndex(orl_q2->itemIndex());
+    mouth.orl_q3->setChecked(orl_q3->isChecked());
+    mouth.orl_q4->setChecked(orl_q4->isChecked());
+    mouth.orl_q5->setChecked(orl_q5->isChecked());
+    mouth.orl_q1->setChecked(orl_q1->isChecked());
+
+    // The questionnaire's gate is the age alone: the page's "Age > 50 ans" box plays no part.
+    rules::MouthAnswers answers = mouth.answers(age);
+    answers.gate = rules::MouthAgeGate::AgeOnly;
+    // Both groups always hold an answer here, so there is always a verdict.
+    if (const std::optional<rules::Evaluation> evaluation = rules::korl(answers))
+        mouth.showEvaluation(*evaluation);
+
+    done(ResultOk);
+}
+
+} // namespace zal::questionnaire

@@ -1,0 +1,129 @@
+#include "questionnaire/quizpeau.h"
+
+#include <QLabel>
+
+namespace zal::questionnaire {
+
+namespace {
+const FrameLayout kFrame { .formName = "qpeau",
+    .caption = "ZAL - Peau",
+    .clientWidth = 322,
+    .background = QColor(209, 207, 218),
+    .panelHeight = 30,
+    .reset = QRect(2, 2, 41, 25),
+    .back = std::nullopt,
+    .valider = QRect(151, 2, 169, 25) };
+
+QLabel *sectionLabel(QWidget *parent, const char *name, const QString &text, QRect place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = pages::arialFont(11, true);
+    font.setUnderline(true);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(pal);
+    label->setGeometry(place);
+    return label;
+}
+} // namespace
+
+Tqpeau::Tqpeau(const pages::SitePages &pages, QWidget *owner)
+    : QuizDialog(kFrame, pages, owner)
+{
+    Label1 = sectionLabel(this, "Label1", QStringLiteral("Epithéliomas"), { 8, 8, 71, 14 });
+    GroupBox2 = groupBox(
+        this, "GroupBox2", QStringLiteral("Antécédents personnels"), { 8, 24, 305, 113 });
+    pcb1 = checkBox(GroupBox2, "pcb1", QStringLiteral("Kératose solaire"), { 16, 16, 129, 17 });
+    pcb2 = checkBox(
+        GroupBox2, "pcb2", QStringLiteral("Epithélioma baso-cellulaire"), { 16, 32, 177, 17 });
+    pcb3 = checkBox(GroupBox2, "pcb3", QStringLiteral("Maladie de Bowen"), { 16, 48, 129, 17 });
+    pcb7 = checkBox(GroupBox2, "pcb7", QStringLiteral("Cicatrice de brûlure, ulcère, dermatose"),
+        { 16, 72, 249, 17 });
+    pcb8 = checkBox(GroupBox2, "pcb8", QStringLiteral("Radiodermite"), { 16, 88, 105, 17 });
+
+    GroupBox5 = groupBox(
+        this, "GroupBox5", QStringLiteral("Exposition professionnelle"), { 7, 144, 306, 73 });
+    pcb4 = checkBox(GroupBox5, "pcb4", QStringLiteral("Rayons X"), { 16, 16, 81, 17 });
+    pcb5 = checkBox(GroupBox5, "pcb5", QStringLiteral("Hydrocarbures"), { 16, 32, 105, 17 });
+    pcb6 = checkBox(
+        GroupBox5, "pcb6", QStringLiteral("Activités de plein air"), { 16, 48, 145, 17 });
+
+    Label2 = sectionLabel(this, "Label2", QStringLiteral("Mélanomes"), { 8, 224, 65, 14 });
+    GroupBox8
+        = groupBox(this, "GroupBox8", QStringLiteral("Examen de la peau"), { 8, 240, 305, 113 });
+    mela1 = checkBox(GroupBox8, "mela1", QStringLiteral("Plus de 30 naevus acquis communs > 5mm"),
+        { 16, 16, 281, 17 });
+    mela2 = checkBox(GroupBox8, "mela2", QStringLiteral("Plus de 10 naevus cliniquement atypiques"),
+        { 16, 32, 273, 17 });
+    mela3 = checkBox(
+        GroupBox8, "mela3", QStringLiteral("Un phénotype sensible au soleil"), { 16, 48, 217, 17 });
+    mela3->setToolTip(QStringLiteral("tendance aux coups de soleil et ne bronze pas"));
+    mela5 = checkBox(
+        GroupBox8, "mela5", QStringLiteral("Un grand naevus congénital"), { 16, 72, 249, 17 });
+    mela6 = checkBox(
+        GroupBox8, "mela6", QStringLiteral("Une mélanose de Dubreuilh"), { 16, 88, 193, 17 });
+    mela6->setToolTip(QStringLiteral("(c'est en fait déjà un mélanome in situ)"));
+
+    GroupBox9 = groupBox(this, "GroupBox9", QStringLiteral("ATCD familiaux"), { 7, 360, 306, 49 });
+    mela4 = checkBox(
+        GroupBox9, "mela4", QStringLiteral("Mélanome malin dans la famille"), { 16, 16, 201, 17 });
+
+    finishFrame({ pcb1, pcb2, pcb3, pcb7, pcb8, pcb4, pcb5, pcb6, mela1, mela2, mela3, mela5, mela6,
+        mela4 });
+    FormCreate();
+}
+
+std::array<TCheckBox *, 8> Tqpeau::factorBoxes() const
+{
+    return { pcb1, pcb2, pcb3, pcb4, pcb5, pcb6, pcb7, pcb8 };
+}
+
+std::array<TCheckBox *, 6> Tqpeau::findingBoxes() const
+{
+    return { mela1, mela2, mela3, mela4, mela5, mela6 };
+}
+
+// The skin carcinoma factors only count from 40 on; the melanoma findings at any age.
+void Tqpeau::FormCreate()
+{
+    if (ageFromText() < 40) {
+        for (TCheckBox *box : factorBoxes())
+            box->setEnabled(false);
+    }
+}
+
+void Tqpeau::SpeedButton2Click()
+{
+    for (TCheckBox *box : factorBoxes())
+        box->setChecked(false);
+    for (TCheckBox *box : findingBoxes())
+        box->setChecked(false);
+}
+
+void Tqpeau::BitBtn1Click()
+{
+    pages::SkinPage &skin = *m_pages.skin;
+    pages::MelanomaPage &melanoma = *m_pages.melanoma;
+
+    const auto ours = factorBoxes();
+    const auto theirs = skin.factorBoxes();
+    for (size_t i = 0; i < ours.size(); ++i)
+        theirs[i]->setChecked(ours[i]->isChecked());
+    const auto findings = findingBoxes();
+    const auto pageFindings = melanoma.findingBoxes();
+    for (size_t i = 0; i < findings.size(); ++i)
+        pageFindings[i]->setChecked(findings[i]->isChecked());
+
+    melanoma.showEvaluation(rules::melanome(melanoma.answers()));
+
+    // The questionnaire's gate is the age alone: the page's "Age > 40 ans" box plays no part.
+    rules::SkinAnswers answers = skin.answers(ageFromText());
+    answers.gate = rules::SkinAgeGate::AgeOnly;
+    skin.showEvaluation(rules::epithelioma(answers));
+
+    done(ResultOk);
+}
+
+} // namespace zal::questionnaire

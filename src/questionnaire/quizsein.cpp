@@ -1,0 +1,96 @@
+#include "questionnaire/quizsein.h"
+
+namespace zal::questionnaire {
+
+namespace {
+const FrameLayout kFrame { .formName = "qsein",
+    .caption = "Sein",
+    .clientWidth = 303,
+    .background = QColor(231, 222, 207),
+    .panelHeight = 30,
+    .reset = QRect(2, 2, 41, 27),
+    .back = QRect(80, 2, 41, 26),
+    .valider = QRect(148, 2, 153, 27) };
+} // namespace
+
+Tqsein::Tqsein(const pages::SitePages &pages, QWidget *owner)
+    : QuizDialog(kFrame, pages, owner)
+{
+    sein_q1 = checkBox(
+        this, "sein_q1", QStringLiteral("Grossesse(s) menée(s) à terme"), { 8, 24, 209, 17 });
+    sein_q2 = radioGroup(this, "sein_q2", QStringLiteral("Age de début"),
+        { QStringLiteral("1ère après 35 ans"), QStringLiteral("1ère avant 35 ans") },
+        { 8, 48, 153, 65 });
+    sein_q2->setItemIndex(0);
+    sein_q2->setEnabled(false);
+    sein_q3 = radioGroup(this, "sein_q3",
+        QStringLiteral("ATCD familiaux de cancer du sein (mère/soeur)"),
+        { QStringLiteral("Non"), QStringLiteral("1 personne"),
+            QStringLiteral("Plusieurs personnes") },
+        { 8, 128, 289, 89 });
+    sein_q3->setItemIndex(0);
+    sein_q4 = radioGroup(this, "sein_q4", QStringLiteral("Opérée d'un sein"),
+        { QStringLiteral("Non"), QStringLiteral("Cancer invasif"),
+            QStringLiteral("Epithélioma in situ"), QStringLiteral("Hyperplasie atypique"),
+            QStringLiteral("Autre pathologie") },
+        { 8, 232, 289, 89 }, 2);
+    sein_q4->setItemIndex(0);
+
+    finishFrame({ sein_q1, sein_q2, sein_q3, sein_q4 });
+    connect(sein_q1, &TCheckBox::onClick, this, &Tqsein::sein_q1Click);
+    connect(sein_q2, &TRadioGroup::onClick, this, &Tqsein::sein_q2Click);
+}
+
+void Tqsein::showEvent(QShowEvent *event)
+{
+    FormPaint();
+    QuizDialog::showEvent(event);
+}
+
+// A first pregnancy after 35 cannot be answered for a patient who is not yet 35.
+void Tqsein::FormPaint()
+{
+    if (ageValue() < 35)
+        sein_q2->setItemIndex(1);
+}
+
+// Unlike the page's handler, this one leaves the selection of "Age de début" alone.
+void Tqsein::sein_q1Click()
+{
+    sein_q2->setEnabled(sein_q1->isChecked());
+}
+
+void Tqsein::sein_q2Click()
+{
+    if (ageValue() < 35)
+        sein_q2->setItemIndex(1);
+}
+
+void Tqsein::SpeedButton2Click()
+{
+    sein_q1->setChecked(false);
+    sein_q2->setItemIndex(0);
+    sein_q3->setItemIndex(0);
+    sein_q4->setItemIndex(0);
+}
+
+void Tqsein::BitBtn1Click()
+{
+    pages::BreastPage &breast = *m_pages.breast;
+
+    // Setting the page's pregnancy box runs its own handler, which opens or greys out "Age de
+    // début"; the copied selection then replaces the one that handler chose.
+    breast.sein_q1->setChecked(sein_q1->isChecked());
+    breast.sein_q2->setItemIndex(sein_q2->itemIndex());
+    breast.sein_q3->setItemIndex(sein_q3->itemIndex());
+    breast.sein_q4->setItemIndex(sein_q4->itemIndex());
+
+    // The questionnaire reads "over 35" from the age itself, not from the page's box.
+    rules::BreastAnswers answers = breast.answers();
+    answers.over35 = answers.age > 35;
+    breast.showEvaluation(rules::ksein(answers));
+
+    done(ResultOk);
+}
+
+} // namespace zal::questionnaire

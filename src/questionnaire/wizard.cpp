@@ -1,0 +1,164 @@
+#include "questionnaire/wizard.h"
+
+#include "questionnaire/quizcolo.h"
+#include "questionnaire/quizorl.h"
+#include "questionnaire/quizpeau.h"
+#include "questionnaire/quizsein.h"
+#include "questionnaire/quizut.h"
+#include "toolkit/convert.h"
+
+#include <array>
+#include <memory>
+
+namespace zal::questionnaire {
+
+namespace {
+
+using enum WizardState;
+using enum WizardCondition;
+
+// clang-format off
+constexpr std::array<WizardTransition, 17> kTransitions = {{
+    // from               when               to
+    {SkinDialog,       Always,            AgeTestA},         // no way back from the first dialog
+    {AgeTestA,         AgeOver50,         MouthDialog},
+    {AgeTestA,         AgeAtMost50,       ColorectalDialog},
+    {MouthDialog,      Back,              SkinDialog},
+    {MouthDialog,      Forward,           ColorectalDialog},
+    {ColorectalDialog, BackAgeOver50,     AgeTestA},         // back to the mouth dialog
+    {ColorectalDialog, BackAgeAtMost50,   SkinDialog},
+    {ColorectalDialog, Forward,           SexTest},
+    {SexTest,          Woman,             CervixDialog},
+    {SexTest,          NotWoman,          EndOfRun},
+    {CervixDialog,     Back,              ColorectalDialog},
+    {CervixDialog,     Forward,           AgeTestB},
+    {AgeTestB,         AgeOver25,         BreastDialog},
+    {AgeTestB,         AgeAtMost25,       YoungBreast},
+    {BreastDialog,     Back,              CervixDialog},
+    {BreastDialog,     Forward,           EndOfRun},
+    {YoungBreast,      Always,            EndOfRun},
+}};
+// clang-format on
+
+int ageFromText(const toolkit::TSpinEdit &age)
+{
+    return toolkit::parseWholeNumber(age.text()).value_or(age.minValue());
+}
+
+// Step 1 of a run. The text is made a whole number too (an emptied field becomes the minimum), so
+// that every later reading of it in the run is an age.
+void clampAge(toolkit::TSpinEdit &age)
+{
+    const std::optional<int> typed = toolkit::parseWholeNumber(age.text());
+    if (!typed || *typed < age.minValue())
+        age.setValue(age.minValue()); // raises onChange: the main window refreshes the profile
+}
+
+// A woman of 25 or less is not asked the breast questions: the site is not concerned.
+void writeYoungBreast(pages::BreastPage &breast, int age)
+{
+    breast.showEvaluation(rules::Evaluation { rules::kNotConcernedFeminine, { rules::kNoScreening },
+        { "Age : " + std::to_string(age) + " ans" } });
+}
+
+} // namespace
+
+std::span<const WizardTransition> wizardTransitions()
+{
+    return kTransitions;
+}
+
+bool conditionHolds(WizardCondition condition, const WizardFacts &facts)
+{
+    const bool back = facts.result == ResultBack;
+    switch (condition) {
+    case Always:
+        return true;
+    case Back:
+        return back;
+    case Forward:
+        return !back;
+    case AgeOver50:
+        return facts.age > 50;
+    case AgeAtMost50:
+        return facts.age <= 50;
+    case BackAgeOver50:
+        return back && facts.age > 50;
+    case BackAgeAtMost50:
+        return back && facts.age <= 50;
+    case Woman:
+        return facts.woman;
+    case NotWoman:
+        return !facts.woman;
+    case AgeOver25:
+        return facts.age > 25;
+    case AgeAtMost25:
+        return facts.age <= 25;
+    }
+    return false;
+}
+
+WizardState nextState(WizardState from, const WizardFacts &facts)
+{
+    for (const WizardTransition &row : kTransitions) {
+        if (row.from == from && conditionHolds(row.when, facts))
+            return row.to;
+    }
+    return EndOfRun;
+}
+
+void runWizard(const WizardHost &host)
+{
+    const pages::SitePages &pages = host.pages;
+    clampAge(*pages.p_age);
+
+    // All five exist before the first is shown: their creation handlers read the state now.
+    auto qpeau = std::make_unique<Tqpeau>(pages, host.owner);
+    auto qorl = std::make_unique<Tqorl>(pages, host.owner);
+    auto qcolo = std::make_unique<Tqcolo>(pages, host.owner);
+    auto qut = std::make_unique<Tqut>(pages, host.owner);
+    auto qsein = std::make_unique<Tqsein>(pages, host.owner);
+
+    const auto dialogOf = [&](WizardState state) -> QuizDialog * {
+        switch (state) {
+        case SkinDialog:
+            return qpeau.get();
+        case MouthDialog:
+            return qorl.get();
+        case ColorectalDialog:
+            return qcolo.get();
+        case CervixDialog:
+            return qut.get();
+        case BreastDialog:
+            return qsein.get();
+        default:
+            return nullptr;
+        }
+    };
+
+    WizardState state = SkinDialog;
+    while (state != EndOfRun) {
+        WizardFacts facts;
+        if (QuizDialog *dialog = dialogOf(state)) {
+            if (host.showing)
+                host.showing(*dialog);
+            facts.result = dialog->exec();
+        }
+        facts.age = ageFromText(*pages.p_age);
+        facts.woman = pages.sexe->itemIndex() == 1;
+        if (state == YoungBreast)
+            writeYoungBreast(*pages.breast, facts.age);
+        state = nextState(state, facts);
+    }
+
+    qpeau.reset();
+    qorl.reset();
+    qcolo.reset();
+    qut.reset();
+    qsein.reset();
+
+    if (host.prostate)
+        host.prostate();
+}
+
+} // namespace zal::questionnaire

@@ -1,0 +1,74 @@
+// The guided questionnaire: the five dialogs in a fixed sequence, with ways back and the age and
+// sex conditions that decide which of them a patient sees.
+#pragma once
+
+#include "app/pages/sitepages.h"
+
+#include <functional>
+#include <span>
+
+class QWidget;
+
+namespace zal::questionnaire {
+
+class QuizDialog;
+
+enum class WizardState {
+    SkinDialog, // shows qpeau
+    AgeTestA, // mouth dialog only over 50
+    MouthDialog, // shows qorl
+    ColorectalDialog, // shows qcolo
+    SexTest, // cervix and breast for women only
+    CervixDialog, // shows qut
+    AgeTestB, // breast dialog only over 25
+    BreastDialog, // shows qsein
+    YoungBreast, // writes the breast verdict for a woman of 25 or less
+    EndOfRun,
+};
+
+// What a transition may depend on, read after the state's action.
+struct WizardFacts {
+    int age = 50; // the age field's text as a whole number
+    bool woman = false; // sexe holds "Femme"
+    int result = 0; // the modal result of the dialog just shown (dialog states only)
+};
+
+enum class WizardCondition {
+    Always,
+    Back, // result 4
+    Forward, // any other result
+    AgeOver50,
+    AgeAtMost50,
+    BackAgeOver50, // result 4 and the age over 50
+    BackAgeAtMost50, // result 4 and the age 50 or less
+    Woman,
+    NotWoman,
+    AgeOver25,
+    AgeAtMost25,
+};
+
+struct WizardTransition {
+    WizardState from;
+    WizardCondition when;
+    WizardState to;
+};
+
+// The sequence as a table: the first row of the current state whose condition holds applies.
+std::span<const WizardTransition> wizardTransitions();
+bool conditionHolds(WizardCondition condition, const WizardFacts &facts);
+// The state after `from`; EndOfRun stays EndOfRun.
+WizardState nextState(WizardState from, const WizardFacts &facts);
+
+struct WizardHost {
+    QWidget *owner = nullptr; // owns the dialogs during the run
+    pages::SitePages pages;
+    std::function<void()> prostate; // the final prostate evaluation, which refreshes the synthesis
+    // Called with each dialog right before it is shown, if set: a seam for tests and tools.
+    std::function<void(QuizDialog &)> showing;
+};
+
+// The "Wizard" button: the whole run, from the age clamp to the final prostate evaluation. Each
+// dialog is modal; the function returns when the run has ended.
+void runWizard(const WizardHost &host);
+
+} // namespace zal::questionnaire

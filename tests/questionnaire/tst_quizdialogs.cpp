@@ -1,0 +1,1029 @@
+// The questionnaire dialogs on their own: the shared frame, the keyboard, each dialog's questions,
+// reset and "Valider" against the real site pages.
+#include "quizfixture.h"
+#include "toolkit/glyphs.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace zal;
+using namespace zal::testing;
+
+namespace {
+
+const QString kNotConcerned = u"Non concerné"_s;
+const QStringList kNoScreening = { u"Pas de dépistage proposé"_s };
+
+const QStringList kSkinAverage = { u"Inspection de la peau"_s, u"Périodicité : tous les 10 ans"_s,
+    u"Limite fixée à 70 ans"_s };
+const QStringList kSkinIncreased
+    = { u"Inspection de la peau"_s, u"Périodicité : annuelle"_s, u"Limite fixée à 70 ans"_s,
+          u"Si dépistage positif : "_s, u" - si suspicion de lésion évolutive : avis dermato"_s,
+          u" - si lésion précancéreuse : traitement local"_s };
+
+const QStringList kMelaNone = { u"Pas de dépistage systématique"_s, u"Dépistage opportuniste"_s,
+    u"Information sur les dangers du soleil"_s };
+const QStringList kMelaHigh
+    = { u"Exerèse de la lésion"_s, u"(grand naevus congénital ou mélanose de Dubreuilh)"_s };
+const QStringList kMelaIncreased
+    = { u"A partir de 30 ans : examen médical en collaboration avec dermato"_s,
+          u"Inspection de la peau, information sur les dangers du soleil"_s,
+          u"Autosurveillance"_s };
+const QStringList kMelaAverage = { u"A partir de 30 ans : examen médical"_s,
+    u"Inspection de la peau, information sur les dangers du soleil"_s, u"Autosurveillance"_s,
+    u"Périodicité : annuelle"_s };
+
+QStringList mouthAdvice(const QString &period)
+{
+    return { u"Examen médical"_s, u"Inspection, palpation de la bouche"_s,
+        u"Palpation des ganglions cervicaux"_s, period };
+}
+const QStringList kMouthNone
+    = { u"Pas de dépistage proposé"_s, u"Prévention sur les risques alcool et tabac"_s };
+
+const QString kFibres = u"Conseil d'augmenter les fibres dans la ration alimentaire"_s;
+const QStringList kColoHigh
+    = { kFibres, u"dès l'âge de survenue des facteurs de risque : Coloscopie"_s,
+          u"Périodicité : fonction du résultat colo"_s };
+const QStringList kColoIncreased = { kFibres, u"à partir de 40 ans : toucher rectal"_s,
+    u"Périodicité : annuelle"_s, u"Coloscopie"_s, u"Périodicité : 5 ans"_s };
+const QStringList kColoAverage = { kFibres, u"à partir de 45 ans : toucher rectal"_s,
+    u"Périodicité : annuelle"_s, u"Hémocult"_s, u"Périodicité : annuelle"_s };
+const QStringList kColoNone = { u"Pas de dépistage proposé"_s, kFibres };
+
+const QStringList kUtHigh = { u"Examen clinique"_s, u"Périodicité : 6 mois"_s,
+    u"Frottis cervical"_s, u"Périodicité : annuelle"_s };
+const QStringList kUtIncreased = { u"Examen clinique"_s, u"Périodicité : annuelle"_s,
+    u"Frottis cervical"_s, u"Périodicité : annuelle tant que les risques persistent"_s };
+const QStringList kUtAverage = { u"à partir du début de l'activité sexuelle"_s,
+    u"Examen clinique"_s, u"Périodicité : annuelle"_s, u"Frottis cervical"_s,
+    u"Périodicité : 1 an après 1er frottis puis tous les 3 ans"_s };
+
+const QStringList kSeinHigh
+    = { u"dès l'âge de survenue des facteurs de risque :"_s, u"Auto-examen"_s, u"Examen médical"_s,
+          u"Mammographie"_s, u"Co-surveillance avec spécialiste"_s };
+const QStringList kSeinIncreased
+    = { u"Auto-examen"_s, u"Examen médical"_s, u"Périodicité : annuelle"_s, QString() };
+const QStringList kSeinIncreasedFrom40 = kSeinIncreased
+    + QStringList { u"à partir de 40 ans : Mammographie"_s,
+          u"Périodicité : annuelle jusqu'à 50 ans puis 18 mois ou 2 ans après 50 ans"_s };
+const QStringList kSeinAverage = { u"à partir de  35 ans : auto-examen"_s, u"Examen médical"_s,
+    u"Périodicité : annuelle"_s, QString() };
+const QStringList kSeinAverageFrom50 = kSeinAverage
+    + QStringList { u"à partir de 50 ans (ou ménopause): Mammographie"_s,
+          u"Périodicité : 2 ans"_s };
+
+void showActive(QuizDialog *dialog)
+{
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+}
+
+// The tab order as a list of names; a radio item is named after its group and index.
+QStringList tabChain(QWidget *dialog)
+{
+    QStringList names;
+    for (QWidget *w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (auto *group = qobject_cast<TRadioGroup *>(w->parentWidget())) {
+            for (int i = 0; i < group->count(); ++i) {
+                if (group->item(i) == w)
+                    names << QStringLiteral("%1[%2]").arg(group->objectName()).arg(i);
+            }
+        } else {
+            names << w->objectName();
+        }
+    }
+    return names;
+}
+
+// Sets every answer of a dialog away from its initial value.
+void changeEveryAnswer(QWidget *dialog)
+{
+    for (TCheckBox *box : dialog->findChildren<TCheckBox *>())
+        box->setChecked(true);
+    for (TRadioGroup *group : dialog->findChildren<TRadioGroup *>())
+        group->setItemIndex(group->count() - 1);
+}
+
+void validate(QuizDialog *dialog)
+{
+    QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+}
+
+const pages::SitePage *pageOf(const QuizFixture &f, const QString &dialogName)
+{
+    if (dialogName == QLatin1String("qorl"))
+        return f.pages.mouth;
+    if (dialogName == QLatin1String("qcolo"))
+        return f.pages.colorectal;
+    if (dialogName == QLatin1String("qut"))
+        return f.pages.cervix;
+    if (dialogName == QLatin1String("qsein"))
+        return f.pages.breast;
+    return f.pages.skin;
+}
+
+} // namespace
+
+class TestQuizDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void frame_data();
+    void frame();
+    void buttonPictures_data() { dialogNames(); }
+    void buttonPictures();
+    void keyboardOrder_data();
+    void keyboardOrder();
+    void controlsFitAboveTheBottomPanel_data() { dialogNames(); }
+    void controlsFitAboveTheBottomPanel();
+
+    void resetRestoresInitialAnswersOnly_data() { dialogNames(); }
+    void resetRestoresInitialAnswersOnly();
+    void escapeDoesNothing_data() { dialogNames(); }
+    void escapeDoesNothing();
+    void enterPressesValider_data() { dialogNames(); }
+    void enterPressesValider();
+    void enterOnTheBackButtonGoesBack_data() { dialogNamesWithBack(); }
+    void enterOnTheBackButtonGoesBack();
+    void reopenedAfterBackOnTheQuestions_data() { dialogNamesWithBack(); }
+    void reopenedAfterBackOnTheQuestions();
+    void closedByTheWindowManagerCopiesNothing_data() { dialogNames(); }
+    void closedByTheWindowManagerCopiesNothing();
+    void validerTwiceLeavesOneSetOfLines_data() { dialogNames(); }
+    void validerTwiceLeavesOneSetOfLines();
+
+    void skinInitialState_data();
+    void skinInitialState();
+    void skinValider_data();
+    void skinValider();
+
+    void mouthInitialStateAndHints();
+    void mouthTobaccoMirror();
+    void mouthValider_data();
+    void mouthValider();
+
+    void colorectalGynaecologicalBoxForWomenOnly_data();
+    void colorectalGynaecologicalBoxForWomenOnly();
+    void colorectalValider_data();
+    void colorectalValider();
+
+    void cervixFollowUps();
+    void cervixValider_data();
+    void cervixValider();
+
+    void breastUnder35();
+    void breastValider_data();
+    void breastValider();
+
+private:
+    static void dialogNames();
+    static void dialogNamesWithBack();
+};
+
+void TestQuizDialogs::dialogNames()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : kDialogNames)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestQuizDialogs::dialogNamesWithBack()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : kDialogNames.mid(1))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// ---- The frame ----------------------------------------------------------------------------
+
+void TestQuizDialogs::frame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("panelHeight");
+    QTest::addColumn<QRect>("reset");
+    QTest::addColumn<QRect>("back");
+    QTest::addColumn<QRect>("valider");
+
+    const QColor grey(209, 207, 218);
+    const QColor beige(231, 222, 207);
+    QTest::newRow("qpeau") << u"qpeau"_s << u"ZAL - Peau"_s << 322 << grey << 30
+                           << QRect(2, 2, 41, 25) << QRect() << QRect(151, 2, 169, 25);
+    QTest::newRow("qorl") << u"qorl"_s << u"Bouche & OroPharynx"_s << 233 << beige << 32
+                          << QRect(1, 2, 41, 29) << QRect(64, 2, 41, 29) << QRect(136, 2, 97, 28);
+    QTest::newRow("qcolo") << u"qcolo"_s << u"COLO-RECTAL"_s << 282 << grey << 31
+                           << QRect(2, 2, 41, 28) << QRect(88, 2, 41, 28) << QRect(152, 2, 129, 28);
+    QTest::newRow("qut") << u"qut"_s << u"Col utérus"_s << 268 << grey << 30 << QRect(2, 2, 41, 27)
+                         << QRect(82, 2, 41, 26) << QRect(149, 2, 116, 27);
+    QTest::newRow("qsein") << u"qsein"_s << u"Sein"_s << 303 << beige << 30 << QRect(2, 2, 41, 27)
+                           << QRect(80, 2, 41, 26) << QRect(148, 2, 153, 27);
+}
+
+void TestQuizDialogs::frame()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QFETCH(QColor, colour);
+    QFETCH(int, panelHeight);
+    QFETCH(QRect, reset);
+    QFETCH(QRect, back);
+    QFETCH(QRect, valider);
+
+    QuizFixture f;
+    const auto dialog = f.makeDialog(name);
+    QCOMPARE(dialog->objectName(), name);
+    QCOMPARE(dialog->windowTitle(), caption);
+    QCOMPARE(dialog->size(), QSize(width, 449));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize()); // not resizable
+    QCOMPARE(dialog->palette().color(QPalette::Window), colour);
+    QCOMPARE(dialog->font().family(), u"MS Sans Serif"_s);
+    QCOMPARE(dialog->font().pixelSize(), 11);
+    QCOMPARE(dialog->parentWidget(), &f.window);
+
+    // A title bar without any button.
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & Qt::WindowSystemMenuHint));
+    QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+    QVERIFY(!(flags & Qt::WindowMinMaxButtonsHint));
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+
+    const QFrame *panel = dialog->bottomPanel();
+    QCOMPARE(panel->geometry(), QRect(0, 449 - panelHeight, width, panelHeight));
+    QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+
+    QCOMPARE(dialog->SpeedButton2->objectName(), u"SpeedButton2"_s);
+    QCOMPARE(dialog->SpeedButton2->parentWidget(), panel);
+    QCOMPARE(dialog->SpeedButton2->geometry(), reset);
+    QCOMPARE(dialog->SpeedButton2->toolTip(), u"Remise à zéro"_s);
+    QCOMPARE(dialog->SpeedButton2->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!dialog->SpeedButton2->autoRaise());
+    QVERIFY(dialog->SpeedButton2->text().isEmpty());
+    QVERIFY(!dialog->SpeedButton2->icon().isNull());
+    QCOMPARE(dialog->SpeedButton2->cursor().shape(), Qt::PointingHandCursor);
+
+    QCOMPARE(dialog->findChild<QPushButton *>(u"BitBtn2"_s) != nullptr, back.isValid());
+    if (back.isValid()) {
+        QCOMPARE(dialog->BitBtn2->geometry(), back);
+        QCOMPARE(dialog->BitBtn2->toolTip(), u"Revenir en arrière"_s);
+        QVERIFY(dialog->BitBtn2->text().isEmpty());
+        QVERIFY(!dialog->BitBtn2->icon().isNull());
+        QVERIFY(!dialog->BitBtn2->isDefault());
+        QCOMPARE(dialog->BitBtn2->cursor().shape(), Qt::PointingHandCursor);
+    } else {
+        QVERIFY(dialog->BitBtn2 == nullptr);
+    }
+
+    QCOMPARE(dialog->BitBtn1->objectName(), u"BitBtn1"_s);
+    QCOMPARE(dialog->BitBtn1->geometry(), valider);
+    QCOMPARE(dialog->BitBtn1->text(), u"Valider"_s);
+    QCOMPARE(dialog->BitBtn1->font().family(), u"Arial"_s);
+    QCOMPARE(dialog->BitBtn1->font().pixelSize(), 16);
+    QVERIFY(dialog->BitBtn1->font().bold());
+    QCOMPARE(dialog->BitBtn1->toolTip(), u"Continuer"_s);
+    QVERIFY(dialog->BitBtn1->isDefault());
+    QVERIFY(!dialog->BitBtn1->icon().isNull());
+
+    // Centred on the screen, not over its owner.
+    dialog->show();
+    const QRect screen = dialog->screen()->geometry();
+    QVERIFY(qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 16);
+    QVERIFY(qAbs(dialog->frameGeometry().center().y() - screen.center().y()) <= 32);
+}
+
+// The pictures are the main window's own, drawn for the device pixels and greyed when disabled.
+void TestQuizDialogs::buttonPictures()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    const auto dialog = f.makeDialog(name);
+    struct Case {
+        QIcon shown;
+        QIcon expected;
+        QSize size;
+    };
+    QList<Case> cases = { { dialog->SpeedButton2->icon(), toolkit::glyphs::dustbin(), { 16, 16 } },
+        { dialog->BitBtn1->icon(), toolkit::glyphs::checkMark(), { 16, 16 } } };
+    if (dialog->BitBtn2)
+        cases.append({ dialog->BitBtn2->icon(), toolkit::glyphs::circularArrows(), { 18, 18 } });
+    QCOMPARE(dialog->SpeedButton2->iconSize(), QSize(16, 16));
+    if (dialog->BitBtn2)
+        QCOMPARE(dialog->BitBtn2->iconSize(), QSize(18, 18));
+
+    for (const Case &c : cases) {
+        const QPixmap drawn = c.shown.pixmap(c.size, 2.0);
+        QCOMPARE(drawn.deviceIndependentSize(), QSizeF(c.size));
+        QVERIFY(drawn.width() >= 2 * c.size.width()); // drawn for the device pixels
+        const QImage normal = drawn.toImage();
+        QCOMPARE(normal, c.expected.pixmap(c.size, 2.0).toImage());
+        QVERIFY(normal != c.shown.pixmap(c.size, 2.0, QIcon::Disabled).toImage());
+        int inked = 0;
+        for (int y = 0; y < normal.height(); ++y) {
+            for (int x = 0; x < normal.width(); ++x)
+                inked += normal.pixelColor(x, y).alpha() > 128;
+        }
+        QVERIFY(inked > normal.width()); // a picture, not a blank
+    }
+}
+
+void TestQuizDialogs::keyboardOrder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("qpeau") << u"qpeau"_s
+                           << QStringList { u"pcb1"_s, u"pcb2"_s, u"pcb3"_s, u"pcb7"_s, u"pcb8"_s,
+                                  u"pcb4"_s, u"pcb5"_s, u"pcb6"_s, u"mela1"_s, u"mela2"_s,
+                                  u"mela3"_s, u"mela5"_s, u"mela6"_s, u"mela4"_s, u"BitBtn1"_s };
+    QTest::newRow("qorl") << u"qorl"_s
+                          << QStringList { u"orl_q3"_s, u"orl_q2[0]"_s, u"orl_q2[1]"_s, u"orl_q4"_s,
+                                 u"orl_q5"_s, u"orl_q1"_s, u"tabac[0]"_s, u"tabac[1]"_s,
+                                 u"BitBtn2"_s, u"BitBtn1"_s };
+    QTest::newRow("qcolo") << u"qcolo"_s
+                           << QStringList { u"colo_q1"_s, u"colo_q2"_s, u"colo_q3"_s, u"colo_q4"_s,
+                                  u"colo_q5"_s, u"colo_q6"_s, u"colo_q7"_s, u"colo_q8"_s,
+                                  u"colo_q9"_s, u"BitBtn2"_s, u"BitBtn1"_s };
+    QTest::newRow("qut") << u"qut"_s
+                         << QStringList { u"ut_q1"_s, u"ut_q2[0]"_s, u"ut_q2[1]"_s, u"ut_q3"_s,
+                                u"ut_q4"_s, u"ut_q5"_s, u"ut_q6"_s, u"BitBtn2"_s, u"BitBtn1"_s };
+    QTest::newRow("qsein") << u"qsein"_s
+                           << QStringList { u"sein_q1"_s, u"sein_q2[0]"_s, u"sein_q2[1]"_s,
+                                  u"sein_q3[0]"_s, u"sein_q3[1]"_s, u"sein_q3[2]"_s,
+                                  u"sein_q4[0]"_s, u"sein_q4[1]"_s, u"sein_q4[2]"_s,
+                                  u"sein_q4[3]"_s, u"sein_q4[4]"_s, u"BitBtn2"_s, u"BitBtn1"_s };
+}
+
+void TestQuizDialogs::keyboardOrder()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, order);
+    QuizFixture f;
+    f.setPatient(1, 50);
+    const auto dialog = f.makeDialog(name);
+    QCOMPARE(tabChain(dialog.get()), order);
+
+    // The first question has the focus when the dialog opens, and Tab walks the order.
+    showActive(dialog.get());
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY(first);
+    QCOMPARE(tabChain(dialog.get()).value(0), order.value(0));
+    QVERIFY(first->objectName() == order.value(0)
+        || first->parentWidget()->objectName() + u"[0]"_s == order.value(0));
+}
+
+void TestQuizDialogs::controlsFitAboveTheBottomPanel()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    const auto dialog = f.makeDialog(name);
+    const QRect client(0, 0, dialog->width(), dialog->bottomPanel()->y());
+    for (QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child == dialog->bottomPanel())
+            continue;
+        QVERIFY2(client.contains(child->geometry()), qPrintable(child->objectName()));
+        for (QWidget *inner : child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!inner->objectName().isEmpty()) // a group's own items are laid out by the group
+                QVERIFY2(
+                    child->rect().contains(inner->geometry()), qPrintable(inner->objectName()));
+        }
+    }
+}
+
+// ---- The buttons and keys ---------------------------------------------------------------
+
+void TestQuizDialogs::resetRestoresInitialAnswersOnly()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    f.setPatient(1, 50);
+    const auto dialog = f.makeDialog(name);
+    showActive(dialog.get());
+    QWidget *focused = QApplication::focusWidget();
+
+    const QStringList initial = QuizFixture::controlsSnapshot(dialog.get());
+    changeEveryAnswer(dialog.get());
+    QVERIFY(QuizFixture::controlsSnapshot(dialog.get()) != initial);
+    const QStringList pagesBefore = f.pagesSnapshot();
+
+    QTest::mouseClick(dialog->SpeedButton2, Qt::LeftButton);
+
+    QCOMPARE(QuizFixture::controlsSnapshot(dialog.get()), initial);
+    QCOMPARE(f.pagesSnapshot(), pagesBefore);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->result(), 0);
+    QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+void TestQuizDialogs::escapeDoesNothing()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    const auto dialog = f.makeDialog(name);
+    showActive(dialog.get());
+    changeEveryAnswer(dialog.get());
+    const QStringList answers = QuizFixture::controlsSnapshot(dialog.get());
+    const QStringList pagesBefore = f.pagesSnapshot();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    dialog->reject();
+
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->result(), 0);
+    QCOMPARE(QuizFixture::controlsSnapshot(dialog.get()), answers);
+    QCOMPARE(f.pagesSnapshot(), pagesBefore);
+}
+
+void TestQuizDialogs::enterPressesValider()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    f.setPatient(1, 50);
+    const auto dialog = f.makeDialog(name);
+    showActive(dialog.get());
+    QWidget *question = QApplication::focusWidget();
+    QVERIFY(question != dialog->BitBtn1 && question != dialog->BitBtn2);
+    const pages::SitePage *page = pageOf(f, name);
+    QVERIFY(page->verdict().isEmpty());
+
+    QTest::keyClick(question, Qt::Key_Return);
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(questionnaire::ResultOk));
+    QVERIFY(!page->verdict().isEmpty());
+    QVERIFY(!page->adviceMemo()->lines().isEmpty());
+    QCOMPARE(f.majCount, 0); // the wizard refreshes the synthesis once, at the end
+}
+
+void TestQuizDialogs::enterOnTheBackButtonGoesBack()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    const auto dialog = f.makeDialog(name);
+    showActive(dialog.get());
+    changeEveryAnswer(dialog.get());
+    const QStringList pagesBefore = f.pagesSnapshot();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), dialog->BitBtn1); // the order wraps around
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), dialog->BitBtn2);
+    QTest::keyClick(dialog->BitBtn2, Qt::Key_Return);
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(questionnaire::ResultBack));
+    QCOMPARE(f.pagesSnapshot(), pagesBefore);
+}
+
+void TestQuizDialogs::reopenedAfterBackOnTheQuestions()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    const auto dialog = f.makeDialog(name);
+    showActive(dialog.get());
+    QWidget *first = QApplication::focusWidget();
+    dialog->BitBtn2->setFocus();
+    QTest::keyClick(dialog->BitBtn2, Qt::Key_Space);
+    QCOMPARE(dialog->result(), int(questionnaire::ResultBack));
+    QVERIFY(!dialog->isVisible());
+
+    showActive(dialog.get());
+    QCOMPARE(QApplication::focusWidget(), first);
+}
+
+void TestQuizDialogs::closedByTheWindowManagerCopiesNothing()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    const auto dialog = f.makeDialog(name);
+    showActive(dialog.get());
+    changeEveryAnswer(dialog.get());
+    const QStringList pagesBefore = f.pagesSnapshot();
+
+    QVERIFY(dialog->close());
+
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(dialog->result() != questionnaire::ResultBack);
+    QCOMPARE(dialog->result(), int(questionnaire::ResultCancel));
+    QCOMPARE(f.pagesSnapshot(), pagesBefore);
+}
+
+void TestQuizDialogs::validerTwiceLeavesOneSetOfLines()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    f.setPatient(1, 60);
+    const auto dialog = f.makeDialog(name);
+    changeEveryAnswer(dialog.get());
+    dialog->show();
+    validate(dialog.get());
+    const QStringList once = f.pagesSnapshot();
+    QVERIFY(!pageOf(f, name)->adviceMemo()->lines().isEmpty());
+
+    dialog->show();
+    validate(dialog.get());
+    QCOMPARE(f.pagesSnapshot(), once);
+}
+
+// ---- Skin carcinoma and melanoma ------------------------------------------------------------
+
+void TestQuizDialogs::skinInitialState_data()
+{
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("factorsEnabled");
+    QTest::newRow("39") << 39 << false;
+    QTest::newRow("40, unlike the page's box") << 40 << true;
+    QTest::newRow("41") << 41 << true;
+}
+
+void TestQuizDialogs::skinInitialState()
+{
+    QFETCH(int, age);
+    QFETCH(bool, factorsEnabled);
+    QuizFixture f;
+    f.setPatient(0, age);
+    questionnaire::Tqpeau dialog(f.pages, &f.window);
+    for (const TCheckBox *box : dialog.factorBoxes()) {
+        QCOMPARE(box->isEnabled(), factorsEnabled);
+        QVERIFY(!box->isChecked());
+    }
+    for (const TCheckBox *box : dialog.findingBoxes()) {
+        QVERIFY(box->isEnabled());
+        QVERIFY(!box->isChecked());
+    }
+    QVERIFY(dialog.pcb3->toolTip().isEmpty());
+    QCOMPARE(dialog.mela3->toolTip(), u"tendance aux coups de soleil et ne bronze pas"_s);
+    QCOMPARE(dialog.mela6->toolTip(), u"(c'est en fait déjà un mélanome in situ)"_s);
+    QCOMPARE(dialog.Label1->text(), u"Epithéliomas"_s);
+    QVERIFY(dialog.Label1->font().underline() && dialog.Label1->font().bold());
+    QCOMPARE(dialog.Label2->text(), u"Mélanomes"_s);
+}
+
+void TestQuizDialogs::skinValider_data()
+{
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("tickedOnPagesBefore");
+    QTest::addColumn<QString>("skinVerdict");
+    QTest::addColumn<QStringList>("skinAdvice");
+    QTest::addColumn<QString>("melaVerdict");
+    QTest::addColumn<QStringList>("melaAdvice");
+
+    const QString average = u"Groupe à rique moyen"_s;
+    const QString increased = u"Groupe à risque majoré"_s;
+    QTest::newRow("39, nothing ticked") << 39 << QStringList() << QStringList() << kNotConcerned
+                                        << kNoScreening << kNotConcerned << kMelaNone;
+    QTest::newRow("39, a factor ticked while greyed out")
+        << 39 << QStringList { u"pcb2"_s } << QStringList() << kNotConcerned << kNoScreening
+        << kNotConcerned << kMelaNone;
+    QTest::newRow("40, nothing ticked") << 40 << QStringList() << QStringList() << average
+                                        << kSkinAverage << kNotConcerned << kMelaNone;
+    QTest::newRow("41, outdoor work only")
+        << 41 << QStringList { u"pcb6"_s } << QStringList() << increased << kSkinIncreased
+        << kNotConcerned << kMelaNone;
+    QTest::newRow("radiodermatitis, last of the set")
+        << 60 << QStringList { u"pcb8"_s } << QStringList() << increased << kSkinIncreased
+        << kNotConcerned << kMelaNone;
+    QTest::newRow("family melanoma only") << 50 << QStringList { u"mela4"_s } << QStringList()
+                                          << average << kSkinAverage << kNotConcerned << kMelaNone;
+    QTest::newRow("sun phenotype and family")
+        << 50 << QStringList { u"mela3"_s, u"mela4"_s } << QStringList() << average << kSkinAverage
+        << u"Groupe à risque majoré"_s << kMelaIncreased;
+    QTest::newRow("one finding") << 50 << QStringList { u"mela1"_s } << QStringList() << average
+                                 << kSkinAverage << u"Groupe à risque moyen"_s << kMelaAverage;
+    QTest::newRow("Dubreuilh with others")
+        << 50 << QStringList { u"mela6"_s, u"mela1"_s, u"mela4"_s } << QStringList() << average
+        << kSkinAverage << u"Groupe à risque important"_s << kMelaHigh;
+    QTest::newRow("page answers not ticked in the dialog are unticked")
+        << 50 << QStringList { u"pcb6"_s } << QStringList { u"pcb2"_s, u"mela2"_s, u"mela5"_s }
+        << increased << kSkinIncreased << kNotConcerned << kMelaNone;
+}
+
+void TestQuizDialogs::skinValider()
+{
+    QFETCH(int, age);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, tickedOnPagesBefore);
+    QFETCH(QString, skinVerdict);
+    QFETCH(QStringList, skinAdvice);
+    QFETCH(QString, melaVerdict);
+    QFETCH(QStringList, melaAdvice);
+
+    QuizFixture f;
+    f.setPatient(0, age);
+    for (const QString &name : tickedOnPagesBefore)
+        tick(name.startsWith(u"pcb"_s) ? static_cast<QWidget *>(f.pages.skin) : f.pages.melanoma,
+            name);
+    QList<bool> pageEnabled;
+    for (const TCheckBox *box : f.pages.skin->factorBoxes())
+        pageEnabled << box->isEnabled();
+
+    questionnaire::Tqpeau dialog(f.pages, &f.window);
+    dialog.show();
+    for (const QString &name : ticked)
+        tick(&dialog, name);
+    validate(&dialog);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(questionnaire::ResultOk));
+    for (const TCheckBox *box : f.pages.skin->factorBoxes())
+        QCOMPARE(box->isChecked(), ticked.contains(box->objectName()));
+    for (const TCheckBox *box : f.pages.melanoma->findingBoxes())
+        QCOMPARE(box->isChecked(), ticked.contains(box->objectName()));
+    QList<bool> pageEnabledAfter;
+    for (const TCheckBox *box : f.pages.skin->factorBoxes())
+        pageEnabledAfter << box->isEnabled();
+    QCOMPARE(pageEnabledAfter, pageEnabled);
+
+    QCOMPARE(f.pages.skin->verdict(), skinVerdict);
+    QCOMPARE(f.pages.skin->adviceMemo()->lines(), skinAdvice);
+    QCOMPARE(f.pages.melanoma->verdict(), melaVerdict);
+    QCOMPARE(f.pages.melanoma->adviceMemo()->lines(), melaAdvice);
+    QCOMPARE(f.majCount, 0);
+    QCOMPARE(f.errorCount(), 0);
+}
+
+// ---- Mouth and oropharynx ---------------------------------------------------------------------
+
+void TestQuizDialogs::mouthInitialStateAndHints()
+{
+    QuizFixture f;
+    f.setPatient(0, 60);
+    questionnaire::Tqorl dialog(f.pages, &f.window);
+    QCOMPARE(dialog.tabac->itemIndex(), 0);
+    QCOMPARE(dialog.orl_q2->itemIndex(), 0);
+    QVERIFY(dialog.orl_q1->isHidden());
+    QVERIFY(!dialog.orl_q1->isChecked());
+    for (const QWidget *question : std::initializer_list<const QWidget *> {
+             dialog.tabac, dialog.orl_q2, dialog.orl_q3, dialog.orl_q4, dialog.orl_q5 })
+        QVERIFY(question->isEnabled());
+
+    // The hint follows the sex on every showing.
+    dialog.show();
+    QCOMPARE(dialog.orl_q2->toolTip(), u"Consommation excessive si >28 verres/semaine"_s);
+    dialog.done(questionnaire::ResultBack);
+    f.pages.sexe->setItemIndex(1);
+    dialog.show();
+    QCOMPARE(dialog.orl_q2->toolTip(), u"Consommation excessive si >14 verres/semaine"_s);
+}
+
+void TestQuizDialogs::mouthTobaccoMirror()
+{
+    QuizFixture f;
+    questionnaire::Tqorl dialog(f.pages, &f.window);
+    dialog.show();
+    clickItem(&dialog, u"tabac"_s, 1);
+    QCOMPARE(dialog.tabac->itemIndex(), 1);
+    QVERIFY(dialog.orl_q1->isChecked());
+    clickItem(&dialog, u"tabac"_s, 0);
+    QVERIFY(!dialog.orl_q1->isChecked());
+    select(&dialog, u"tabac"_s, 1);
+    QVERIFY(dialog.orl_q1->isChecked());
+    QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
+    QCOMPARE(dialog.tabac->itemIndex(), 0);
+    QVERIFY(!dialog.orl_q1->isChecked());
+}
+
+void TestQuizDialogs::mouthValider_data()
+{
+    QTest::addColumn<int>("age");
+    QTest::addColumn<int>("tobacco");
+    QTest::addColumn<int>("alcohol");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<int>("pageTobaccoBefore");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QStringList>("advice");
+
+    const QString average = u"Groupe à risque moyen"_s;
+    const QString increased = u"Groupe à risque majoré"_s;
+    const QString high = u"Groupe à risque important"_s;
+    QTest::newRow("60, nothing changed")
+        << 60 << 0 << 0 << QStringList() << -1 << average << mouthAdvice(u"Périodicité : 10 ans"_s);
+    QTest::newRow("smoker drinking to excess")
+        << 60 << 1 << 1 << QStringList() << -1 << high << mouthAdvice(u"Périodicité : 6 mois"_s);
+    QTest::newRow("smoker only") << 60 << 1 << 0 << QStringList() << -1 << increased
+                                 << mouthAdvice(u"Périodicité : annuelle"_s);
+    QTest::newRow("drinking to excess only") << 60 << 0 << 1 << QStringList() << -1 << increased
+                                             << mouthAdvice(u"Périodicité : annuelle"_s);
+    QTest::newRow("leukoplakia only") << 60 << 0 << 0 << QStringList { u"orl_q4"_s } << -1 << high
+                                      << mouthAdvice(u"Périodicité : 6 mois"_s);
+    QTest::newRow("treated cancer") << 60 << 0 << 0 << QStringList { u"orl_q3"_s } << -1 << high
+                                    << mouthAdvice(u"Périodicité : 6 mois"_s);
+    QTest::newRow("former page smoker now non-smoker")
+        << 60 << 0 << 0 << QStringList() << 1 << average << mouthAdvice(u"Périodicité : 10 ans"_s);
+    QTest::newRow("50 is evaluated on the factors")
+        << 50 << 1 << 0 << QStringList() << -1 << increased
+        << mouthAdvice(u"Périodicité : annuelle"_s);
+    QTest::newRow("45, the age alone decides")
+        << 45 << 1 << 1 << QStringList { u"orl_q5"_s } << -1 << kNotConcerned << kMouthNone;
+}
+
+void TestQuizDialogs::mouthValider()
+{
+    QFETCH(int, age);
+    QFETCH(int, tobacco);
+    QFETCH(int, alcohol);
+    QFETCH(QStringList, ticked);
+    QFETCH(int, pageTobaccoBefore);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, advice);
+
+    QuizFixture f;
+    f.setPatient(0, age);
+    pages::MouthPage &page = *f.pages.mouth;
+    page.tabac->setItemIndex(pageTobaccoBefore);
+    const bool pageBoxBefore = page.orl_q0->isChecked();
+    const bool pageOpenBefore = page.tabac->isEnabled();
+
+    questionnaire::Tqorl dialog(f.pages, &f.window);
+    dialog.show();
+    select(&dialog, u"tabac"_s, tobacco);
+    select(&dialog, u"orl_q2"_s, alcohol);
+    for (const QString &name : ticked)
+        tick(&dialog, name);
+    validate(&dialog);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(page.tabac->itemIndex(), tobacco);
+    QCOMPARE(page.orl_q1->isChecked(), tobacco == 1);
+    QCOMPARE(page.orl_q2->itemIndex(), alcohol);
+    QCOMPARE(page.orl_q3->isChecked(), ticked.contains(u"orl_q3"_s));
+    QCOMPARE(page.orl_q4->isChecked(), ticked.contains(u"orl_q4"_s));
+    QCOMPARE(page.orl_q5->isChecked(), ticked.contains(u"orl_q5"_s));
+    QCOMPARE(page.orl_q0->isChecked(), pageBoxBefore);
+    QCOMPARE(page.tabac->isEnabled(), pageOpenBefore);
+    QCOMPARE(page.verdict(), verdict);
+    QCOMPARE(page.adviceMemo()->lines(), advice);
+    QCOMPARE(f.majCount, 0);
+}
+
+// ---- Colorectal -----------------------------------------------------------------------------
+
+void TestQuizDialogs::colorectalGynaecologicalBoxForWomenOnly_data()
+{
+    QTest::addColumn<int>("sex");
+    QTest::newRow("man") << 0;
+    QTest::newRow("woman") << 1;
+}
+
+void TestQuizDialogs::colorectalGynaecologicalBoxForWomenOnly()
+{
+    QFETCH(int, sex);
+    QuizFixture f;
+    f.setPatient(sex, 60);
+    f.pages.colorectal->colo_q2->setChecked(true); // left over on the page
+    questionnaire::Tqcolo dialog(f.pages, &f.window);
+    QCOMPARE(dialog.colo_q2->isEnabled(), sex == 1);
+    QVERIFY(!dialog.colo_q2->isChecked());
+    QCOMPARE(dialog.Label1->text(), u"(Maladie de Lynch)"_s);
+    QCOMPARE(dialog.Label1->parentWidget(), dialog.GroupBox2);
+
+    dialog.show();
+    validate(&dialog);
+    QVERIFY(!f.pages.colorectal->colo_q2->isChecked());
+    QCOMPARE(f.pages.colorectal->verdict(), u"Groupe à risque moyen"_s);
+}
+
+void TestQuizDialogs::colorectalValider_data()
+{
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("tickedOnPageBefore");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QStringList>("advice");
+
+    QTest::newRow("45, nothing ticked, though the page's box says not over 45")
+        << 45 << QStringList() << QStringList() << u"Groupe à risque moyen"_s << kColoAverage;
+    QTest::newRow("44, nothing ticked")
+        << 44 << QStringList() << QStringList() << kNotConcerned << kColoNone;
+    QTest::newRow("Crohn") << 60 << QStringList { u"colo_q3"_s } << QStringList()
+                           << u"Groupe à risque important"_s << kColoHigh;
+    QTest::newRow("Crohn and a polyp: the first group wins")
+        << 60 << QStringList { u"colo_q1"_s, u"colo_q3"_s } << QStringList()
+        << u"Groupe à risque important"_s << kColoHigh;
+    QTest::newRow("30, a relative's polyp") << 30 << QStringList { u"colo_q6"_s } << QStringList()
+                                            << u"Groupe à risque majoré"_s << kColoIncreased;
+    QTest::newRow("a page answer not ticked in the dialog is unticked")
+        << 50 << QStringList() << QStringList { u"colo_q7"_s, u"colo_q9"_s }
+        << u"Groupe à risque moyen"_s << kColoAverage;
+}
+
+void TestQuizDialogs::colorectalValider()
+{
+    QFETCH(int, age);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, tickedOnPageBefore);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, advice);
+
+    QuizFixture f;
+    f.setPatient(1, age);
+    for (const QString &name : tickedOnPageBefore)
+        tick(f.pages.colorectal, name);
+    const bool ageBoxBefore = f.pages.colorectal->colo_q0->isChecked();
+
+    questionnaire::Tqcolo dialog(f.pages, &f.window);
+    dialog.show();
+    for (const QString &name : ticked)
+        tick(&dialog, name);
+    QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton); // the reset leaves the page alone...
+    for (const QString &name : ticked)
+        tick(&dialog, name);
+    validate(&dialog);
+
+    for (const TCheckBox *box : f.pages.colorectal->historyBoxes())
+        QCOMPARE(box->isChecked(), ticked.contains(box->objectName()));
+    QCOMPARE(f.pages.colorectal->colo_q0->isChecked(), ageBoxBefore);
+    QCOMPARE(f.pages.colorectal->verdict(), verdict);
+    QCOMPARE(f.pages.colorectal->adviceMemo()->lines(), advice);
+    QCOMPARE(f.majCount, 0);
+    QCOMPARE(f.errorCount(), 0);
+}
+
+// ---- Cervix ---------------------------------------------------------------------------------
+
+void TestQuizDialogs::cervixFollowUps()
+{
+    QuizFixture f;
+    f.setPatient(1, 30);
+    questionnaire::Tqut dialog(f.pages, &f.window);
+    QCOMPARE(dialog.ut_q2->itemIndex(), 0);
+    for (const QWidget *followUp :
+        std::initializer_list<const QWidget *> { dialog.ut_q2, dialog.ut_q3, dialog.ut_q4 })
+        QVERIFY(!followUp->isEnabled());
+    QVERIFY(dialog.ut_q5->isEnabled() && dialog.ut_q6->isEnabled());
+
+    dialog.ut_q1->setChecked(true);
+    QVERIFY(dialog.ut_q2->isEnabled() && dialog.ut_q3->isEnabled() && dialog.ut_q4->isEnabled());
+    dialog.ut_q2->setItemIndex(1);
+    dialog.ut_q3->setChecked(true);
+    dialog.ut_q1->setChecked(false); // greyed out, answers kept
+    QVERIFY(!dialog.ut_q2->isEnabled() && !dialog.ut_q3->isEnabled());
+    QCOMPARE(dialog.ut_q2->itemIndex(), 1);
+    QVERIFY(dialog.ut_q3->isChecked());
+}
+
+void TestQuizDialogs::cervixValider_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "+box", "-box", "ut_q2=1"
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QStringList>("advice");
+
+    QTest::newRow("nothing ticked") << QStringList() << kNotConcerned << kNoScreening;
+    QTest::newRow("greyed-out answers are copied as they are")
+        << QStringList { u"+ut_q1"_s, u"ut_q2=1"_s, u"+ut_q4"_s, u"-ut_q1"_s } << kNotConcerned
+        << kNoScreening;
+    QTest::newRow("active and immunosuppressed")
+        << QStringList { u"+ut_q1"_s, u"+ut_q6"_s } << u"Groupe à risque important"_s << kUtHigh;
+    QTest::newRow("immunosuppressed before the other factors")
+        << QStringList { u"+ut_q1"_s, u"+ut_q6"_s, u"+ut_q3"_s } << u"Groupe à risque important"_s
+        << kUtHigh;
+    QTest::newRow("active alone") << QStringList { u"+ut_q1"_s } << u"Groupe à risque moyen"_s
+                                  << kUtAverage;
+    QTest::newRow("before 17") << QStringList { u"+ut_q1"_s, u"ut_q2=1"_s }
+                               << u"Groupe à risque majoré"_s << kUtIncreased;
+    QTest::newRow("dysplasia without activity")
+        << QStringList { u"+ut_q5"_s } << kNotConcerned << kNoScreening;
+    QTest::newRow("dysplasia with activity")
+        << QStringList { u"+ut_q1"_s, u"+ut_q5"_s } << u"Groupe à risque majoré"_s << kUtIncreased;
+}
+
+void TestQuizDialogs::cervixValider()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, advice);
+
+    QuizFixture f;
+    f.setPatient(1, 30);
+    questionnaire::Tqut dialog(f.pages, &f.window);
+    dialog.show();
+    for (const QString &step : steps) {
+        if (step.startsWith(u'+') || step.startsWith(u'-'))
+            tick(&dialog, step.mid(1), step.startsWith(u'+'));
+        else
+            select(&dialog, step.section(u'=', 0, 0), step.section(u'=', 1).toInt());
+    }
+    const QStringList answers = QuizFixture::controlsSnapshot(&dialog);
+    validate(&dialog);
+
+    // The page holds the dialog's answers, its follow-ups opened exactly as in the dialog.
+    QCOMPARE(QuizFixture::controlsSnapshot(f.pages.cervix), answers);
+    QCOMPARE(f.pages.cervix->verdict(), verdict);
+    QCOMPARE(f.pages.cervix->adviceMemo()->lines(), advice);
+    QCOMPARE(f.majCount, 0);
+}
+
+// ---- Breast ---------------------------------------------------------------------------------
+
+void TestQuizDialogs::breastUnder35()
+{
+    QuizFixture f;
+    f.setPatient(1, 30);
+    questionnaire::Tqsein dialog(f.pages, &f.window);
+    QCOMPARE(dialog.sein_q3->itemIndex(), 0);
+    QCOMPARE(dialog.sein_q4->itemIndex(), 0);
+    QVERIFY(dialog.sein_q3->isEnabled() && dialog.sein_q4->isEnabled());
+
+    showActive(&dialog);
+    QCOMPARE(dialog.sein_q2->itemIndex(), 1); // selected when shown, though greyed out
+    QVERIFY(!dialog.sein_q2->isEnabled());
+
+    QTest::mouseClick(dialog.sein_q1, Qt::LeftButton, {}, QPoint(6, dialog.sein_q1->height() / 2));
+    QVERIFY(dialog.sein_q1->isChecked());
+    QVERIFY(dialog.sein_q2->isEnabled());
+    QCOMPARE(dialog.sein_q2->itemIndex(), 1);
+    clickItem(&dialog, u"sein_q2"_s, 0);
+    QCOMPARE(dialog.sein_q2->itemIndex(), 1); // a first pregnancy after 35 cannot be chosen
+
+    QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
+    QVERIFY(!dialog.sein_q1->isChecked());
+    QVERIFY(!dialog.sein_q2->isEnabled());
+    QCOMPARE(dialog.sein_q2->itemIndex(), 1);
+}
+
+void TestQuizDialogs::breastValider_data()
+{
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("pregnancy");
+    QTest::addColumn<int>("firstPregnancy"); // -1: left as the dialog has it
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("surgery");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QStringList>("advice");
+
+    const QString average = u"Groupe à rique moyen"_s;
+    const QString increased = u"Groupe à rique majoré"_s;
+    QTest::newRow("30, pregnancy, Non, Non")
+        << 30 << true << -1 << 0 << 0 << average << kSeinAverage;
+    QTest::newRow("40, no pregnancy")
+        << 40 << false << -1 << 0 << 0 << increased << kSeinIncreasedFrom40;
+    QTest::newRow("39, no pregnancy") << 39 << false << -1 << 0 << 0 << increased << kSeinIncreased;
+    QTest::newRow("45, first pregnancy after 35")
+        << 45 << true << 0 << 0 << 0 << increased << kSeinIncreasedFrom40;
+    QTest::newRow("55, first pregnancy before 35")
+        << 55 << true << 1 << 0 << 0 << average << kSeinAverageFrom50;
+    QTest::newRow("35, first pregnancy after 35")
+        << 35 << true << 0 << 0 << 0 << increased << kSeinIncreased;
+    QTest::newRow("35, first pregnancy before 35")
+        << 35 << true << 1 << 0 << 0 << average << kSeinAverage;
+    QTest::newRow("one relative despite a pregnancy before 35")
+        << 50 << true << 1 << 1 << 0 << increased << kSeinIncreasedFrom40;
+    QTest::newRow("several relatives")
+        << 50 << true << 1 << 2 << 0 << u"Groupe à rique important"_s << kSeinHigh;
+    QTest::newRow("atypical hyperplasia")
+        << 50 << true << 1 << 0 << 3 << u"Groupe à rique important"_s << kSeinHigh;
+    QTest::newRow("other pathology weighs as Non")
+        << 55 << true << 1 << 0 << 4 << average << kSeinAverageFrom50;
+    QTest::newRow("no pregnancy, a left-over first-pregnancy answer ignored")
+        << 55 << false << 1 << 0 << 0 << increased << kSeinIncreasedFrom40;
+}
+
+void TestQuizDialogs::breastValider()
+{
+    QFETCH(int, age);
+    QFETCH(bool, pregnancy);
+    QFETCH(int, firstPregnancy);
+    QFETCH(int, family);
+    QFETCH(int, surgery);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, advice);
+
+    QuizFixture f;
+    f.setPatient(1, age);
+    pages::BreastPage &page = *f.pages.breast;
+    page.sein_q1->setChecked(!pregnancy); // the copy has to change it, and its handler runs
+    const bool ageBoxBefore = page.sein_q0->isChecked();
+
+    questionnaire::Tqsein dialog(f.pages, &f.window);
+    dialog.show();
+    dialog.sein_q1->setChecked(pregnancy);
+    if (firstPregnancy >= 0)
+        dialog.sein_q2->setItemIndex(firstPregnancy);
+    dialog.sein_q3->setItemIndex(family);
+    dialog.sein_q4->setItemIndex(surgery);
+    const int shownFirstPregnancy = dialog.sein_q2->itemIndex();
+    validate(&dialog);
+
+    QCOMPARE(page.sein_q1->isChecked(), pregnancy);
+    QCOMPARE(page.sein_q2->isEnabled(), pregnancy);
+    QCOMPARE(page.sein_q2->itemIndex(), shownFirstPregnancy);
+    QCOMPARE(page.sein_q3->itemIndex(), family);
+    QCOMPARE(page.sein_q4->itemIndex(), surgery);
+    QCOMPARE(page.sein_q0->isChecked(), ageBoxBefore);
+    QCOMPARE(page.verdict(), verdict);
+    QCOMPARE(page.adviceMemo()->lines(), advice);
+    QCOMPARE(f.majCount, 0);
+}
+
+QTEST_MAIN(TestQuizDialogs)
+#include "tst_quizdialogs.moc"
