@@ -32,10 +32,11 @@ constexpr QSize kClientSize(667, 394);
 
 QFont msSansSerif()
 {
-    // Where "MS Sans Serif" is missing, Arial's metrics (Liberation Sans) keep the captions fitting.
+    // Where "MS Sans Serif" is missing, Arial's metrics (Liberation Sans) keep the captions
+    // fitting.
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                      QStringLiteral("Liberation Sans")});
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+        QStringLiteral("Liberation Sans") });
     font.setPixelSize(11);
     return font;
 }
@@ -72,6 +73,7 @@ Tzal_main::Tzal_main(QWidget *parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, 665, 361);
     PageControl1->setCursor(Qt::PointingHandCursor);
+    PageControl1->setAccessibleName(QStringLiteral("Pages"));
     PageControl1->tabBar()->setAttribute(Qt::WA_Hover);
 
     buildPages();

@@ -1,6 +1,7 @@
 #include "toolkit/AdvStatus.h"
 #include "toolkit/controls.h"
 #include "toolkit/convert.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/messages.h"
 #include "toolkit/spinedit.h"
 
@@ -45,6 +46,7 @@ private slots:
     void spinEditRaisesChangeOnEveryText();
 
     void statusBarHoldsPanelsAndChildren();
+    void glyphsAreSharpAtTwiceTheScale();
 
 private:
     QList<MessageRecord> m_messages;
@@ -369,6 +371,21 @@ void TstToolkit::statusBarHoldsPanelsAndChildren()
     QVERIFY(button->isVisible());
     QCOMPARE(button->parentWidget(), &bar);
     QVERIFY(bar.panelRect(2).contains(button->geometry().topLeft()));
+}
+
+void TstToolkit::glyphsAreSharpAtTwiceTheScale()
+{
+    const QPixmap pixmap = glyphs::dustbin().pixmap(QSize(16, 16), 2.0);
+    QCOMPARE(pixmap.size(), QSize(32, 32));
+    QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+    const QImage image = pixmap.toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qAlpha(image.pixel(x, y)) > 0;
+    QVERIFY(inked > 100); // drawn at 32 px, not a blown-up 16 px picture or an empty one
+    const QPixmap disabled = glyphs::dustbin().pixmap(QSize(16, 16), 1.0, QIcon::Disabled);
+    QVERIFY(qAlpha(disabled.toImage().pixel(8, 14)) < qAlpha(pixmap.toImage().pixel(16, 28)));
 }
 
 QTEST_MAIN(TstToolkit)

@@ -1,0 +1,222 @@
+// The guided questionnaire run from the real main window: mouse, keyboard only, and what screen
+// readers are told.
+#include "mainwindowfixture.h"
+
+#include "questionnaire/quizcolo.h"
+#include "questionnaire/quizdialog.h"
+#include "questionnaire/quizorl.h"
+#include "questionnaire/quizpeau.h"
+#include "questionnaire/quizsein.h"
+#include "questionnaire/quizut.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+using zal::questionnaire::QuizDialog;
+using zal::testing::MainWindowFixture;
+
+namespace {
+
+// Answers each modal dialog of a run as it opens, in the order they open.
+class DialogDriver : public QObject {
+public:
+    using Step = std::function<void(QuizDialog &)>;
+
+    explicit DialogDriver(Step step)
+        : m_step(std::move(step))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &DialogDriver::poll);
+        m_timer.start(5);
+    }
+
+    QStringList shown;
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QuizDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == m_current)
+            return;
+        m_current = dialog;
+        shown.append(dialog->objectName());
+        QApplication::setActiveWindow(dialog);
+        m_step(*dialog);
+        m_current = nullptr;
+    }
+
+    Step m_step;
+    QTimer m_timer;
+    QuizDialog *m_current = nullptr;
+};
+
+void typeKey(QWidget *dialog, Qt::Key key)
+{
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target && dialog->isAncestorOf(target) ? target : dialog, key);
+}
+
+// Every control the keyboard can reach has a name a screen reader can say.
+QStringList unnamedFocusableControls(QWidget *root)
+{
+    QStringList unnamed;
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(root))
+            continue;
+        if (qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
+            continue; // a spin box or date field speaks for its inner editor
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.append(QStringLiteral("%1 (%2)").arg(
+                widget->objectName(), QString::fromLatin1(widget->metaObject()->className())));
+    }
+    return unnamed;
+}
+
+} // namespace
+
+class TstWizardRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mirrorsFollowTheDialogsOnlyAtTheEnd();
+    void youngWomanGetsTheBreastVerdictDirectly();
+    void wholeRunByKeyboard();
+    void everyFocusableControlHasAName();
+    void riskPanelsTellWhatDecided();
+};
+
+void TstWizardRun::mirrorsFollowTheDialogsOnlyAtTheEnd()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(60);
+    const QStringList before
+        = { f.mirror(2), f.mirror(3), f.mirror(4), f.mirror(5), f.mirror(6), f.mirror(7) };
+    QStringList seenDuringRun;
+    DialogDriver driver([&](QuizDialog &dialog) {
+        if (auto *skin = qobject_cast<zal::questionnaire::Tqpeau *>(&dialog))
+            skin->mela6->setChecked(true);
+        if (auto *colo = qobject_cast<zal::questionnaire::Tqcolo *>(&dialog))
+            colo->colo_q3->setChecked(true);
+        if (auto *cervix = qobject_cast<zal::questionnaire::Tqut *>(&dialog))
+            cervix->ut_q1->setChecked(true);
+        f.click(dialog.BitBtn1);
+        seenDuringRun
+            = { f.mirror(2), f.mirror(3), f.mirror(4), f.mirror(5), f.mirror(6), f.mirror(7) };
+    });
+    f.click(f->BitBtn1);
+    QCOMPARE(driver.shown,
+        (QStringList { QStringLiteral("qpeau"), QStringLiteral("qorl"), QStringLiteral("qcolo"),
+            QStringLiteral("qut"), QStringLiteral("qsein") }));
+    QCOMPARE(seenDuringRun, before); // the dialogs never refresh the synthesis themselves
+    QCOMPARE(f.mirror(3), QStringLiteral("Groupe à risque important"));
+    QCOMPARE(f.mirror(5), QStringLiteral("Groupe à risque important"));
+    QCOMPARE(f.mirror(6), QStringLiteral("Groupe à risque moyen"));
+    QCOMPARE(f.mirror(4), QStringLiteral("Groupe à risque moyen"));
+    for (int page = 2; page <= 7; ++page)
+        QCOMPARE(f.mirror(page), f.verdict(page));
+    QVERIFY(f->TabSheet4->colo_q3->isChecked());
+    QVERIFY(f.messages.isEmpty());
+}
+
+void TstWizardRun::youngWomanGetsTheBreastVerdictDirectly()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(25);
+    DialogDriver driver([&](QuizDialog &dialog) { f.click(dialog.BitBtn1); });
+    f.click(f->BitBtn1);
+    QCOMPARE(driver.shown.last(), QStringLiteral("qut"));
+    QCOMPARE(f.verdict(7), QStringLiteral("Non concernée"));
+    QCOMPARE(f.advice(7), QStringList { QStringLiteral("Pas de dépistage proposé") });
+    QCOMPARE(f.mirror(7), QStringLiteral("Non concernée"));
+    f.openPage(7);
+    QVERIFY(f->SpeedButton1->isVisible()); // "Non concernée" is not "Non concerné"
+}
+
+// A man of 60 answers the whole questionnaire without a mouse: Space ticks the focused box,
+// Tab moves on, the arrows move within a group, Enter confirms.
+void TstWizardRun::wholeRunByKeyboard()
+{
+    MainWindowFixture f;
+    f.setAge(60);
+    DialogDriver driver([&](QuizDialog &dialog) {
+        if (dialog.objectName() == QStringLiteral("qpeau")) {
+            typeKey(&dialog, Qt::Key_Space); // first question: "Kératose solaire"
+        } else if (dialog.objectName() == QStringLiteral("qorl")) {
+            typeKey(&dialog, Qt::Key_Tab); // from "A été traité..." to the alcohol group
+            typeKey(&dialog, Qt::Key_Down);
+        }
+        typeKey(&dialog, Qt::Key_Return);
+    });
+    f->BitBtn1->setFocus();
+    QTest::keyClick(f->BitBtn1, Qt::Key_Space);
+    QCOMPARE(driver.shown,
+        (QStringList { QStringLiteral("qpeau"), QStringLiteral("qorl"), QStringLiteral("qcolo") }));
+    QVERIFY(f->TabSheet1->pcb1->isChecked());
+    QCOMPARE(f.verdict(2), QStringLiteral("Groupe à risque majoré"));
+    QCOMPARE(f->TabSheet3->orl_q2->itemIndex(), 1);
+    QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque majoré"));
+    QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque moyen"));
+}
+
+void TstWizardRun::everyFocusableControlHasAName()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    for (int page = 0; page < f->PageControl1->count(); ++page) {
+        f->PageControl1->setCurrentIndex(page);
+        const QStringList unnamed = unnamedFocusableControls(f->PageControl1->widget(page));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
+    }
+    QVERIFY2(unnamedFocusableControls(&f.main()).isEmpty(),
+        qPrintable(unnamedFocusableControls(&f.main()).join(u',')));
+    const zal::pages::SitePages pages = f->sitePages();
+    std::vector<std::unique_ptr<QuizDialog>> dialogs;
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqpeau>(pages, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqorl>(pages, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqcolo>(pages, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqut>(pages, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqsein>(pages, &f.main()));
+    for (const auto &dialog : dialogs)
+        QVERIFY2(unnamedFocusableControls(dialog.get()).isEmpty(),
+            qPrintable(unnamedFocusableControls(dialog.get()).join(u',')));
+
+    // Verdicts and advice are read by their text: no accessible name may hide it.
+    for (int page = 1; page <= 7; ++page) {
+        QVERIFY(f->sitePage(page)->riskPanel()->accessibleName().isEmpty());
+        QAccessibleInterface *panel
+            = QAccessible::queryAccessibleInterface(f->sitePage(page)->riskPanel());
+        QCOMPARE(panel->text(QAccessible::Name), f.verdict(page));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(f->mirrors[3])->text(QAccessible::Name),
+        QStringLiteral("Bouche & oropharynx"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f->p_age)->text(QAccessible::Name),
+        QStringLiteral("Age (ans)"));
+}
+
+void TstWizardRun::riskPanelsTellWhatDecided()
+{
+    MainWindowFixture f;
+    QCOMPARE(f->TabSheet2->riskPanel()->toolTip(), QStringLiteral("Pas encore évalué"));
+    f.setAge(60);
+    f.openPage(4);
+    f.click(f->TabSheet3->tabac->item(1));
+    f.click(f->TabSheet3->orl_q2->item(1));
+    f.validate();
+    const QString note = f->TabSheet3->riskPanel()->toolTip();
+    QCOMPARE(note, QStringLiteral("Décidé par : Tabac : Fumeur ; Alcool : Consommation excessive"));
+    QCOMPARE(f->TabSheet3->riskPanel()->accessibleDescription(), note);
+    QCOMPARE(f->mirrors[3]->toolTip(), note);
+    f.setAge(50); // the refresh's "Non concerné" was decided by no evaluation
+    QCOMPARE(f->TabSheet3->riskPanel()->toolTip(), QStringLiteral("Pas encore évalué"));
+    QCOMPARE(f->mirrors[3]->toolTip(), QStringLiteral("Pas encore évalué"));
+}
+
+QTEST_MAIN(TstWizardRun)
+#include "tst_wizardrun.moc"
