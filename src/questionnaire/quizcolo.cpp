@@ -18,29 +18,29 @@ const FrameLayout kFrame { .formName = "qcolo",
 Tqcolo::Tqcolo(const pages::SitePages &pages, QWidget *owner)
     : QuizDialog(kFrame, pages, owner)
 {
-    GroupBox1
-        = groupBox(this, "GroupBox1", QStringLiteral("Antécédent personnel"), { 8, 16, 265, 153 });
+    GroupBox1 = groupBox(
+        this, "GroupBox1", caption(captions::kColorectalPersonalHistory), { 8, 16, 265, 153 });
     colo_q1 = checkBox(
-        GroupBox1, "colo_q1", QStringLiteral("Polype recto-colique"), { 16, 24, 241, 17 });
-    colo_q2 = checkBox(GroupBox1, "colo_q2", QStringLiteral("Cancer gynéco ttt par radiothérapie"),
-        { 16, 48, 241, 17 });
-    colo_q3
-        = checkBox(GroupBox1, "colo_q3", QStringLiteral("Maladie de Crohn"), { 16, 72, 241, 17 });
+        GroupBox1, "colo_q1", caption(captions::kColorectalHistory[0]), { 16, 24, 241, 17 });
+    colo_q2 = checkBox(
+        GroupBox1, "colo_q2", caption(captions::kColorectalHistory[1]), { 16, 48, 241, 17 });
+    colo_q3 = checkBox(
+        GroupBox1, "colo_q3", caption(captions::kColorectalHistory[2]), { 16, 72, 241, 17 });
     colo_q4 = checkBox(
-        GroupBox1, "colo_q4", QStringLiteral("Recto-colite hémorragique"), { 16, 96, 241, 17 });
+        GroupBox1, "colo_q4", caption(captions::kColorectalHistory[3]), { 16, 96, 241, 17 });
     colo_q5 = checkBox(
-        GroupBox1, "colo_q5", QStringLiteral("Cancer colo-rectal"), { 16, 120, 241, 17 });
+        GroupBox1, "colo_q5", caption(captions::kColorectalHistory[4]), { 16, 120, 241, 17 });
 
     GroupBox2 = groupBox(
-        this, "GroupBox2", QStringLiteral("Antécédent familiaux directs"), { 8, 184, 265, 137 });
+        this, "GroupBox2", caption(captions::kColorectalFamilyHistory), { 8, 184, 265, 137 });
     colo_q6 = checkBox(
-        GroupBox2, "colo_q6", QStringLiteral("Polype recto-colique"), { 16, 24, 241, 17 });
+        GroupBox2, "colo_q6", caption(captions::kColorectalHistory[5]), { 16, 24, 241, 17 });
     colo_q7 = checkBox(
-        GroupBox2, "colo_q7", QStringLiteral("Cancer recto-colique"), { 16, 48, 241, 17 });
-    colo_q8 = checkBox(GroupBox2, "colo_q8", QStringLiteral("Polypose recto-colique familiale"),
-        { 16, 72, 241, 17 });
+        GroupBox2, "colo_q7", caption(captions::kColorectalHistory[6]), { 16, 48, 241, 17 });
+    colo_q8 = checkBox(
+        GroupBox2, "colo_q8", caption(captions::kColorectalHistory[7]), { 16, 72, 241, 17 });
     colo_q9 = checkBox(
-        GroupBox2, "colo_q9", QStringLiteral("Cancer recto-colique familial"), { 16, 96, 241, 17 });
+        GroupBox2, "colo_q9", caption(captions::kColorectalHistory[8]), { 16, 96, 241, 17 });
     Label1 = new QLabel(QStringLiteral("(Maladie de Lynch)"), GroupBox2);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(pages::arialFont(11));

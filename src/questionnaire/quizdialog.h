@@ -19,6 +19,11 @@ using toolkit::TCheckBox;
 using toolkit::TRadioGroup;
 using toolkit::TSpeedButton;
 
+// The questions read as on the main window's pages.
+namespace captions = rules::captions;
+using pages::caption;
+using pages::captionList;
+
 // Modal results as the wizard reads them: only ResultBack sends it backwards.
 enum ModalResult : int {
     ResultNone = 0,

@@ -16,22 +16,19 @@ const FrameLayout kFrame { .formName = "qorl",
 Tqorl::Tqorl(const pages::SitePages &pages, QWidget *owner)
     : QuizDialog(kFrame, pages, owner)
 {
-    tabac = radioGroup(this, "tabac", QStringLiteral("Tabac"),
-        { QStringLiteral("Non fumeur"), QStringLiteral("Fumeur") }, { 8, 16, 217, 65 });
+    tabac = radioGroup(this, "tabac", caption(captions::kMouthTobacco),
+        captionList(captions::kMouthTobaccoItems), { 8, 16, 217, 65 });
     tabac->setItemIndex(0);
-    orl_q1 = checkBox(this, "orl_q1", QStringLiteral("Fumeur"), { 96, 0, 81, 17 });
+    orl_q1 = checkBox(this, "orl_q1", caption(captions::kMouthSmoker), { 96, 0, 81, 17 });
     orl_q1->setVisible(false);
-    orl_q2 = radioGroup(this, "orl_q2", QStringLiteral("Alcool"),
-        { QStringLiteral("Consommation Normale"), QStringLiteral("Consommation excessive") },
-        { 8, 96, 217, 65 });
+    orl_q2 = radioGroup(this, "orl_q2", caption(captions::kMouthAlcohol),
+        captionList(captions::kMouthAlcoholItems), { 8, 96, 217, 65 });
     orl_q2->setItemIndex(0);
-    orl_q3 = checkBox(
-        this, "orl_q3", QStringLiteral("A été traité pour un cancer ORL"), { 8, 176, 209, 25 });
-    GroupBox1
-        = groupBox(this, "GroupBox1", QStringLiteral("Examen de la bouche"), { 8, 216, 217, 73 });
+    orl_q3 = checkBox(this, "orl_q3", caption(captions::kMouthTreatedCancer), { 8, 176, 209, 25 });
+    GroupBox1 = groupBox(this, "GroupBox1", caption(captions::kMouthExam), { 8, 216, 217, 73 });
     orl_q4
-        = checkBox(GroupBox1, "orl_q4", QStringLiteral("Leucoplasie buccale"), { 8, 24, 177, 17 });
-    orl_q5 = checkBox(GroupBox1, "orl_q5", QStringLiteral("Lichen buccal"), { 8, 48, 177, 17 });
+        = checkBox(GroupBox1, "orl_q4", caption(captions::kMouthLeukoplakia), { 8, 24, 177, 17 });
+    orl_q5 = checkBox(GroupBox1, "orl_q5", caption(captions::kMouthLichen), { 8, 48, 177, 17 });
 
     finishFrame({ orl_q3, orl_q2, orl_q4, orl_q5, orl_q1, tabac });
     connect(tabac, &TRadioGroup::onClick, this, &Tqorl::tabacClick);

@@ -33,42 +33,40 @@ Tqpeau::Tqpeau(const pages::SitePages &pages, QWidget *owner)
     : QuizDialog(kFrame, pages, owner)
 {
     Label1 = sectionLabel(this, "Label1", QStringLiteral("Epithéliomas"), { 8, 8, 71, 14 });
-    GroupBox2 = groupBox(
-        this, "GroupBox2", QStringLiteral("Antécédents personnels"), { 8, 24, 305, 113 });
-    pcb1 = checkBox(GroupBox2, "pcb1", QStringLiteral("Kératose solaire"), { 16, 16, 129, 17 });
-    pcb2 = checkBox(
-        GroupBox2, "pcb2", QStringLiteral("Epithélioma baso-cellulaire"), { 16, 32, 177, 17 });
-    pcb3 = checkBox(GroupBox2, "pcb3", QStringLiteral("Maladie de Bowen"), { 16, 48, 129, 17 });
-    pcb7 = checkBox(GroupBox2, "pcb7", QStringLiteral("Cicatrice de brûlure, ulcère, dermatose"),
-        { 16, 72, 249, 17 });
-    pcb8 = checkBox(GroupBox2, "pcb8", QStringLiteral("Radiodermite"), { 16, 88, 105, 17 });
+    GroupBox2
+        = groupBox(this, "GroupBox2", caption(captions::kSkinPersonalHistory), { 8, 24, 305, 113 });
+    pcb1 = checkBox(GroupBox2, "pcb1", caption(captions::kSkinFactors[0]), { 16, 16, 129, 17 });
+    pcb2 = checkBox(GroupBox2, "pcb2", caption(captions::kSkinFactors[1]), { 16, 32, 177, 17 });
+    pcb3 = checkBox(GroupBox2, "pcb3", caption(captions::kSkinFactors[2]), { 16, 48, 129, 17 });
+    pcb7 = checkBox(GroupBox2, "pcb7", caption(captions::kSkinFactors[6]), { 16, 72, 249, 17 });
+    pcb8 = checkBox(GroupBox2, "pcb8", caption(captions::kSkinFactors[7]), { 16, 88, 105, 17 });
 
     GroupBox5 = groupBox(
-        this, "GroupBox5", QStringLiteral("Exposition professionnelle"), { 7, 144, 306, 73 });
-    pcb4 = checkBox(GroupBox5, "pcb4", QStringLiteral("Rayons X"), { 16, 16, 81, 17 });
-    pcb5 = checkBox(GroupBox5, "pcb5", QStringLiteral("Hydrocarbures"), { 16, 32, 105, 17 });
-    pcb6 = checkBox(
-        GroupBox5, "pcb6", QStringLiteral("Activités de plein air"), { 16, 48, 145, 17 });
+        this, "GroupBox5", caption(captions::kSkinOccupationalExposure), { 7, 144, 306, 73 });
+    pcb4 = checkBox(GroupBox5, "pcb4", caption(captions::kSkinFactors[3]), { 16, 16, 81, 17 });
+    pcb5 = checkBox(GroupBox5, "pcb5", caption(captions::kSkinFactors[4]), { 16, 32, 105, 17 });
+    pcb6 = checkBox(GroupBox5, "pcb6", caption(captions::kSkinFactors[5]), { 16, 48, 145, 17 });
 
     Label2 = sectionLabel(this, "Label2", QStringLiteral("Mélanomes"), { 8, 224, 65, 14 });
     GroupBox8
-        = groupBox(this, "GroupBox8", QStringLiteral("Examen de la peau"), { 8, 240, 305, 113 });
-    mela1 = checkBox(GroupBox8, "mela1", QStringLiteral("Plus de 30 naevus acquis communs > 5mm"),
-        { 16, 16, 281, 17 });
-    mela2 = checkBox(GroupBox8, "mela2", QStringLiteral("Plus de 10 naevus cliniquement atypiques"),
-        { 16, 32, 273, 17 });
+        = groupBox(this, "GroupBox8", caption(captions::kMelanomaSkinExam), { 8, 240, 305, 113 });
+    mela1 = checkBox(
+        GroupBox8, "mela1", caption(captions::kMelanomaFindings[0]), { 16, 16, 281, 17 });
+    mela2 = checkBox(
+        GroupBox8, "mela2", caption(captions::kMelanomaFindings[1]), { 16, 32, 273, 17 });
     mela3 = checkBox(
-        GroupBox8, "mela3", QStringLiteral("Un phénotype sensible au soleil"), { 16, 48, 217, 17 });
+        GroupBox8, "mela3", caption(captions::kMelanomaFindings[2]), { 16, 48, 217, 17 });
     mela3->setToolTip(QStringLiteral("tendance aux coups de soleil et ne bronze pas"));
     mela5 = checkBox(
-        GroupBox8, "mela5", QStringLiteral("Un grand naevus congénital"), { 16, 72, 249, 17 });
+        GroupBox8, "mela5", caption(captions::kMelanomaFindings[4]), { 16, 72, 249, 17 });
     mela6 = checkBox(
-        GroupBox8, "mela6", QStringLiteral("Une mélanose de Dubreuilh"), { 16, 88, 193, 17 });
+        GroupBox8, "mela6", caption(captions::kMelanomaFindings[5]), { 16, 88, 193, 17 });
     mela6->setToolTip(QStringLiteral("(c'est en fait déjà un mélanome in situ)"));
 
-    GroupBox9 = groupBox(this, "GroupBox9", QStringLiteral("ATCD familiaux"), { 7, 360, 306, 49 });
+    GroupBox9 = groupBox(
+        this, "GroupBox9", caption(captions::kMelanomaFamilyHistory), { 7, 360, 306, 49 });
     mela4 = checkBox(
-        GroupBox9, "mela4", QStringLiteral("Mélanome malin dans la famille"), { 16, 16, 201, 17 });
+        GroupBox9, "mela4", caption(captions::kMelanomaFindings[3]), { 16, 16, 201, 17 });
 
     finishFrame({ pcb1, pcb2, pcb3, pcb7, pcb8, pcb4, pcb5, pcb6, mela1, mela2, mela3, mela5, mela6,
         mela4 });

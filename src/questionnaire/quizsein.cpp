@@ -16,24 +16,16 @@ const FrameLayout kFrame { .formName = "qsein",
 Tqsein::Tqsein(const pages::SitePages &pages, QWidget *owner)
     : QuizDialog(kFrame, pages, owner)
 {
-    sein_q1 = checkBox(
-        this, "sein_q1", QStringLiteral("Grossesse(s) menée(s) à terme"), { 8, 24, 209, 17 });
-    sein_q2 = radioGroup(this, "sein_q2", QStringLiteral("Age de début"),
-        { QStringLiteral("1ère après 35 ans"), QStringLiteral("1ère avant 35 ans") },
-        { 8, 48, 153, 65 });
+    sein_q1 = checkBox(this, "sein_q1", caption(captions::kBreastPregnancy), { 8, 24, 209, 17 });
+    sein_q2 = radioGroup(this, "sein_q2", caption(captions::kBreastFirstPregnancy),
+        captionList(captions::kBreastFirstPregnancyItems), { 8, 48, 153, 65 });
     sein_q2->setItemIndex(0);
     sein_q2->setEnabled(false);
-    sein_q3 = radioGroup(this, "sein_q3",
-        QStringLiteral("ATCD familiaux de cancer du sein (mère/soeur)"),
-        { QStringLiteral("Non"), QStringLiteral("1 personne"),
-            QStringLiteral("Plusieurs personnes") },
-        { 8, 128, 289, 89 });
+    sein_q3 = radioGroup(this, "sein_q3", caption(captions::kBreastFamily),
+        captionList(captions::kBreastFamilyItems), { 8, 128, 289, 89 });
     sein_q3->setItemIndex(0);
-    sein_q4 = radioGroup(this, "sein_q4", QStringLiteral("Opérée d'un sein"),
-        { QStringLiteral("Non"), QStringLiteral("Cancer invasif"),
-            QStringLiteral("Epithélioma in situ"), QStringLiteral("Hyperplasie atypique"),
-            QStringLiteral("Autre pathologie") },
-        { 8, 232, 289, 89 }, 2);
+    sein_q4 = radioGroup(this, "sein_q4", caption(captions::kBreastSurgery),
+        captionList(captions::kBreastSurgeryItems), { 8, 232, 289, 89 }, 2);
     sein_q4->setItemIndex(0);
 
     finishFrame({ sein_q1, sein_q2, sein_q3, sein_q4 });

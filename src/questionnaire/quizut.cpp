@@ -16,17 +16,15 @@ const FrameLayout kFrame { .formName = "qut",
 Tqut::Tqut(const pages::SitePages &pages, QWidget *owner)
     : QuizDialog(kFrame, pages, owner)
 {
-    ut_q1 = checkBox(this, "ut_q1", QStringLiteral("Activité sexuelle"), { 8, 16, 193, 17 });
-    ut_q2 = radioGroup(this, "ut_q2", QStringLiteral("Age de début"),
-        { QStringLiteral("après 17 ans"), QStringLiteral("avant 17 ans") }, { 8, 40, 153, 65 });
+    ut_q1 = checkBox(this, "ut_q1", caption(captions::kCervixSexualActivity), { 8, 16, 193, 17 });
+    ut_q2 = radioGroup(this, "ut_q2", caption(captions::kCervixStart),
+        captionList(captions::kCervixStartItems), { 8, 40, 153, 65 });
     ut_q2->setItemIndex(0);
-    ut_q3 = checkBox(
-        this, "ut_q3", QStringLiteral("Plusieurs partenaires sexuels"), { 8, 128, 193, 17 });
-    ut_q4 = checkBox(this, "ut_q4", QStringLiteral("ATCD de MST"), { 8, 152, 193, 17 });
-    ut_q5 = checkBox(this, "ut_q5", QStringLiteral("ATCD de frottis montrant une dysplasie"),
-        { 8, 176, 249, 17 });
+    ut_q3 = checkBox(this, "ut_q3", caption(captions::kCervixPartners), { 8, 128, 193, 17 });
+    ut_q4 = checkBox(this, "ut_q4", caption(captions::kCervixStd), { 8, 152, 193, 17 });
+    ut_q5 = checkBox(this, "ut_q5", caption(captions::kCervixDysplasia), { 8, 176, 249, 17 });
     ut_q6
-        = checkBox(this, "ut_q6", QStringLiteral("Sidéenne ou transplantée"), { 8, 200, 193, 17 });
+        = checkBox(this, "ut_q6", caption(captions::kCervixImmunosuppressed), { 8, 200, 193, 17 });
     ut_q2->setEnabled(false);
     ut_q3->setEnabled(false);
     ut_q4->setEnabled(false);

@@ -1,7 +1,10 @@
-// The seven screening decisions. Each site keeps its French texts together: a table of
-// strategies (level -> verdict and advice lines) and the captions of its answers. The decisions
-// are tables too: either answers that raise the patient to a level, or rows of conditions.
+// The seven screening decisions. Each site keeps its verdicts and advice together in a table of
+// strategies (level -> verdict and advice lines); the captions of its answers come from
+// rules/captions.h, the words the pages and the questionnaires show. The decisions are tables
+// too: either answers that raise the patient to a level, or rows of conditions.
 #include "rules/evaluation.h"
+
+#include "rules/captions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +14,8 @@
 
 namespace zal::rules {
 namespace {
+
+using namespace captions;
 
 // The scale every site places the patient on; a site may use only part of it.
 enum class Level { NotConcerned, Average, Increased, High };
@@ -110,10 +115,6 @@ constexpr const char *kNoFactor = "Aucun facteur de risque";
 
 // ---- Prostate -------------------------------------------------------------------------
 
-constexpr const char *kProsAgeAtMost50 = "Age <= 50 ans";
-constexpr const char *kProsAgeOver50 = "Age > 50 ans";
-constexpr const char *kProsLifeExpectancy = "Espérance de vie > 10 ans";
-
 const Strategy kProstateStrategies[] = {
     { Level::NotConcerned, kNotConcerned, { kNoScreening } },
     { Level::Average, "Groupe à risque moyen",
@@ -123,18 +124,6 @@ const Strategy kProstateStrategies[] = {
 
 // ---- Skin carcinoma ------------------------------------------------------------------
 
-constexpr const char *kSkinAgeBox = "Age > 40 ans";
-// pcb1 .. pcb8
-constexpr std::array<const char *, 8> kSkinFactorCaptions = {
-    "Kératose solaire",
-    "Epithélioma baso-cellulaire",
-    "Maladie de Bowen",
-    "Rayons X",
-    "Hydrocarbures",
-    "Activités de plein air",
-    "Cicatrice de brûlure, ulcère, dermatose",
-    "Radiodermite",
-};
 // The page shows pcb7 and pcb8 under pcb3, in the personal history, before the exposures.
 constexpr std::array<std::size_t, 8> kSkinPageOrder = { 0, 1, 2, 6, 7, 3, 4, 5 };
 
@@ -150,15 +139,7 @@ const Strategy kSkinStrategies[] = {
 
 // ---- Melanoma ------------------------------------------------------------------------
 
-// mela1 .. mela6
-constexpr std::array<const char *, 6> kMelaCaptions = {
-    "Plus de 30 naevus acquis communs > 5mm",
-    "Plus de 10 naevus cliniquement atypiques",
-    "Un phénotype sensible au soleil",
-    "Mélanome malin dans la famille",
-    "Un grand naevus congénital",
-    "Une mélanose de Dubreuilh",
-};
+// Indexes into kMelanomaFindings (mela1 .. mela6).
 constexpr std::size_t kMelaFamily = 3;
 constexpr std::array<std::size_t, 3> kMelaFindings = { 0, 1, 2 };
 constexpr std::array<std::size_t, 2> kMelaLesions = { 4, 5 };
@@ -193,16 +174,6 @@ const Strategy kMelanomaStrategies[] = {
 
 // ---- Mouth and oropharynx ------------------------------------------------------------
 
-constexpr const char *kOrlAgeBox = "Age > 50 ans";
-constexpr const char *kOrlTobacco = "Tabac";
-constexpr std::array<const char *, 2> kOrlTobaccoItems = { "Non fumeur", "Fumeur" };
-constexpr const char *kOrlAlcohol = "Alcool";
-constexpr std::array<const char *, 2> kOrlAlcoholItems
-    = { "Consommation Normale", "Consommation excessive" };
-constexpr const char *kOrlTreatedCancer = "A été traité pour un cancer ORL";
-constexpr const char *kOrlLeukoplakia = "Leucoplasie buccale";
-constexpr const char *kOrlLichen = "Lichen buccal";
-
 struct MouthRow {
     Cond otherFactor; // orl_q3, orl_q4 or orl_q5
     Cond smoker; // orl_q1
@@ -233,22 +204,21 @@ const Strategy kMouthStrategies[] = {
 
 // ---- Colorectal ----------------------------------------------------------------------
 
-constexpr const char *kColoAgeBox = "Age > 45 ans";
 struct ColoHistory {
     const char *caption;
     Level level;
 };
 // colo_q1 .. colo_q9, which is also the page order: personal history, then direct relatives.
 constexpr std::array<ColoHistory, 9> kColoHistory = { {
-    { "Polype recto-colique", Level::Increased },
-    { "Cancer gynéco ttt par radiothérapie", Level::Increased },
-    { "Maladie de Crohn", Level::High },
-    { "Recto-colite hémorragique", Level::High },
-    { "Cancer colo-rectal", Level::High },
-    { "Polype recto-colique", Level::Increased },
-    { "Cancer recto-colique", Level::Increased },
-    { "Polypose recto-colique familiale", Level::High },
-    { "Cancer recto-colique familial", Level::High },
+    { kColorectalHistory[0], Level::Increased },
+    { kColorectalHistory[1], Level::Increased },
+    { kColorectalHistory[2], Level::High },
+    { kColorectalHistory[3], Level::High },
+    { kColorectalHistory[4], Level::High },
+    { kColorectalHistory[5], Level::Increased },
+    { kColorectalHistory[6], Level::Increased },
+    { kColorectalHistory[7], Level::High },
+    { kColorectalHistory[8], Level::High },
 } };
 constexpr int kColoAverageFromAge = 45;
 
@@ -268,16 +238,10 @@ const Strategy kColorectalStrategies[] = {
 
 // ---- Cervix --------------------------------------------------------------------------
 
-constexpr const char *kUtSexualActivity = "Activité sexuelle";
-constexpr const char *kUtStart = "Age de début";
 constexpr std::array<RadioItem, 2> kUtStartItems = { {
-    { "après 17 ans", Level::NotConcerned },
-    { "avant 17 ans", Level::Increased },
+    { kCervixStartItems[0], Level::NotConcerned },
+    { kCervixStartItems[1], Level::Increased },
 } };
-constexpr const char *kUtPartners = "Plusieurs partenaires sexuels";
-constexpr const char *kUtStd = "ATCD de MST";
-constexpr const char *kUtDysplasia = "ATCD de frottis montrant une dysplasie";
-constexpr const char *kUtImmunosuppressed = "Sidéenne ou transplantée";
 
 const Strategy kCervixStrategies[] = {
     { Level::NotConcerned, kNotConcerned, { kNoScreening } },
@@ -294,27 +258,22 @@ const Strategy kCervixStrategies[] = {
 
 // ---- Breast --------------------------------------------------------------------------
 
-constexpr const char *kSeinAgeBox = "Age > 35 ans";
-constexpr const char *kSeinPregnancy = "Grossesse(s) menée(s) à terme";
-constexpr const char *kSeinFirstPregnancy = "Age de début";
 constexpr std::array<RadioItem, 2> kSeinFirstPregnancyItems = { {
-    { "1ère après 35 ans", Level::Increased },
-    { "1ère avant 35 ans", Level::Average },
+    { kBreastFirstPregnancyItems[0], Level::Increased },
+    { kBreastFirstPregnancyItems[1], Level::Average },
 } };
-constexpr const char *kSeinFamily = "ATCD familiaux de cancer du sein (mère/soeur)";
 constexpr std::array<RadioItem, 3> kSeinFamilyItems = { {
-    { "Non", Level::NotConcerned },
-    { "1 personne", Level::Increased },
-    { "Plusieurs personnes", Level::High },
+    { kBreastFamilyItems[0], Level::NotConcerned },
+    { kBreastFamilyItems[1], Level::Increased },
+    { kBreastFamilyItems[2], Level::High },
 } };
-constexpr const char *kSeinSurgery = "Opérée d'un sein";
 // "Autre pathologie" weighs no more than "Non".
 constexpr std::array<RadioItem, 5> kSeinSurgeryItems = { {
-    { "Non", Level::NotConcerned },
-    { "Cancer invasif", Level::High },
-    { "Epithélioma in situ", Level::High },
-    { "Hyperplasie atypique", Level::High },
-    { "Autre pathologie", Level::NotConcerned },
+    { kBreastSurgeryItems[0], Level::NotConcerned },
+    { kBreastSurgeryItems[1], Level::High },
+    { kBreastSurgeryItems[2], Level::High },
+    { kBreastSurgeryItems[3], Level::High },
+    { kBreastSurgeryItems[4], Level::NotConcerned },
 } };
 
 const Strategy kBreastStrategies[] = {
@@ -336,10 +295,12 @@ const Strategy kBreastStrategies[] = {
 Evaluation prostate(const ProstateAnswers &answers)
 {
     if (answers.ageAtMost50)
-        return outcome(kProstateStrategies, Level::NotConcerned, { kProsAgeAtMost50 });
+        return outcome(kProstateStrategies, Level::NotConcerned, { kProstateAgeAtMost50 });
     if (!answers.lifeExpectancyOver10)
-        return outcome(kProstateStrategies, Level::NotConcerned, { unticked(kProsLifeExpectancy) });
-    return outcome(kProstateStrategies, Level::Average, { kProsAgeOver50, kProsLifeExpectancy });
+        return outcome(
+            kProstateStrategies, Level::NotConcerned, { unticked(kProstateLifeExpectancy) });
+    return outcome(
+        kProstateStrategies, Level::Average, { kProstateAgeOver50, kProstateLifeExpectancy });
 }
 
 Evaluation epithelioma(const SkinAnswers &answers)
@@ -350,12 +311,12 @@ Evaluation epithelioma(const SkinAnswers &answers)
 
     std::vector<Factor> factors;
     for (const std::size_t index : kSkinPageOrder)
-        factors.push_back({ answers.factors[index], kSkinFactorCaptions[index], Level::Increased });
+        factors.push_back({ answers.factors[index], kSkinFactors[index], Level::Increased });
     if (const Level level = highest(factors); level != Level::NotConcerned)
         return outcome(kSkinStrategies, level, captionsAt(factors, level));
 
     return outcome(kSkinStrategies, Level::Average,
-        { boxCounts ? std::string(kSkinAgeBox) : ageCaption(answers.age), kNoFactor });
+        { boxCounts ? std::string(kSkinOver40) : ageCaption(answers.age), kNoFactor });
 }
 
 Evaluation melanome(const MelanomaAnswers &answers)
@@ -380,7 +341,7 @@ Evaluation melanome(const MelanomaAnswers &answers)
     const auto addTicked = [&](auto indexes) {
         for (const std::size_t i : indexes) {
             if (ticked[i])
-                decidedBy.emplace_back(kMelaCaptions[i]);
+                decidedBy.emplace_back(kMelanomaFindings[i]);
         }
     };
     switch (row->level) {
@@ -389,11 +350,11 @@ Evaluation melanome(const MelanomaAnswers &answers)
         break;
     case Level::Increased:
         addTicked(kMelaFindings);
-        decidedBy.emplace_back(kMelaCaptions[kMelaFamily]);
+        decidedBy.emplace_back(kMelanomaFindings[kMelaFamily]);
         break;
     case Level::Average:
         addTicked(kMelaFindings);
-        decidedBy.push_back(unticked(kMelaCaptions[kMelaFamily]));
+        decidedBy.push_back(unticked(kMelanomaFindings[kMelaFamily]));
         break;
     case Level::NotConcerned:
         decidedBy.emplace_back(kNoFactor);
@@ -413,9 +374,9 @@ std::optional<Evaluation> korl(const MouthAnswers &answers)
 
     const bool excessive = answers.alcoholIndex == 1;
     const std::array<Factor, 3> others = { {
-        { answers.treatedCancer, kOrlTreatedCancer, Level::High },
-        { answers.leukoplakia, kOrlLeukoplakia, Level::High },
-        { answers.lichen, kOrlLichen, Level::High },
+        { answers.treatedCancer, kMouthTreatedCancer, Level::High },
+        { answers.leukoplakia, kMouthLeukoplakia, Level::High },
+        { answers.lichen, kMouthLichen, Level::High },
     } };
     const bool otherFactor = highest(others) != Level::NotConcerned;
 
@@ -424,8 +385,8 @@ std::optional<Evaluation> korl(const MouthAnswers &answers)
             && matches(r.excessive, excessive);
     });
 
-    const std::string smokerAnswer = radioAnswer(kOrlTobacco, kOrlTobaccoItems[1]);
-    const std::string excessiveAnswer = radioAnswer(kOrlAlcohol, kOrlAlcoholItems[1]);
+    const std::string smokerAnswer = radioAnswer(kMouthTobacco, kMouthTobaccoItems[1]);
+    const std::string excessiveAnswer = radioAnswer(kMouthAlcohol, kMouthAlcoholItems[1]);
     std::vector<std::string> decidedBy;
     switch (row->level) {
     case Level::High:
@@ -438,9 +399,9 @@ std::optional<Evaluation> korl(const MouthAnswers &answers)
         decidedBy = { answers.smoker ? smokerAnswer : excessiveAnswer };
         break;
     case Level::Average:
-        decidedBy = { boxCounts ? std::string(kOrlAgeBox) : ageCaption(answers.age),
-            radioAnswer(kOrlTobacco, kOrlTobaccoItems[0]),
-            radioAnswer(kOrlAlcohol, kOrlAlcoholItems[0]), kNoFactor };
+        decidedBy = { boxCounts ? std::string(kMouthOver50) : ageCaption(answers.age),
+            radioAnswer(kMouthTobacco, kMouthTobaccoItems[0]),
+            radioAnswer(kMouthAlcohol, kMouthAlcoholItems[0]), kNoFactor };
         break;
     case Level::NotConcerned:
         break;
@@ -459,7 +420,7 @@ Evaluation colorectal(const ColorectalAnswers &answers)
     const bool boxCounts = answers.consultAgeBox && answers.over45Box;
     if (answers.age >= kColoAverageFromAge || boxCounts) {
         return outcome(kColorectalStrategies, Level::Average,
-            { boxCounts ? std::string(kColoAgeBox) : ageCaption(answers.age), kNoFactor });
+            { boxCounts ? std::string(kColorectalOver45) : ageCaption(answers.age), kNoFactor });
     }
     return outcome(
         kColorectalStrategies, Level::NotConcerned, { ageCaption(answers.age), kNoFactor });
@@ -469,18 +430,18 @@ Evaluation uterus(const CervixAnswers &answers)
 {
     // Follow-up answers left behind in greyed-out questions never count without this one.
     if (!answers.sexualActivity)
-        return outcome(kCervixStrategies, Level::NotConcerned, { unticked(kUtSexualActivity) });
+        return outcome(kCervixStrategies, Level::NotConcerned, { unticked(kCervixSexualActivity) });
 
     const std::array<Factor, 5> factors = { {
-        radioFactor(kUtStart, kUtStartItems, answers.startIndex),
-        { answers.severalPartners, kUtPartners, Level::Increased },
-        { answers.stdHistory, kUtStd, Level::Increased },
-        { answers.dysplasia, kUtDysplasia, Level::Increased },
-        { answers.immunosuppressed, kUtImmunosuppressed, Level::High },
+        radioFactor(kCervixStart, kUtStartItems, answers.startIndex),
+        { answers.severalPartners, kCervixPartners, Level::Increased },
+        { answers.stdHistory, kCervixStd, Level::Increased },
+        { answers.dysplasia, kCervixDysplasia, Level::Increased },
+        { answers.immunosuppressed, kCervixImmunosuppressed, Level::High },
     } };
     if (const Level level = highest(factors); level != Level::NotConcerned)
         return outcome(kCervixStrategies, level, captionsAt(factors, level));
-    return outcome(kCervixStrategies, Level::Average, { kUtSexualActivity, kNoFactor });
+    return outcome(kCervixStrategies, Level::Average, { kCervixSexualActivity, kNoFactor });
 }
 
 Evaluation ksein(const BreastAnswers &answers)
@@ -490,16 +451,16 @@ Evaluation ksein(const BreastAnswers &answers)
     const int firstPregnancy = answers.firstPregnancyEnabled ? answers.firstPregnancyIndex : -1;
 
     const std::array<Factor, 5> factors = { {
-        { answers.over35, kSeinAgeBox, Level::Average },
-        { !answers.pregnancy, unticked(kSeinPregnancy), Level::Increased },
-        radioFactor(kSeinFirstPregnancy, kSeinFirstPregnancyItems, firstPregnancy),
-        radioFactor(kSeinFamily, kSeinFamilyItems, answers.familyIndex),
-        radioFactor(kSeinSurgery, kSeinSurgeryItems, answers.surgeryIndex),
+        { answers.over35, kBreastOver35, Level::Average },
+        { !answers.pregnancy, unticked(kBreastPregnancy), Level::Increased },
+        radioFactor(kBreastFirstPregnancy, kSeinFirstPregnancyItems, firstPregnancy),
+        radioFactor(kBreastFamily, kSeinFamilyItems, answers.familyIndex),
+        radioFactor(kBreastSurgery, kSeinSurgeryItems, answers.surgeryIndex),
     } };
     if (const Level level = highest(factors); level != Level::NotConcerned)
         return outcome(kBreastStrategies, level, captionsAt(factors, level), answers.age);
-    return outcome(
-        kBreastStrategies, Level::NotConcerned, { unticked(kSeinAgeBox), kNoFactor }, answers.age);
+    return outcome(kBreastStrategies, Level::NotConcerned, { unticked(kBreastOver35), kNoFactor },
+        answers.age);
 }
 
 } // namespace zal::rules

@@ -17,24 +17,16 @@ BreastPage::BreastPage(const PageContext &context, QWidget *parent)
     reminderLabel(reminder, "Label6", QStringLiteral("- si anomalie radio : avis spécialisé"),
         { 40, 32, 202, 16 });
 
-    sein_q1 = checkBox(
-        this, "sein_q1", QStringLiteral("Grossesse(s) menée(s) à terme"), { 360, 72, 209, 17 });
-    sein_q2 = radioGroup(this, "sein_q2", QStringLiteral("Age de début"),
-        { QStringLiteral("1ère après 35 ans"), QStringLiteral("1ère avant 35 ans") },
-        { 424, 88, 137, 57 });
-    sein_q3 = radioGroup(this, "sein_q3",
-        QStringLiteral("ATCD familiaux de cancer du sein (mère/soeur)"),
-        { QStringLiteral("Non"), QStringLiteral("1 personne"),
-            QStringLiteral("Plusieurs personnes") },
-        { 352, 152, 297, 81 });
+    sein_q1 = checkBox(this, "sein_q1", caption(captions::kBreastPregnancy), { 360, 72, 209, 17 });
+    sein_q2 = radioGroup(this, "sein_q2", caption(captions::kBreastFirstPregnancy),
+        captionList(captions::kBreastFirstPregnancyItems), { 424, 88, 137, 57 });
+    sein_q3 = radioGroup(this, "sein_q3", caption(captions::kBreastFamily),
+        captionList(captions::kBreastFamilyItems), { 352, 152, 297, 81 });
     sein_q3->setItemIndex(0);
-    sein_q4 = radioGroup(this, "sein_q4", QStringLiteral("Opérée d'un sein"),
-        { QStringLiteral("Non"), QStringLiteral("Cancer invasif"),
-            QStringLiteral("Epithélioma in situ"), QStringLiteral("Hyperplasie atypique"),
-            QStringLiteral("Autre pathologie") },
-        { 352, 248, 297, 81 }, 2);
+    sein_q4 = radioGroup(this, "sein_q4", caption(captions::kBreastSurgery),
+        captionList(captions::kBreastSurgeryItems), { 352, 248, 297, 81 }, 2);
     sein_q4->setItemIndex(0);
-    sein_q0 = checkBox(this, "sein_q0", QStringLiteral("Age > 35 ans"), { 360, 48, 105, 17 });
+    sein_q0 = checkBox(this, "sein_q0", caption(captions::kBreastOver35), { 360, 48, 105, 17 });
 
     for (QWidget *question : { static_cast<QWidget *>(sein_q1), static_cast<QWidget *>(sein_q2),
              static_cast<QWidget *>(sein_q3), static_cast<QWidget *>(sein_q4) })

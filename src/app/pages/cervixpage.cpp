@@ -16,17 +16,15 @@ CervixPage::CervixPage(const PageContext &context, QWidget *parent)
         { 40, 16, 226, 16 });
     reminderLabel(reminder, "Label4", QStringLiteral("Colposcopie biopsie"), { 88, 32, 116, 16 });
 
-    ut_q1 = checkBox(this, "ut_q1", QStringLiteral("Activité sexuelle"), { 400, 64, 121, 17 });
-    ut_q2 = radioGroup(this, "ut_q2", QStringLiteral("Age de début"),
-        { QStringLiteral("après 17 ans"), QStringLiteral("avant 17 ans") }, { 416, 88, 153, 65 });
+    ut_q1 = checkBox(this, "ut_q1", caption(captions::kCervixSexualActivity), { 400, 64, 121, 17 });
+    ut_q2 = radioGroup(this, "ut_q2", caption(captions::kCervixStart),
+        captionList(captions::kCervixStartItems), { 416, 88, 153, 65 });
     ut_q2->setItemIndex(0);
-    ut_q3 = checkBox(
-        this, "ut_q3", QStringLiteral("Plusieurs partenaires sexuels"), { 400, 168, 193, 17 });
-    ut_q4 = checkBox(this, "ut_q4", QStringLiteral("ATCD de MST"), { 400, 192, 193, 17 });
-    ut_q5 = checkBox(this, "ut_q5", QStringLiteral("ATCD de frottis montrant une dysplasie"),
-        { 400, 216, 249, 17 });
+    ut_q3 = checkBox(this, "ut_q3", caption(captions::kCervixPartners), { 400, 168, 193, 17 });
+    ut_q4 = checkBox(this, "ut_q4", caption(captions::kCervixStd), { 400, 192, 193, 17 });
+    ut_q5 = checkBox(this, "ut_q5", caption(captions::kCervixDysplasia), { 400, 216, 249, 17 });
     ut_q6 = checkBox(
-        this, "ut_q6", QStringLiteral("Sidéenne ou transplantée"), { 400, 240, 193, 17 });
+        this, "ut_q6", caption(captions::kCervixImmunosuppressed), { 400, 240, 193, 17 });
     ut_q2->setEnabled(false);
     ut_q3->setEnabled(false);
     ut_q4->setEnabled(false);

@@ -20,31 +20,31 @@ ColorectalPage::ColorectalPage(const PageContext &context, QWidget *parent)
         reminder, "Label2", QStringLiteral("- si hémocult + : coloscopie"), { 56, 32, 161, 16 });
 
     QGroupBox *personal = groupBox(
-        this, "GroupBox9", QStringLiteral("Antécédent personnel"), { 384, 72, 249, 121 });
+        this, "GroupBox9", caption(captions::kColorectalPersonalHistory), { 384, 72, 249, 121 });
     colo_q1 = checkBox(
-        personal, "colo_q1", QStringLiteral("Polype recto-colique"), { 16, 20, 145, 17 });
-    colo_q2 = checkBox(personal, "colo_q2", QStringLiteral("Cancer gynéco ttt par radiothérapie"),
-        { 16, 40, 225, 17 });
-    colo_q3
-        = checkBox(personal, "colo_q3", QStringLiteral("Maladie de Crohn"), { 16, 60, 145, 17 });
+        personal, "colo_q1", caption(captions::kColorectalHistory[0]), { 16, 20, 145, 17 });
+    colo_q2 = checkBox(
+        personal, "colo_q2", caption(captions::kColorectalHistory[1]), { 16, 40, 225, 17 });
+    colo_q3 = checkBox(
+        personal, "colo_q3", caption(captions::kColorectalHistory[2]), { 16, 60, 145, 17 });
     colo_q4 = checkBox(
-        personal, "colo_q4", QStringLiteral("Recto-colite hémorragique"), { 16, 80, 177, 17 });
-    colo_q5
-        = checkBox(personal, "colo_q5", QStringLiteral("Cancer colo-rectal"), { 16, 100, 137, 17 });
+        personal, "colo_q4", caption(captions::kColorectalHistory[3]), { 16, 80, 177, 17 });
+    colo_q5 = checkBox(
+        personal, "colo_q5", caption(captions::kColorectalHistory[4]), { 16, 100, 137, 17 });
 
     QGroupBox *family = groupBox(
-        this, "GroupBox29", QStringLiteral("Antécédent familiaux directs"), { 384, 200, 249, 105 });
-    colo_q6
-        = checkBox(family, "colo_q6", QStringLiteral("Polype recto-colique"), { 16, 20, 161, 17 });
-    colo_q7
-        = checkBox(family, "colo_q7", QStringLiteral("Cancer recto-colique"), { 16, 40, 161, 17 });
+        this, "GroupBox29", caption(captions::kColorectalFamilyHistory), { 384, 200, 249, 105 });
+    colo_q6 = checkBox(
+        family, "colo_q6", caption(captions::kColorectalHistory[5]), { 16, 20, 161, 17 });
+    colo_q7 = checkBox(
+        family, "colo_q7", caption(captions::kColorectalHistory[6]), { 16, 40, 161, 17 });
     colo_q8 = checkBox(
-        family, "colo_q8", QStringLiteral("Polypose recto-colique familiale"), { 16, 60, 209, 17 });
+        family, "colo_q8", caption(captions::kColorectalHistory[7]), { 16, 60, 209, 17 });
     colo_q9 = checkBox(
-        family, "colo_q9", QStringLiteral("Cancer recto-colique familial"), { 16, 80, 193, 17 });
+        family, "colo_q9", caption(captions::kColorectalHistory[8]), { 16, 80, 193, 17 });
     colo_q9->setToolTip(QStringLiteral("Maladie de Lynch"));
 
-    colo_q0 = checkBox(this, "colo_q0", QStringLiteral("Age > 45 ans"), { 400, 48, 113, 17 });
+    colo_q0 = checkBox(this, "colo_q0", caption(captions::kColorectalOver45), { 400, 48, 113, 17 });
     colo_q2->setEnabled(false); // women only; the profile refresh opens it
 
     connect(colo_q0, &TCheckBox::onClick, this, &ColorectalPage::colo_q0Click);

@@ -11,24 +11,18 @@ MelanomaPage::MelanomaPage(const PageContext &context, QWidget *parent)
             "GroupBox11", { 8, 120, 313, 185 }, "mela_depis", "Panel16", { 344, 8, 305, 33 } });
 
     QGroupBox *skin
-        = groupBox(this, "GroupBox8", QStringLiteral("Examen de la peau"), { 344, 48, 305, 145 });
-    mela1 = checkBox(skin, "mela1", QStringLiteral("Plus de 30 naevus acquis communs > 5mm"),
-        { 16, 24, 281, 17 });
-    mela2 = checkBox(skin, "mela2", QStringLiteral("Plus de 10 naevus cliniquement atypiques"),
-        { 16, 48, 273, 17 });
-    mela3 = checkBox(
-        skin, "mela3", QStringLiteral("Un phénotype sensible au soleil"), { 16, 72, 217, 17 });
+        = groupBox(this, "GroupBox8", caption(captions::kMelanomaSkinExam), { 344, 48, 305, 145 });
+    mela1 = checkBox(skin, "mela1", caption(captions::kMelanomaFindings[0]), { 16, 24, 281, 17 });
+    mela2 = checkBox(skin, "mela2", caption(captions::kMelanomaFindings[1]), { 16, 48, 273, 17 });
+    mela3 = checkBox(skin, "mela3", caption(captions::kMelanomaFindings[2]), { 16, 72, 217, 17 });
     mela3->setToolTip(QStringLiteral("tendance aux coups de soleil et ne bronze pas"));
-    mela5 = checkBox(
-        skin, "mela5", QStringLiteral("Un grand naevus congénital"), { 16, 96, 249, 17 });
-    mela6 = checkBox(
-        skin, "mela6", QStringLiteral("Une mélanose de Dubreuilh"), { 16, 120, 193, 17 });
+    mela5 = checkBox(skin, "mela5", caption(captions::kMelanomaFindings[4]), { 16, 96, 249, 17 });
+    mela6 = checkBox(skin, "mela6", caption(captions::kMelanomaFindings[5]), { 16, 120, 193, 17 });
     mela6->setToolTip(QStringLiteral("c'est en fait déjà un mélanome in situ"));
 
-    QGroupBox *family
-        = groupBox(this, "GroupBox28", QStringLiteral("ATCD familiaux"), { 343, 212, 306, 49 });
-    mela4 = checkBox(
-        family, "mela4", QStringLiteral("Mélanome malin dans la famille"), { 16, 24, 201, 17 });
+    QGroupBox *family = groupBox(
+        this, "GroupBox28", caption(captions::kMelanomaFamilyHistory), { 343, 212, 306, 49 });
+    mela4 = checkBox(family, "mela4", caption(captions::kMelanomaFindings[3]), { 16, 24, 201, 17 });
 }
 
 std::array<TCheckBox *, 6> MelanomaPage::findingBoxes() const

@@ -12,19 +12,18 @@ MouthPage::MouthPage(const PageContext &context, QWidget *parent)
         { 8, 48, 313, 65 }, "orl_risk", "GroupBox5", { 8, 120, 313, 161 }, "orl_depis", "Panel17",
         { 416, 8, 217, 33 } });
 
-    tabac = radioGroup(this, "tabac", QStringLiteral("Tabac"),
-        { QStringLiteral("Non fumeur"), QStringLiteral("Fumeur") }, { 416, 72, 217, 57 });
-    orl_q2 = radioGroup(this, "orl_q2", QStringLiteral("Alcool"),
-        { QStringLiteral("Consommation Normale"), QStringLiteral("Consommation excessive") },
-        { 416, 136, 217, 57 });
-    orl_q3 = checkBox(
-        this, "orl_q3", QStringLiteral("A été traité pour un cancer ORL"), { 424, 200, 209, 25 });
-    QGroupBox *mouth = groupBox(
-        this, "GroupBox13", QStringLiteral("Examen de la bouche"), { 416, 232, 217, 65 });
-    orl_q4 = checkBox(mouth, "orl_q4", QStringLiteral("Leucoplasie buccale"), { 8, 16, 177, 17 });
-    orl_q5 = checkBox(mouth, "orl_q5", QStringLiteral("Lichen buccal"), { 8, 40, 177, 17 });
-    orl_q0 = checkBox(this, "orl_q0", QStringLiteral("Age > 50 ans"), { 424, 48, 105, 25 });
-    orl_q1 = checkBox(this, "orl_q1", QStringLiteral("Fumeur"), { 544, 80, 81, 17 });
+    tabac = radioGroup(this, "tabac", caption(captions::kMouthTobacco),
+        captionList(captions::kMouthTobaccoItems), { 416, 72, 217, 57 });
+    orl_q2 = radioGroup(this, "orl_q2", caption(captions::kMouthAlcohol),
+        captionList(captions::kMouthAlcoholItems), { 416, 136, 217, 57 });
+    orl_q3
+        = checkBox(this, "orl_q3", caption(captions::kMouthTreatedCancer), { 424, 200, 209, 25 });
+    QGroupBox *mouth
+        = groupBox(this, "GroupBox13", caption(captions::kMouthExam), { 416, 232, 217, 65 });
+    orl_q4 = checkBox(mouth, "orl_q4", caption(captions::kMouthLeukoplakia), { 8, 16, 177, 17 });
+    orl_q5 = checkBox(mouth, "orl_q5", caption(captions::kMouthLichen), { 8, 40, 177, 17 });
+    orl_q0 = checkBox(this, "orl_q0", caption(captions::kMouthOver50), { 424, 48, 105, 25 });
+    orl_q1 = checkBox(this, "orl_q1", caption(captions::kMouthSmoker), { 544, 80, 81, 17 });
     orl_q1->setVisible(false);
 
     for (QWidget *question : { static_cast<QWidget *>(orl_q2), static_cast<QWidget *>(orl_q3),

@@ -2,12 +2,14 @@
 // small builders that place the page's controls at their fixed positions.
 #pragma once
 
+#include "rules/captions.h"
 #include "rules/evaluation.h"
 #include "toolkit/controls.h"
 #include "toolkit/spinedit.h"
 
 #include <QGroupBox>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 namespace zal::pages {
@@ -21,6 +23,23 @@ using toolkit::TRadioGroup;
 QFont arialFont(int pixelSize, bool bold = false);
 QString toQString(const std::string &text);
 QStringList toQStringList(const std::vector<std::string> &lines);
+
+// The questions' words are shared with the decisions and the questionnaires.
+namespace captions = rules::captions;
+
+inline QString caption(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+template <std::size_t N> QStringList captionList(const std::array<const char *, N> &items)
+{
+    QStringList list;
+    list.reserve(qsizetype(N));
+    for (const char *item : items)
+        list.append(caption(item));
+    return list;
+}
 
 // Where each part of a site's frame goes on its page (left, top, width, height).
 struct SiteFrameLayout {

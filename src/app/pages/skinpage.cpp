@@ -13,24 +13,21 @@ SkinPage::SkinPage(const PageContext &context, QWidget *parent)
             "GroupBox7", { 8, 120, 313, 161 }, "peau_depis", "Panel15", { 360, 8, 281, 33 } });
 
     QGroupBox *history = groupBox(
-        this, "GroupBox26", QStringLiteral("Antécédents personnels"), { 360, 80, 281, 137 });
-    pcb1 = checkBox(history, "pcb1", QStringLiteral("Kératose solaire"), { 16, 16, 129, 17 });
-    pcb2 = checkBox(
-        history, "pcb2", QStringLiteral("Epithélioma baso-cellulaire"), { 16, 40, 177, 17 });
-    pcb3 = checkBox(history, "pcb3", QStringLiteral("Maladie de Bowen"), { 16, 64, 129, 17 });
+        this, "GroupBox26", caption(captions::kSkinPersonalHistory), { 360, 80, 281, 137 });
+    pcb1 = checkBox(history, "pcb1", caption(captions::kSkinFactors[0]), { 16, 16, 129, 17 });
+    pcb2 = checkBox(history, "pcb2", caption(captions::kSkinFactors[1]), { 16, 40, 177, 17 });
+    pcb3 = checkBox(history, "pcb3", caption(captions::kSkinFactors[2]), { 16, 64, 129, 17 });
     pcb3->setToolTip(QStringLiteral("(peut être considéré comme un épithélioma in situ)"));
-    pcb7 = checkBox(history, "pcb7", QStringLiteral("Cicatrice de brûlure, ulcère, dermatose"),
-        { 16, 88, 249, 17 });
-    pcb8 = checkBox(history, "pcb8", QStringLiteral("Radiodermite"), { 16, 112, 105, 17 });
+    pcb7 = checkBox(history, "pcb7", caption(captions::kSkinFactors[6]), { 16, 88, 249, 17 });
+    pcb8 = checkBox(history, "pcb8", caption(captions::kSkinFactors[7]), { 16, 112, 105, 17 });
 
     QGroupBox *exposure = groupBox(
-        this, "GroupBox27", QStringLiteral("Exposition professionnelle"), { 359, 224, 282, 89 });
-    pcb4 = checkBox(exposure, "pcb4", QStringLiteral("Rayons X"), { 16, 16, 81, 17 });
-    pcb5 = checkBox(exposure, "pcb5", QStringLiteral("Hydrocarbures"), { 16, 40, 105, 17 });
-    pcb6
-        = checkBox(exposure, "pcb6", QStringLiteral("Activités de plein air"), { 16, 64, 145, 17 });
+        this, "GroupBox27", caption(captions::kSkinOccupationalExposure), { 359, 224, 282, 89 });
+    pcb4 = checkBox(exposure, "pcb4", caption(captions::kSkinFactors[3]), { 16, 16, 81, 17 });
+    pcb5 = checkBox(exposure, "pcb5", caption(captions::kSkinFactors[4]), { 16, 40, 105, 17 });
+    pcb6 = checkBox(exposure, "pcb6", caption(captions::kSkinFactors[5]), { 16, 64, 145, 17 });
 
-    pcb0 = checkBox(this, "pcb0", QStringLiteral("Age > 40 ans"), { 376, 56, 105, 17 });
+    pcb0 = checkBox(this, "pcb0", caption(captions::kSkinOver40), { 376, 56, 105, 17 });
     for (TCheckBox *box : factorBoxes())
         box->setEnabled(false);
 
