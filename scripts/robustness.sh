@@ -1,0 +1,49 @@
+#!/bin/sh
+# Builds the robustness tests with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+# and runs them headless: the randomized sessions in their long form (20 seeds of 1,000 actions),
+# the age field's bad inputs and the privacy session. Any sanitizer report fails the run.
+#
+# Usage: scripts/robustness.sh [build-dir]     (default: build/sanitize, the `sanitize` preset's)
+#   ZAL_ROBUSTNESS_SEEDS / ZAL_ROBUSTNESS_ACTIONS change the size of the randomized run.
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=${1:-"$ROOT/build/sanitize"}
+
+"$ROOT/scripts/install-deps.sh"
+
+# The same settings as the `sanitize` preset, in the folder given.
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZAL_SANITIZE=ON \
+    -DZAL_BUILD_BENCH=OFF -DZAL_BUILD_TESTS=ON >/dev/null
+cmake --build "$BUILD_DIR" --target tst_robustness tst_badinput tst_privacy
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT INT TERM
+mkdir -m 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+export QT_QPA_PLATFORM=offscreen
+export LC_ALL=C.UTF-8
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ZAL_ROBUSTNESS_LONG=1
+
+status=0
+for test in tst_robustness tst_badinput tst_privacy; do
+    log="$WORK/$test.log"
+    echo "== $test"
+    if "$BUILD_DIR/tests/robustness/$test" >"$log" 2>&1; then
+        result=passed
+    else
+        result="FAILED (exit $?)"
+        status=1
+    fi
+    # A sanitizer may report from a child process whose own exit the test only sees as a code.
+    findings=$(grep -c -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$log" || true)
+    [ "$findings" -eq 0 ] || status=1
+    grep -E "^Totals:" "$log" || true
+    echo "$test: $result, sanitizer findings: $findings"
+    if [ "$result" != passed ] || [ "$findings" -ne 0 ]; then
+        grep -v -E "propagateSizeHints|^PASS" "$log" | tail -n 80
+    fi
+done
+exit $status

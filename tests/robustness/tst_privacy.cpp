@@ -1,0 +1,185 @@
+// What a full session leaves on disk. The session runs as a child process of this test, from its
+// start to its exit, with HOME and the XDG folders pointing into an empty temporary folder and the
+// current folder another empty one; afterwards nothing may be found in either but the PDF the
+// session was asked to print.
+//
+// The same executable runs the session when started with --session <pdf file>: the patient
+// header, "Valider" on every page (a man's prostate, then a woman's six sites), a Wizard run,
+// the clipboard report, the print dialog opened and cancelled, and the report printed to the PDF.
+#include "app/mainwindowfixture.h"
+#include "report/printreport.h"
+
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDirIterator>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using zal::testing::MainWindowFixture;
+
+namespace {
+
+const QLatin1String kSessionOption("--session");
+
+// Every file and folder below `root`, relative to it, hidden ones included.
+QStringList everythingBelow(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(QDir(root).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+}
+
+// The session the child runs; returns the number of checks that failed (0 = all went as
+// expected), each told on stderr.
+int runSession(const QString &pdf)
+{
+    int failures = 0;
+    const auto expect = [&failures](bool condition, const char *what) {
+        if (!condition) {
+            ++failures;
+            std::fprintf(stderr, "session: %s\n", what);
+        }
+    };
+
+    MainWindowFixture f;
+    const auto click = [](QAbstractButton *button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    };
+    const auto openPage = [&](int page) {
+        f->PageControl1->setCurrentIndex(0);
+        click(f->siteButtons[size_t(page - 1)]);
+    };
+
+    // The patient header.
+    f->DateTimePicker1->setDate(QDate(2024, 3, 14));
+    f->p_name->setFocus();
+    QTest::keyClicks(f->p_name, QStringLiteral("Dupont Jeanne"));
+    f->p_age->setFocus();
+    QTest::keyClick(f->p_age, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->p_age, QStringLiteral("62"));
+    QTest::mouseClick(f->p_name, Qt::LeftButton);
+    expect(f->sbar->panelText(1) == QStringLiteral("Age : 62 ans"), "the age was not taken");
+
+    // "Valider" on every page: the prostate as a man, the other sites as a woman.
+    openPage(1);
+    f->ZAL1->pros_a3->setChecked(true);
+    click(f->SpeedButton1);
+    f->PageControl1->setCurrentIndex(0);
+    click(f->sexe->item(1));
+    for (int page = 2; page <= 7; ++page) {
+        openPage(page);
+        if (page == 4) {
+            click(f->TabSheet3->tabac->item(1));
+            click(f->TabSheet3->orl_q2->item(0));
+        }
+        expect(f->SpeedButton1->isVisible(), "\"Valider\" is not shown on a site page");
+        click(f->SpeedButton1);
+        expect(f.mirror(page) == f.verdict(page), "a mirror does not follow its verdict");
+    }
+
+    // A Wizard run, every dialog answered with "Valider".
+    f->PageControl1->setCurrentIndex(0);
+    int dialogs = 0;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, &f.main(), [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++dialogs;
+        if (auto *valider = dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1")))
+            click(valider);
+        else
+            dialog->done(QDialog::Accepted);
+    });
+    answer.start();
+    click(f->BitBtn1);
+    answer.stop();
+    expect(dialogs == 5, "a woman of 62 did not see the five questionnaires");
+
+    // The clipboard report, the print dialog cancelled, then the printout to PDF.
+    f->Pressepapier1->trigger();
+    expect(QGuiApplication::clipboard()->text().contains(QStringLiteral("Sein")),
+        "the clipboard report is missing");
+    QTimer::singleShot(0, &f.main(), [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    f->Imprimer1->trigger();
+    {
+        QPrinter printer;
+        zal::report::setUpPdfPrinter(printer, pdf);
+        f->printReport(printer);
+    }
+    expect(f.messages.isEmpty(), "the session raised a message box");
+    f->Quitter1->trigger();
+    return failures;
+}
+
+} // namespace
+
+class TstPrivacy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sessionWritesOnlyThePrintout();
+};
+
+void TstPrivacy::sessionWritesOnlyThePrintout()
+{
+    QTemporaryDir home;
+    QTemporaryDir current;
+    QVERIFY(home.isValid() && current.isValid());
+    QVERIFY(everythingBelow(home.path()).isEmpty());
+
+    // The XDG folders do not exist yet: whatever creates one shows in the listing below.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    const QString pdfName = QStringLiteral("rapport.pdf");
+    QProcess session;
+    session.setProcessEnvironment(environment);
+    session.setWorkingDirectory(current.path());
+    session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    session.start(QCoreApplication::applicationFilePath(), { kSessionOption, pdfName });
+    QVERIFY2(session.waitForFinished(120'000), "the session did not end");
+    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(session.exitCode(), 0);
+
+    QCOMPARE(everythingBelow(home.path()), QStringList());
+    QCOMPARE(everythingBelow(current.path()), QStringList { pdfName });
+    QFile pdf(current.filePath(pdfName));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && QLatin1String(argv[1]) == kSessionOption) {
+        const QString pdf = QString::fromLocal8Bit(argv[2]);
+        QApplication application(argc, argv);
+        const int failures = runSession(pdf);
+        return failures == 0 ? 0 : 1;
+    }
+    QApplication application(argc, argv);
+    TstPrivacy test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_privacy.moc"

@@ -1,0 +1,571 @@
+// Randomized user sessions on the real main window, with fixed seeds: typing and pasting into the
+// age field, switching sex, clicking the active page's answers, switching pages, "Valider", the
+// resets, the clipboard report and Wizard runs answered at random, back and forward. After every
+// action the window must still tell the truth:
+//   (a) a whole number from 18 to 120 in the age field is the age the age boxes show;
+//   (b) after a synthesis refresh every mirror holds its site's verdict, or nothing for a site of
+//       the other sex;
+//   (c) the clipboard report has one block per shown site, with its title and verdict;
+//   (d) no modal window is left open and no single action raised more than one error box.
+//
+// The normal run is short; ZAL_ROBUSTNESS_LONG=1 runs the long form (20 seeds of 1,000 actions).
+// ZAL_ROBUSTNESS_SEEDS and ZAL_ROBUSTNESS_ACTIONS override either; ZAL_ROBUSTNESS_TRACE=1 prints
+// every action taken.
+#include "app/mainwindowfixture.h"
+#include "questionnaire/quizdialog.h"
+#include "toolkit/convert.h"
+
+#include <QClipboard>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <functional>
+#include <random>
+
+using zal::questionnaire::QuizDialog;
+using zal::testing::MainWindowFixture;
+
+namespace {
+
+const QString kRiskLine = QStringLiteral("Groupe à risque : ");
+
+int settingOr(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+bool longForm()
+{
+    return qEnvironmentVariableIntValue("ZAL_ROBUSTNESS_LONG") != 0;
+}
+
+// The words a user may type or paste into the age field: ages on both sides of every threshold,
+// out-of-range numbers, signs, blanks and texts that are no number at all.
+const QStringList &ageWords()
+{
+    static const QStringList words = [] {
+        static const char *const utf8[]
+            = { "60", "61", "17", "18", "24", "25", "26", "34", "35", "36", "40", "41", "45", "46",
+                  "50", "51", "120", "121", "150", "0", "-5", "+60", "abc", "6O", "٦٠", " 60",
+                  "60 ", "1e2", "0x3C", "2147483648", "99999999999999999999", "-", "+", "" };
+        QStringList list;
+        for (const char *word : utf8)
+            list.append(QString::fromUtf8(word));
+        return list;
+    }();
+    return words;
+}
+
+// The synthesis refresh sets the tooltip of all seven mirrors in one pass; nothing else touches
+// more than one mirror, so seven touched mirrors mean that the refresh ran.
+class MirrorWatch : public QObject {
+public:
+    explicit MirrorWatch(const std::array<QLineEdit *, 7> &mirrors)
+    {
+        for (QLineEdit *mirror : mirrors)
+            mirror->installEventFilter(this);
+        m_mirrors = mirrors;
+    }
+    void reset() { m_touched.fill(false); }
+    bool refreshRan() const
+    {
+        return std::all_of(
+            m_touched.begin(), m_touched.end(), [](bool touched) { return touched; });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTipChange) {
+            for (size_t i = 0; i < m_mirrors.size(); ++i) {
+                if (watched == m_mirrors[i])
+                    m_touched[i] = true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::array<QLineEdit *, 7> m_mirrors {};
+    std::array<bool, 7> m_touched {};
+};
+
+// QTest knows keys for ASCII characters only; other characters come as text with no key code,
+// as an input method delivers them.
+void typeCharacter(QWidget *widget, QChar c)
+{
+    if (c.unicode() < 0x80)
+        QTest::keyClick(widget, char(c.unicode()));
+    else
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void clickButton(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// The answer buttons of a widget a user could click now: visible, enabled, not in `exclude`.
+QList<QAbstractButton *> clickableButtons(QWidget *root, const QWidget *exclude = nullptr)
+{
+    QList<QAbstractButton *> buttons;
+    const QList<QAbstractButton *> all = root->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : all) {
+        if (!button->isVisible() || !button->isEnabled())
+            continue;
+        if (exclude && exclude->isAncestorOf(button))
+            continue;
+        buttons.append(button);
+    }
+    return buttons;
+}
+
+// Answers the Wizard's modal dialogs from a timer: a few random ticks, sometimes the dialog's
+// reset, then "Revenir en arrière" or "Valider". After kBackCap dialogs only "Valider" is pressed,
+// and forward always reaches the end, so a run always ends; kHardCap is the safety net.
+class WizardAnswerer : public QObject {
+public:
+    static constexpr int kBackCap = 12;
+    static constexpr int kHardCap = 40;
+
+    WizardAnswerer(std::mt19937 &rng, QStringList &trace)
+        : m_rng(rng)
+        , m_trace(trace)
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, &WizardAnswerer::answer);
+    }
+    void start()
+    {
+        m_shown = 0;
+        failure.clear();
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    int shown() const { return m_shown; }
+
+    QString failure;
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_rng); }
+    bool chance(int percent) { return pick(100) < percent; }
+
+    void answer()
+    {
+        auto *dialog = qobject_cast<QuizDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++m_shown;
+        if (m_shown > kHardCap) {
+            failure = QStringLiteral("the Wizard did not end after %1 dialogs").arg(kHardCap);
+            dialog->done(zal::questionnaire::ResultOk);
+            return;
+        }
+        QStringList ticks;
+        const int clicks = pick(4);
+        for (int i = 0; i < clicks; ++i) {
+            const QList<QAbstractButton *> answers
+                = clickableButtons(dialog, dialog->bottomPanel());
+            if (answers.isEmpty())
+                break;
+            QAbstractButton *button = answers.at(pick(int(answers.size())));
+            ticks.append(button->objectName().isEmpty() ? button->text() : button->objectName());
+            clickButton(button);
+        }
+        if (chance(10)) {
+            ticks.append(QStringLiteral("reset"));
+            clickButton(dialog->SpeedButton2);
+        }
+        const bool back = dialog->BitBtn2 && m_shown <= kBackCap && chance(30);
+        m_trace.append(QStringLiteral("    %1: %2 then %3")
+                           .arg(dialog->objectName(), ticks.join(QLatin1Char(',')),
+                               back ? QStringLiteral("back") : QStringLiteral("Valider")));
+        clickButton(back ? dialog->BitBtn2 : dialog->BitBtn1);
+    }
+
+    std::mt19937 &m_rng;
+    QStringList &m_trace;
+    QTimer m_timer;
+    int m_shown = 0;
+};
+
+// One randomized session on a fresh window.
+class Session {
+public:
+    explicit Session(unsigned seed)
+        : m_rng(seed)
+        , m_watch(m_f->mirrors)
+        , m_wizard(m_rng, m_trace)
+    { }
+
+    // Runs one random action and checks the invariants; returns the first failure, if any.
+    QString step()
+    {
+        struct Action {
+            int weight;
+            std::function<void()> run;
+        };
+        QList<Action> actions;
+        const int page = m_f->PageControl1->currentIndex();
+        if (page == 0) {
+            actions.append({ 12, [this] { typeKey(); } });
+            actions.append({ 4, [this] { typeWord(); } });
+            actions.append({ 2, [this] { pasteWord(); } });
+            actions.append({ 1, [this] { clearAge(); } });
+            actions.append({ 4, [this] { leaveAge(); } });
+            actions.append({ 1, [this] { typeName(); } });
+            actions.append({ 4, [this] { switchSex(); } });
+            actions.append({ 6, [this] { openSiteFromSynthesis(); } });
+            actions.append({ 2, [this] { runWizard(); } });
+            actions.append({ 1, [this] { resetAll(); } });
+        } else {
+            actions.append({ 12, [this] { clickAnswer(); } });
+            if (m_f->SpeedButton1->isVisible())
+                actions.append({ 4, [this] { validate(); } });
+            if (m_f->SpeedButton2->isVisible())
+                actions.append({ 2, [this] { resetPage(); } });
+        }
+        actions.append({ 5, [this] { clickTab(); } });
+        actions.append({ 2, [this] { copyReport(); } });
+
+        int total = 0;
+        for (const Action &action : actions)
+            total += action.weight;
+        int roll = pick(total);
+        for (const Action &action : actions) {
+            if (roll < action.weight) {
+                action.run();
+                break;
+            }
+            roll -= action.weight;
+        }
+        return m_failure;
+    }
+
+    QString trace() const { return m_trace.mid(qMax(0, int(m_trace.size()) - 25)).join(u'\n'); }
+    const QStringList &fullTrace() const { return m_trace; }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_rng); }
+    bool chance(int percent) { return pick(100) < percent; }
+
+    // Every action goes through here: it is traced, and the invariants are checked after it.
+    void act(const QString &what, const std::function<void()> &action, bool copiedReport = false)
+    {
+        if (!m_failure.isEmpty())
+            return;
+        m_trace.append(QStringLiteral("%1 [age '%2', sex %3, page %4]")
+                           .arg(what, m_f->p_age->text().left(20))
+                           .arg(m_f->sexe->itemIndex())
+                           .arg(m_f->PageControl1->currentIndex()));
+        const qsizetype messagesBefore = m_f.messages.size();
+        m_watch.reset();
+        action();
+        const qsizetype boxes = m_f.messages.size() - messagesBefore;
+        check(boxes <= 1, QStringLiteral("one action raised %1 message boxes").arg(boxes));
+        checkInvariants(copiedReport);
+    }
+
+    void check(bool condition, const QString &failure)
+    {
+        if (!condition && m_failure.isEmpty())
+            m_failure = failure;
+    }
+
+    void checkInvariants(bool copiedReport)
+    {
+        // (d) nothing modal stays open, and no stray window shows.
+        check(!QApplication::activeModalWidget(), QStringLiteral("a modal window is left open"));
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            check(!window->isVisible() || window == &m_f.main(),
+                QStringLiteral("a window '%1' (%2) is left open")
+                    .arg(window->objectName(),
+                        QString::fromLatin1(window->metaObject()->className())));
+        }
+
+        // (a) Every change of the age text to a whole number from 18 to 120 refreshes the profile,
+        // and so does every way the text can be brought into that range (the focus leaving, the
+        // clamp at 120, the Wizard); an age box clicked by the user is set back from the same
+        // text. So whenever the text reads such an age, the boxes show that age.
+        const std::optional<int> age = zal::toolkit::parseWholeNumber(m_f->p_age->text());
+        if (age && *age >= 18 && *age <= 120) {
+            const auto box = [&](const char *name, bool checked, bool expected) {
+                check(checked == expected,
+                    QStringLiteral("age %1: %2 is %3")
+                        .arg(*age)
+                        .arg(QLatin1String(name))
+                        .arg(checked));
+            };
+            box("pcb0", m_f->TabSheet1->pcb0->isChecked(), *age > 40);
+            box("colo_q0", m_f->TabSheet4->colo_q0->isChecked(), *age > 45);
+            box("orl_q0", m_f->TabSheet3->orl_q0->isChecked(), *age > 50);
+            box("sein_q0", m_f->TabSheet6->sein_q0->isChecked(), *age > 35);
+            box("pros_a1", m_f->ZAL1->pros_a1->isChecked(), *age <= 50);
+        }
+
+        // (b) After a synthesis refresh every mirror holds its site's verdict, or nothing for a
+        // site of the other sex. (Between refreshes a mirror may disagree with the sex: a sex
+        // switch while the age is unreadable clears mirrors but leaves the tabs as they were, and
+        // a page reset on a tab still shown writes its mirror directly.)
+        const bool man = m_f->sexe->itemIndex() == 0;
+        for (int index = 1; index <= 7 && m_watch.refreshRan(); ++index) {
+            const bool applies = index == 1 ? man : (index >= 6 ? !man : true);
+            const QString expected = applies ? m_f.verdict(index) : QString();
+            check(m_f.mirror(index) == expected,
+                QStringLiteral("after the synthesis refresh mirror %1 reads '%2', expected '%3'")
+                    .arg(index)
+                    .arg(m_f.mirror(index), expected));
+        }
+
+        // (c) One block per shown site, in page order, with its title and verdict.
+        if (copiedReport) {
+            QStringList expected;
+            for (int index = 1; index <= 7; ++index) {
+                if (m_f->PageControl1->isTabVisible(index)) {
+                    expected.append(
+                        m_f->sitePage(index)->titlePanel()->caption() + u'|' + m_f.verdict(index));
+                }
+            }
+            const QStringList lines
+                = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+            QStringList blocks;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (lines.at(i).startsWith(kRiskLine))
+                    blocks.append(lines.at(i - 1) + u'|' + lines.at(i).mid(kRiskLine.size()));
+            }
+            check(blocks == expected,
+                QStringLiteral("clipboard blocks [%1], shown sites [%2]")
+                    .arg(blocks.join(QStringLiteral("; ")), expected.join(QStringLiteral("; "))));
+        }
+    }
+
+    void focusAge() { m_f->p_age->setFocus(); }
+
+    void typeKey()
+    {
+        static const QString characters = QStringLiteral("0123456789012345678901234567890aOex-+ ");
+        const int choice = pick(int(characters.size()) + 8);
+        focusAge();
+        if (choice < characters.size()) {
+            const QChar c = characters.at(choice);
+            act(QStringLiteral("key '%1'").arg(c), [&] { typeCharacter(m_f->p_age, c); });
+            return;
+        }
+        static const Qt::Key keys[] = { Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
+            Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down };
+        const Qt::Key key = keys[choice - characters.size()];
+        act(QStringLiteral("key %1").arg(int(key), 0, 16),
+            [&] { QTest::keyClick(m_f->p_age, key); });
+    }
+
+    // Select all, then the word key by key; each keystroke is an action of its own.
+    void typeWord()
+    {
+        const QString word = ageWords().at(pick(int(ageWords().size())));
+        focusAge();
+        act(QStringLiteral("select all in the age field"),
+            [&] { QTest::keyClick(m_f->p_age, Qt::Key_A, Qt::ControlModifier); });
+        if (word.isEmpty()) {
+            act(QStringLiteral("key Backspace"),
+                [&] { QTest::keyClick(m_f->p_age, Qt::Key_Backspace); });
+            return;
+        }
+        for (const QChar c : word)
+            act(QStringLiteral("key '%1'").arg(c), [&] { typeCharacter(m_f->p_age, c); });
+    }
+
+    void pasteWord()
+    {
+        QString word = ageWords().at(pick(int(ageWords().size())));
+        if (chance(5)) {
+            // A long paste: far more than the field holds (it keeps the first 32,767 characters).
+            static const QString alphabet = QStringLiteral("0123456789abc -+");
+            word.clear();
+            word.reserve(100'000);
+            for (int i = 0; i < 100'000; ++i)
+                word.append(alphabet.at(pick(int(alphabet.size()))));
+        }
+        focusAge();
+        QGuiApplication::clipboard()->setText(word);
+        act(QStringLiteral("paste '%1' (%2 characters)").arg(word.left(20)).arg(word.size()), [&] {
+            QTest::keyClick(m_f->p_age, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_f->p_age, Qt::Key_V, Qt::ControlModifier);
+        });
+    }
+
+    void clearAge()
+    {
+        focusAge();
+        act(QStringLiteral("empty the age field"), [&] {
+            QTest::keyClick(m_f->p_age, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_f->p_age, Qt::Key_Backspace);
+        });
+    }
+
+    void leaveAge()
+    {
+        act(QStringLiteral("click the name (the focus leaves the age)"),
+            [&] { QTest::mouseClick(m_f->p_name, Qt::LeftButton); });
+    }
+
+    void typeName()
+    {
+        static const QStringList names = { QStringLiteral("Dupont"), QStringLiteral("Éloïse"),
+            QStringLiteral("O'Neil & fils"), QString() };
+        const QString name = names.at(pick(int(names.size())));
+        act(QStringLiteral("name '%1'").arg(name), [&] {
+            m_f->p_name->setFocus();
+            QTest::keyClick(m_f->p_name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_f->p_name, Qt::Key_Backspace);
+            for (const QChar c : name)
+                typeCharacter(m_f->p_name, c);
+        });
+    }
+
+    void switchSex()
+    {
+        const int item = pick(2);
+        act(QStringLiteral("click sex item %1").arg(item),
+            [&] { clickButton(m_f->sexe->item(item)); });
+    }
+
+    void openSiteFromSynthesis()
+    {
+        QList<int> enabled;
+        for (int i = 0; i < 7; ++i) {
+            if (m_f->siteButtons[size_t(i)]->isEnabled())
+                enabled.append(i);
+        }
+        const int i = enabled.at(pick(int(enabled.size())));
+        act(QStringLiteral("synthesis button %1").arg(i + 1),
+            [&] { clickButton(m_f->siteButtons[size_t(i)]); });
+        check(m_f->PageControl1->currentIndex() == i + 1,
+            QStringLiteral("synthesis button %1 opened page %2")
+                .arg(i + 1)
+                .arg(m_f->PageControl1->currentIndex()));
+    }
+
+    void clickTab()
+    {
+        QTabBar *bar = m_f->PageControl1->tabBar();
+        QList<int> shown;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->isTabVisible(i))
+                shown.append(i);
+        }
+        // The way back to the synthesis page is taken more often, so that sessions keep coming
+        // back to the header.
+        const int current = m_f->PageControl1->currentIndex();
+        const int index = current != 0 && chance(40) ? 0 : shown.at(pick(int(shown.size())));
+        act(QStringLiteral("tab %1").arg(index), [&] {
+            const QPoint centre = bar->tabRect(index).center();
+            if (bar->rect().contains(centre))
+                QTest::mouseClick(bar, Qt::LeftButton, {}, centre);
+            else
+                m_f->PageControl1->setCurrentIndex(index); // scrolled out of the bar
+        });
+        check(m_f->PageControl1->currentIndex() == index,
+            QStringLiteral("tab %1 clicked, page %2 shown")
+                .arg(index)
+                .arg(m_f->PageControl1->currentIndex()));
+    }
+
+    void clickAnswer()
+    {
+        QWidget *page = m_f->PageControl1->currentWidget();
+        const QList<QAbstractButton *> answers = clickableButtons(page);
+        if (answers.isEmpty())
+            return;
+        QAbstractButton *button = answers.at(pick(int(answers.size())));
+        act(QStringLiteral("click %1 '%2'").arg(button->objectName(), button->text()),
+            [&] { clickButton(button); });
+    }
+
+    void validate()
+    {
+        act(QStringLiteral("Valider"), [&] { clickButton(m_f->SpeedButton1); });
+    }
+
+    void resetPage()
+    {
+        act(QStringLiteral("page reset"), [&] { clickButton(m_f->SpeedButton2); });
+    }
+
+    void resetAll()
+    {
+        act(QStringLiteral("reset all"), [&] { clickButton(m_f->SpeedButton10); });
+    }
+
+    void copyReport()
+    {
+        act(
+            QStringLiteral("clipboard report"), [&] { m_f->Pressepapier1->trigger(); }, true);
+    }
+
+    void runWizard()
+    {
+        act(QStringLiteral("Wizard"), [&] {
+            m_wizard.start();
+            clickButton(m_f->BitBtn1);
+            m_wizard.stop();
+        });
+        check(m_wizard.failure.isEmpty(), m_wizard.failure);
+        check(m_wizard.shown() > 0, QStringLiteral("the Wizard showed no dialog"));
+        check(m_f->findChildren<QuizDialog *>().isEmpty(),
+            QStringLiteral("a questionnaire dialog outlived its run"));
+    }
+
+    MainWindowFixture m_f;
+    std::mt19937 m_rng;
+    QStringList m_trace;
+    MirrorWatch m_watch;
+    WizardAnswerer m_wizard;
+    QString m_failure;
+};
+
+} // namespace
+
+class TstRobustness : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomSessions_data();
+    void randomSessions();
+};
+
+void TstRobustness::randomSessions_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("actions");
+    const int seeds = settingOr("ZAL_ROBUSTNESS_SEEDS", longForm() ? 20 : 3);
+    const int actions = settingOr("ZAL_ROBUSTNESS_ACTIONS", longForm() ? 1000 : 200);
+    for (int i = 0; i < seeds; ++i) {
+        const unsigned seed = 20240601u + unsigned(i) * 7919u;
+        QTest::addRow("seed %u", seed) << seed << actions;
+    }
+}
+
+void TstRobustness::randomSessions()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, actions);
+    Session session(seed);
+    for (int i = 0; i < actions; ++i) {
+        const QString failure = session.step();
+        if (!failure.isEmpty()) {
+            QFAIL(qPrintable(QStringLiteral("seed %1, action %2: %3\nlast actions:\n%4")
+                                 .arg(seed)
+                                 .arg(i)
+                                 .arg(failure, session.trace())));
+        }
+    }
+    if (qEnvironmentVariableIntValue("ZAL_ROBUSTNESS_TRACE"))
+        qInfo().noquote() << session.fullTrace().join(u'\n');
+}
+
+QTEST_MAIN(TstRobustness)
+#include "tst_robustness.moc"
