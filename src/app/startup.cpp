@@ -1,16 +1,45 @@
 #include "app/startup.h"
 
 #include "app/zal.h"
+#include "toolkit/glyphs.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace zal::app {
 
+namespace {
+
+// The classic Windows look, with the menu bar's overflow arrow drawn by us: the style's own
+// picture would load the image plugins at start-up for an arrow the fixed window never shows.
+class ClassicStyle : public QProxyStyle {
+public:
+    explicit ClassicStyle(QStyle *base)
+        : QProxyStyle(base)
+    { }
+
+    QIcon standardIcon(
+        StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (icon == SP_ToolBarHorizontalExtensionButton
+            || icon == SP_ToolBarVerticalExtensionButton)
+            return toolkit::paintedIcon([](QPainter &painter) {
+                painter.setPen(QPen(Qt::black, 0.1));
+                painter.drawPolyline(QPolygonF({ { 0.3, 0.25 }, { 0.55, 0.5 }, { 0.3, 0.75 } }));
+                painter.drawPolyline(QPolygonF({ { 0.5, 0.25 }, { 0.75, 0.5 }, { 0.5, 0.75 } }));
+            });
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
+} // namespace
+
 void applyLook()
 {
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
+    if (QStyle *windows = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(new ClassicStyle(windows));
 }
 
 int runProgram(int argc, char *argv[])

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -30,13 +31,13 @@ namespace {
 
 constexpr QSize kClientSize(667, 394);
 
-QFont msSansSerif()
+// The form font: "MS Sans Serif" where it is installed; elsewhere Arial (Liberation Sans on
+// Debian), whose metrics keep the captions within their fixed places. Looking the family up once
+// spares a search for substitutes on every font the window resolves.
+QFont formFont()
 {
-    // Where "MS Sans Serif" is missing, Arial's metrics (Liberation Sans) keep the captions
-    // fitting.
-    QFont font;
-    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-        QStringLiteral("Liberation Sans") });
+    const QString preferred = QStringLiteral("MS Sans Serif");
+    QFont font(QFontDatabase::hasFamily(preferred) ? preferred : QStringLiteral("Arial"));
     font.setPixelSize(11);
     return font;
 }
@@ -62,7 +63,7 @@ Tzal_main::Tzal_main(QWidget *parent)
     setObjectName(QStringLiteral("zal_main"));
     setWindowTitle(QStringLiteral("Zal 1.9.0"));
     setWindowIcon(toolkit::glyphs::programIcon());
-    setFont(msSansSerif());
+    setFont(formFont());
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -100,14 +101,15 @@ Tzal_main::~Tzal_main()
 void Tzal_main::buildPages()
 {
     buildSynthesisPage();
+    // Pages are made inside the tab control so they inherit its font from the start.
     const pages::PageContext context { p_age, [this] { maj(); } };
-    ZAL1 = new pages::ProstatePage(context);
-    TabSheet1 = new pages::SkinPage(context);
-    TabSheet2 = new pages::MelanomaPage(context);
-    TabSheet3 = new pages::MouthPage(context);
-    TabSheet4 = new pages::ColorectalPage(context);
-    TabSheet5 = new pages::CervixPage(context);
-    TabSheet6 = new pages::BreastPage(context);
+    ZAL1 = new pages::ProstatePage(context, PageControl1);
+    TabSheet1 = new pages::SkinPage(context, PageControl1);
+    TabSheet2 = new pages::MelanomaPage(context, PageControl1);
+    TabSheet3 = new pages::MouthPage(context, PageControl1);
+    TabSheet4 = new pages::ColorectalPage(context, PageControl1);
+    TabSheet5 = new pages::CervixPage(context, PageControl1);
+    TabSheet6 = new pages::BreastPage(context, PageControl1);
 
     struct Tab {
         QWidget *page;
@@ -137,15 +139,15 @@ void Tzal_main::buildPages()
 
 void Tzal_main::buildSynthesisPage()
 {
-    TabSheet7 = new QWidget;
+    TabSheet7 = new QWidget(PageControl1);
     TabSheet7->setObjectName(QStringLiteral("TabSheet7"));
     const QFont arial8 = pages::arialFont(11);
+    TabSheet7->setFont(arial8);
 
     auto headerBox = [this, &arial8](const char *name, const QString &caption, int x, int width) {
         auto *box = new QGroupBox(caption, TabSheet7);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(x, 8, width, 49);
-        box->setFont(arial8);
         return box;
     };
 
@@ -204,7 +206,6 @@ void Tzal_main::buildSynthesisPage()
     sexe = new TRadioGroup(
         QStringLiteral("Patient"), { QStringLiteral("Homme"), QStringLiteral("Femme") }, TabSheet7);
     sexe->setObjectName(QStringLiteral("sexe"));
-    sexe->setFont(arial8);
     sexe->setGeometry(360, 8, 73, 49);
     sexe->setItemIndex(0);
     connect(sexe, &TRadioGroup::onClick, this, &Tzal_main::sexeClick);

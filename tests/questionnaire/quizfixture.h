@@ -45,13 +45,13 @@ public:
         window.addTab(header, QStringLiteral("Synthèse"));
 
         const pages::PageContext context { pages.p_age, [this] { ++majCount; } };
-        pages.prostate = new pages::ProstatePage(context);
-        pages.skin = new pages::SkinPage(context);
-        pages.melanoma = new pages::MelanomaPage(context);
-        pages.mouth = new pages::MouthPage(context);
-        pages.colorectal = new pages::ColorectalPage(context);
-        pages.cervix = new pages::CervixPage(context);
-        pages.breast = new pages::BreastPage(context);
+        pages.prostate = new pages::ProstatePage(context, nullptr);
+        pages.skin = new pages::SkinPage(context, nullptr);
+        pages.melanoma = new pages::MelanomaPage(context, nullptr);
+        pages.mouth = new pages::MouthPage(context, nullptr);
+        pages.colorectal = new pages::ColorectalPage(context, nullptr);
+        pages.cervix = new pages::CervixPage(context, nullptr);
+        pages.breast = new pages::BreastPage(context, nullptr);
         for (pages::SitePage *page : sitePages())
             window.addTab(page, page->objectName());
 

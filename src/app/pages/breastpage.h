@@ -8,7 +8,7 @@ namespace zal::pages {
 class BreastPage : public SitePage {
     Q_OBJECT
 public:
-    explicit BreastPage(const PageContext &context, QWidget *parent = nullptr);
+    BreastPage(const PageContext &context, QWidget *parent);
 
     TCheckBox *sein_q0; // "Age > 35 ans", a display of the age
     TCheckBox *sein_q1; // "Grossesse(s) menée(s) à terme"

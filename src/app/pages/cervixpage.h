@@ -8,7 +8,7 @@ namespace zal::pages {
 class CervixPage : public SitePage {
     Q_OBJECT
 public:
-    explicit CervixPage(const PageContext &context, QWidget *parent = nullptr);
+    CervixPage(const PageContext &context, QWidget *parent);
 
     TCheckBox *ut_q1; // "Activité sexuelle"
     TRadioGroup *ut_q2; // "Age de début": "après 17 ans", "avant 17 ans"

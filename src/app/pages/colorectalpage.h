@@ -10,7 +10,7 @@ namespace zal::pages {
 class ColorectalPage : public SitePage {
     Q_OBJECT
 public:
-    explicit ColorectalPage(const PageContext &context, QWidget *parent = nullptr);
+    ColorectalPage(const PageContext &context, QWidget *parent);
 
     TCheckBox *colo_q0; // "Age > 45 ans", a display of the age
     TCheckBox *colo_q1, *colo_q2, *colo_q3, *colo_q4, *colo_q5, *colo_q6, *colo_q7, *colo_q8,

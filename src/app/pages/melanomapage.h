@@ -10,7 +10,7 @@ namespace zal::pages {
 class MelanomaPage : public SitePage {
     Q_OBJECT
 public:
-    explicit MelanomaPage(const PageContext &context, QWidget *parent = nullptr);
+    MelanomaPage(const PageContext &context, QWidget *parent);
 
     TCheckBox *mela1, *mela2, *mela3, *mela4, *mela5, *mela6;
 

@@ -9,7 +9,7 @@ namespace zal::pages {
 class MouthPage : public SitePage {
     Q_OBJECT
 public:
-    explicit MouthPage(const PageContext &context, QWidget *parent = nullptr);
+    MouthPage(const PageContext &context, QWidget *parent);
 
     TCheckBox *orl_q0; // "Age > 50 ans"
     TRadioGroup *tabac; // "Non fumeur", "Fumeur"

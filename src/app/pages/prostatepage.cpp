@@ -12,7 +12,6 @@ ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
 
     QGroupBox *patient
         = groupBox(this, "GroupBox4", QStringLiteral("Patient"), { 400, 56, 201, 97 });
-    patient->setFont(arialFont(13));
     pros_a1 = new TRadioButton(caption(captions::kProstateAgeAtMost50), patient);
     pros_a1->setObjectName(QStringLiteral("pros_a1"));
     pros_a1->setGeometry(16, 20, 169, 17);
@@ -22,7 +21,6 @@ ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
     pros_a2->setGeometry(16, 44, 169, 17);
     pros_a3 = checkBox(
         patient, "pros_a3", caption(captions::kProstateLifeExpectancy), { 16, 68, 177, 17 });
-    pros_a3->setFont(arialFont(13));
     pros_a3->setChecked(true);
     pros_a3->setEnabled(false);
 

@@ -8,7 +8,7 @@ namespace zal::pages {
 class ProstatePage : public SitePage {
     Q_OBJECT
 public:
-    explicit ProstatePage(const PageContext &context, QWidget *parent = nullptr);
+    ProstatePage(const PageContext &context, QWidget *parent);
 
     TRadioButton *pros_a1; // "Age <= 50 ans"
     TRadioButton *pros_a2; // "Age > 50 ans"

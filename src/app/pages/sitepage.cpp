@@ -127,7 +127,6 @@ TCheckBox *SitePage::checkBox(
     auto *box = new TCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(place);
-    box->setFont(arialFont(13));
     return box;
 }
 
@@ -137,7 +136,6 @@ QGroupBox *SitePage::groupBox(
     auto *box = new QGroupBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(place);
-    box->setFont(arialFont(13));
     return box;
 }
 
@@ -146,7 +144,6 @@ TRadioGroup *SitePage::radioGroup(QWidget *parent, const char *name, const QStri
 {
     auto *group = new TRadioGroup(caption, items, parent, columns);
     group->setObjectName(QString::fromLatin1(name));
-    group->setFont(arialFont(13));
     group->setGeometry(place);
     return group;
 }
@@ -156,7 +153,6 @@ QLabel *SitePage::reminderLabel(QWidget *parent, const char *name, const QString
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
-    label->setFont(arialFont(13));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(pal);

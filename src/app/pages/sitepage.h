@@ -65,7 +65,7 @@ struct PageContext {
 class SitePage : public QWidget {
     Q_OBJECT
 public:
-    SitePage(const PageContext &context, QWidget *parent = nullptr);
+    SitePage(const PageContext &context, QWidget *parent);
 
     TPanel *titlePanel() const { return m_title; }
     TPanel *riskPanel() const { return m_risk; }

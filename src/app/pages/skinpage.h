@@ -10,7 +10,7 @@ namespace zal::pages {
 class SkinPage : public SitePage {
     Q_OBJECT
 public:
-    explicit SkinPage(const PageContext &context, QWidget *parent = nullptr);
+    SkinPage(const PageContext &context, QWidget *parent);
 
     TCheckBox *pcb0; // "Age > 40 ans", a display of the age, never an answer
     TCheckBox *pcb1, *pcb2, *pcb3, *pcb4, *pcb5, *pcb6, *pcb7, *pcb8;
