@@ -364,11 +364,6 @@ void Tzal_main::showEvent(QShowEvent *event)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Tzal_main::paintEvent(QPaintEvent *event)
-{
-    QMainWindow::paintEvent(event);
-}
-
 bool Tzal_main::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TabSheet7 && event->type() == QEvent::Show)
