@@ -36,8 +36,8 @@ public:
     }
 
     // Qt passes the size in device pixels already; the scale only marks the pixmap's density.
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-        qreal scale) override
+    QPixmap scaledPixmap(
+        const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
