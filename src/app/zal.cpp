@@ -432,7 +432,6 @@ void showRecordDialog(
     dialog.setObjectName(QString::fromLatin1(name));
     dialog.setDefaultSuffix(settings.defaultSuffix);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.exec();
 }
 } // namespace
