@@ -12,6 +12,7 @@
 #include "app/zal.h"
 #include "report/printreport.h"
 #include "toolkit/messages.h"
+#include "windowparts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +34,13 @@
 #include <vector>
 
 using zal::app::Tzal_main;
+
+// The window's controls by name, found once: the benchmark drives a single window.
+const zal::testing::WindowParts &parts(const Tzal_main &window)
+{
+    static const zal::testing::WindowParts ui(window);
+    return ui;
+}
 
 namespace {
 
@@ -107,8 +115,8 @@ void timeHandler(Tzal_main &window, int runs, const Handler &handler)
 
 void setSex(Tzal_main &window, int item)
 {
-    window.sexe->item(item)->click();
-    window.p_age->setText(QStringLiteral("60"));
+    parts(window).sexe->item(item)->click();
+    parts(window).p_age->setText(QStringLiteral("60"));
     settle();
 }
 
@@ -119,27 +127,27 @@ void alternateAnswers(Tzal_main &window, int page, int run)
     const bool odd = run % 2;
     switch (page) {
     case 1:
-        window.ZAL1->pros_a3->setChecked(odd);
+        parts(window).ZAL1->pros_a3->setChecked(odd);
         break;
     case 2:
-        window.TabSheet1->pcb1->setChecked(odd);
+        parts(window).TabSheet1->pcb1->setChecked(odd);
         break;
     case 3:
-        window.TabSheet2->mela1->setChecked(odd);
+        parts(window).TabSheet2->mela1->setChecked(odd);
         break;
     case 4:
-        window.TabSheet3->tabac->setItemIndex(odd ? 1 : 0);
-        window.TabSheet3->orl_q2->setItemIndex(1);
+        parts(window).TabSheet3->tabac->setItemIndex(odd ? 1 : 0);
+        parts(window).TabSheet3->orl_q2->setItemIndex(1);
         break;
     case 5:
-        window.TabSheet4->colo_q1->setChecked(odd);
+        parts(window).TabSheet4->colo_q1->setChecked(odd);
         break;
     case 6:
-        window.TabSheet5->ut_q1->setChecked(true);
-        window.TabSheet5->ut_q5->setChecked(odd);
+        parts(window).TabSheet5->ut_q1->setChecked(true);
+        parts(window).TabSheet5->ut_q5->setChecked(odd);
         break;
     case 7:
-        window.TabSheet6->sein_q3->setItemIndex(odd ? 2 : 1);
+        parts(window).TabSheet6->sein_q3->setItemIndex(odd ? 2 : 1);
         break;
     }
 }
@@ -170,7 +178,7 @@ public:
             m_firstFrameNs = -1;
             m_painted = false;
             m_timer.start();
-            m_window.BitBtn1->click(); // returns once the whole run has ended
+            parts(m_window).BitBtn1->click(); // returns once the whole run has ended
             m_answer.stop();
             if (m_firstFrameNs >= 0)
                 samples.push_back(m_firstFrameNs);
@@ -241,14 +249,14 @@ int main(int argc, char *argv[])
 
     // A keystroke: the age text goes from 60 to 61 and back, each change a whole refresh.
     setSex(window, 1);
-    window.PageControl1->setCurrentIndex(0);
+    parts(window).PageControl1->setCurrentIndex(0);
     timeHandler(window, runs,
         { "age keystroke (woman, 60<->61)", [](int) {},
             [&](int i) {
-                window.p_age->setText(i % 2 ? QStringLiteral("61") : QStringLiteral("60"));
+                parts(window).p_age->setText(i % 2 ? QStringLiteral("61") : QStringLiteral("60"));
             } });
-    if (window.sbar->panelText(1) != QStringLiteral("Age : 61 ans")
-        && window.sbar->panelText(1) != QStringLiteral("Age : 60 ans"))
+    if (parts(window).sbar->panelText(1) != QStringLiteral("Age : 61 ans")
+        && parts(window).sbar->panelText(1) != QStringLiteral("Age : 60 ans"))
         std::fprintf(stderr, "the age keystroke did not refresh the status bar\n");
 
     // "Valider" on each site page, the page active; men for the prostate, women for the others.
@@ -264,7 +272,7 @@ int main(int argc, char *argv[])
                 [&, page](int i) {
                     window.SpeedButton1Click();
                     if (i < 2)
-                        verdicts.append(window.sitePage(page)->verdict());
+                        verdicts.append(parts(window).sitePage(page)->verdict());
                 } });
         verdicts.removeDuplicates();
         std::fprintf(stderr, "  %s: verdicts %s\n", names[page],
@@ -272,7 +280,7 @@ int main(int argc, char *argv[])
     }
 
     window.showSitePage(0);
-    window.PageControl1->setCurrentIndex(0);
+    parts(window).PageControl1->setCurrentIndex(0);
     timeHandler(window, runs,
         { "clipboard report (woman, 6 sites)", [](int) {},
             [&](int) { window.Pressepapier1Click(); } });

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,21 +54,18 @@ struct Shooter {
 // A woman of 55, so that every site but the prostate is asked and shown.
 void fillPatient(Tzal_main &window)
 {
-    window.DateTimePicker1->setDate(QDate(2025, 3, 14));
-    window.p_name->setText(QStringLiteral("Exemple Patiente"));
-    window.sexe->setItemIndex(1);
-    window.p_age->setValue(55);
+    window.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2025, 3, 14));
+    window.findChild<QLineEdit *>(QStringLiteral("p_name"))
+        ->setText(QStringLiteral("Exemple Patiente"));
+    window.findChild<zal::toolkit::TRadioGroup *>(QStringLiteral("sexe"))->setItemIndex(1);
+    window.findChild<zal::toolkit::TSpinEdit *>(QStringLiteral("p_age"))->setValue(55);
 }
 
 // Answers the questionnaire: two findings in the skin dialog, which is captured, then "Valider"
 // in every dialog with its initial answers.
 void runQuestionnaire(Tzal_main &window, Shooter &shooter)
 {
-    zal::questionnaire::WizardHost host;
-    host.owner = &window;
-    host.pages = window.sitePages();
-    host.prostate = [&window] { window.prostate(); };
-    host.showing = [&shooter](QuizDialog &dialog) {
+    window.runWizard([&shooter](QuizDialog &dialog) {
         if (auto *skin = qobject_cast<Tqpeau *>(&dialog)) {
             skin->pcb1->setChecked(true); // "Kératose solaire"
             skin->mela3->setChecked(true); // "Un phénotype sensible au soleil"
@@ -78,8 +76,7 @@ void runQuestionnaire(Tzal_main &window, Shooter &shooter)
             return;
         }
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.BitBtn1->click(); });
-    };
-    zal::questionnaire::runWizard(host);
+    });
 }
 
 } // namespace
@@ -117,7 +114,7 @@ int main(int argc, char *argv[])
 
     // The skin carcinoma page, evaluated from its own "Valider" with the questionnaire's answers.
     window.showSitePage(2);
-    window.SpeedButton1->click();
+    window.findChild<QToolButton *>(QStringLiteral("SpeedButton1"))->click();
     QApplication::processEvents();
     shooter.save(&window, QStringLiteral("epitheliomas.png"));
 

@@ -1,4 +1,4 @@
-// The profile refresh: the patient's sex and age applied to every page.
+// The profile refresh: the patient's sex and age applied to every page, and the synthesis.
 #include "app/zal.h"
 
 #include "toolkit/convert.h"
@@ -8,68 +8,46 @@
 
 namespace zal::app {
 
-namespace {
-const QString kToBeDetermined = QString::fromUtf8(rules::kToBeDetermined);
-const QString kNotConcerned = QString::fromUtf8(rules::kNotConcerned);
-
-void setTabShown(QTabWidget *tabs, int index, bool shown)
+bool Tzal_main::isWoman() const
 {
-    if (tabs->isTabVisible(index) != shown)
-        tabs->setTabVisible(index, shown); // each change relayouts the tab row
+    return sexe->itemIndex() == 1;
 }
 
-void setDefaultIfEmpty(pages::SitePage *page, const QString &verdict)
+QList<const pages::Site *> Tzal_main::patientSites() const
 {
-    if (page->verdict().isEmpty())
-        page->setDefaultVerdict(verdict);
+    QList<const pages::Site *> shown;
+    for (const pages::Site &site : pages::sites()) {
+        if (pages::appliesTo(site, isWoman()))
+            shown.append(&site);
+    }
+    return shown;
 }
-} // namespace
+
+// The tab row shows the sites of the patient's sex only.
+void Tzal_main::showSexTabs(bool woman)
+{
+    for (const pages::Site &site : pages::sites()) {
+        const bool shown = pages::appliesTo(site, woman);
+        if (PageControl1->isTabVisible(site.pageIndex) != shown)
+            PageControl1->setTabVisible(site.pageIndex, shown); // each change relayouts the row
+    }
+}
 
 void Tzal_main::FormPaint()
 {
     const std::optional<int> converted = toolkit::strToIntOrReport(p_age->text());
     if (!converted)
         return; // reported once; nothing changes while the age is unreadable
-    const int age = *converted;
-    const bool man = sexe->itemIndex() == 0;
-    const bool woman = sexe->itemIndex() == 1;
+    const pages::Profile profile { *converted, isWoman() };
 
-    ZAL1->applyAge(age);
-    ZAL1->prostate();
-    TabSheet1->pcb0->setChecked(age > 40);
-    TabSheet4->colo_q0->setChecked(age > 45);
-    TabSheet4->colo_q2->setEnabled(woman);
-    TabSheet3->orl_q0->setChecked(age > 50);
-    if (age > 25) {
-        TabSheet6->sein_q1->setEnabled(true);
-        TabSheet6->sein_q3->setEnabled(true);
-        TabSheet6->sein_q4->setEnabled(true);
-    }
-    if (p_age->value() < 35)
-        TabSheet6->sein_q2->setItemIndex(1);
-    TabSheet6->sein_q0->setChecked(age > 35);
-
-    setTabShown(PageControl1, 1, man);
-    setTabShown(PageControl1, 6, woman);
-    setTabShown(PageControl1, 7, woman);
-
-    ZAL1->setDefaultVerdict(ZAL1->pros_a1->isChecked() ? kNotConcerned : kToBeDetermined);
-    setDefaultIfEmpty(TabSheet1, TabSheet1->pcb0->isChecked() ? kToBeDetermined : kNotConcerned);
-    if (!TabSheet3->orl_q0->isChecked())
-        TabSheet3->setDefaultVerdict(kNotConcerned);
-    else if (TabSheet3->verdict() == kNotConcerned)
-        TabSheet3->setDefaultVerdict(kToBeDetermined);
-    setDefaultIfEmpty(TabSheet2, kToBeDetermined);
-    setDefaultIfEmpty(TabSheet4, kToBeDetermined);
-    setDefaultIfEmpty(TabSheet5, kToBeDetermined);
-    if (p_age->value() < 25) {
-        TabSheet6->setDefaultVerdict(kNotConcerned);
-        TabSheet6->adviceMemo()->setLines({ QString::fromUtf8(rules::kNoScreening) });
-    }
-    setDefaultIfEmpty(TabSheet6, kToBeDetermined);
+    for (pages::SitePage *page : m_pages)
+        page->applyProfile(profile);
+    showSexTabs(profile.woman);
+    for (pages::SitePage *page : m_pages)
+        page->applyDefaultVerdict(profile);
 
     maj();
-    sbar->setPanelText(0, man ? QStringLiteral("Homme") : QStringLiteral("Femme"));
+    sbar->setPanelText(0, profile.woman ? QStringLiteral("Femme") : QStringLiteral("Homme"));
     sbar->setPanelText(1, QStringLiteral("Age : %1 ans").arg(p_age->value()));
 }
 
@@ -90,107 +68,95 @@ void Tzal_main::p_ageChange()
     FormPaint();
 }
 
+// A site's tab and synthesis button show only for the patient's sex, and a site that no longer
+// applies loses its verdict from the synthesis, even while the age cannot be read (the refresh
+// then reports it and stops): the reports always follow the sex.
 void Tzal_main::sexeClick()
 {
-    const bool man = sexe->itemIndex() == 0;
-    siteButtons[0]->setEnabled(man);
-    siteButtons[5]->setEnabled(!man);
-    siteButtons[6]->setEnabled(!man);
-    if (man) {
-        mirrors[5]->clear();
-        mirrors[6]->clear();
-    } else {
-        mirrors[0]->clear();
+    const bool woman = isWoman();
+    for (const pages::Site &site : pages::sites()) {
+        const bool applies = pages::appliesTo(site, woman);
+        siteButtons[size_t(site.id)]->setEnabled(applies);
+        if (!applies)
+            mirrors[size_t(site.id)]->clear();
     }
+    showSexTabs(woman);
     FormPaint();
 }
 
-void Tzal_main::setMirror(int index, const QString &text, const QString &note)
+void Tzal_main::setMirror(const pages::Site &site, const QString &text, const QString &note)
 {
-    QLineEdit *mirror = mirrors[size_t(index)];
+    QLineEdit *mirror = mirrors[size_t(site.id)];
     if (mirror->text() != text)
         mirror->setText(text);
     mirror->setToolTip(note);
 }
 
+// A mirror stays empty for a site that does not apply to the patient's sex.
 void Tzal_main::maj()
 {
-    const bool man = sexe->itemIndex() == 0;
-    const bool woman = sexe->itemIndex() == 1;
-    siteButtons[0]->setEnabled(man);
-    siteButtons[5]->setEnabled(woman);
-    siteButtons[6]->setEnabled(woman);
-    // A mirror stays empty for a site that does not apply to the patient's sex.
-    for (int index = 1; index <= 7; ++index) {
-        const pages::SitePage *page = sitePage(index);
-        const bool applies = index == 1 ? man : (index >= 6 ? !man : true);
-        setMirror(index - 1, applies ? page->verdict() : QString(),
+    const bool woman = isWoman();
+    for (const pages::Site &site : pages::sites()) {
+        const bool applies = pages::appliesTo(site, woman);
+        siteButtons[size_t(site.id)]->setEnabled(applies);
+        const pages::SitePage *page = sitePage(site.id);
+        setMirror(site, applies ? page->verdict() : QString(),
             applies ? page->decisionNote() : QString());
     }
+    emit synthesisRefreshed();
 }
 
+pages::SitePage *Tzal_main::currentSitePage() const
+{
+    const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
+    return site ? sitePage(site->id) : nullptr;
+}
+
+// "Valider": the rule of the page on show; the synthesis page has nothing to evaluate.
 void Tzal_main::SpeedButton1Click()
 {
-    switch (PageControl1->currentIndex()) {
-    case 1:
-        prostate();
-        break;
-    case 2:
-        epithelioma();
-        break;
-    case 3:
-        melanome();
-        break;
-    case 4:
-        korl();
-        break;
-    case 5:
-        colorectal();
-        break;
-    case 6:
-        uterus();
-        break;
-    case 7:
-        ksein();
-        break;
-    default:
-        break; // the synthesis page has nothing to evaluate
-    }
+    if (pages::SitePage *page = currentSitePage())
+        page->evaluate();
+}
+
+void Tzal_main::evaluateSite(pages::SiteId id)
+{
+    sitePage(id)->evaluate();
 }
 
 void Tzal_main::prostate()
 {
-    ZAL1->prostate();
+    evaluateSite(pages::SiteId::Prostate);
 }
 
 void Tzal_main::epithelioma()
 {
-    TabSheet1->epithelioma();
+    evaluateSite(pages::SiteId::Skin);
 }
 
 void Tzal_main::melanome()
 {
-    TabSheet2->melanome();
+    evaluateSite(pages::SiteId::Melanoma);
 }
 
 void Tzal_main::korl()
 {
-    TabSheet3->korl();
+    evaluateSite(pages::SiteId::Mouth);
 }
 
 void Tzal_main::colorectal()
 {
-    TabSheet4->colorectal();
+    evaluateSite(pages::SiteId::Colorectal);
 }
 
 void Tzal_main::uterus()
 {
-    TabSheet5->uterus();
+    evaluateSite(pages::SiteId::Cervix);
 }
 
 void Tzal_main::ksein()
 {
-    TabSheet6->ksein();
+    evaluateSite(pages::SiteId::Breast);
 }
 
 } // namespace zal::app

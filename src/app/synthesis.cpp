@@ -1,12 +1,20 @@
-// The synthesis page's navigation, the status bar's buttons and the resets.
+// The synthesis page's navigation, the status bar's buttons, the resets, and the guided
+// questionnaire's answers applied to the pages.
 #include "app/zal.h"
 
-#include "questionnaire/wizard.h"
+#include "pages/breastpage.h"
+#include "pages/cervixpage.h"
+#include "pages/colorectalpage.h"
+#include "pages/melanomapage.h"
+#include "pages/mouthpage.h"
+#include "pages/skinpage.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
 
 namespace zal::app {
+
+using pages::SiteId;
 
 void Tzal_main::TabSheet7Show()
 {
@@ -18,7 +26,7 @@ void Tzal_main::TabSheet7Show()
 // they keep that state while the page stays active.
 void Tzal_main::PageControl1Change()
 {
-    const pages::SitePage *page = sitePage(PageControl1->currentIndex());
+    const pages::SitePage *page = currentSitePage();
     const bool shown = page && page->verdict() != QString::fromUtf8(rules::kNotConcerned);
     SpeedButton1->setVisible(shown);
     SpeedButton2->setVisible(shown);
@@ -32,90 +40,137 @@ void Tzal_main::showSitePage(int pageIndex)
     PageControl1Change();
 }
 
+// The page reset of the page on show; the synthesis and the prostate pages have none.
 void Tzal_main::SpeedButton2Click()
 {
-    switch (PageControl1->currentIndex()) {
-    case 2:
-        raz_peau();
-        break;
-    case 3:
-        raz_mela();
-        break;
-    case 4:
-        raz_orl();
-        break;
-    case 5:
-        raz_colo();
-        break;
-    case 6:
-        raz_ut();
-        break;
-    case 7:
-        raz_sein();
-        break;
-    default:
-        break; // the synthesis and the prostate pages have no reset of their own
-    }
+    const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
+    if (site && site->resetName)
+        resetSite(site->id);
 }
 
+// Every site of the patient that has a reset of its own, then the name, then the profile.
 void Tzal_main::SpeedButton10Click()
 {
-    raz_peau();
-    raz_mela();
-    raz_orl();
-    raz_colo();
-    if (sexe->itemIndex() == 1) {
-        raz_ut();
-        raz_sein();
+    for (const pages::Site *site : patientSites()) {
+        if (site->resetName)
+            resetSite(site->id);
     }
     p_name->clear();
     FormPaint();
 }
 
-void Tzal_main::resetSite(pages::SitePage *page, int mirrorIndex)
+void Tzal_main::resetSite(SiteId id)
 {
-    page->resetAnswers();
-    page->resetPanel();
-    setMirror(mirrorIndex, page->verdict(), page->decisionNote());
+    pages::SitePage *page = sitePage(id);
+    page->reset();
+    setMirror(pages::site(id), page->verdict(), page->decisionNote());
 }
 
 void Tzal_main::raz_peau()
 {
-    resetSite(TabSheet1, 1);
+    resetSite(SiteId::Skin);
 }
 
 void Tzal_main::raz_mela()
 {
-    resetSite(TabSheet2, 2);
+    resetSite(SiteId::Melanoma);
 }
 
 void Tzal_main::raz_orl()
 {
-    resetSite(TabSheet3, 3);
+    resetSite(SiteId::Mouth);
 }
 
 void Tzal_main::raz_colo()
 {
-    resetSite(TabSheet4, 4);
+    resetSite(SiteId::Colorectal);
 }
 
 void Tzal_main::raz_ut()
 {
-    resetSite(TabSheet5, 5);
+    resetSite(SiteId::Cervix);
 }
 
 void Tzal_main::raz_sein()
 {
-    resetSite(TabSheet6, 6);
+    resetSite(SiteId::Breast);
 }
+
+// ---- The guided questionnaire ------------------------------------------------------------
 
 void Tzal_main::BitBtn1Click()
 {
-    questionnaire::WizardHost host;
-    host.owner = this;
-    host.pages = sitePages();
-    host.prostate = [this] { prostate(); };
-    questionnaire::runWizard(host);
+    runWizard();
+}
+
+void Tzal_main::runWizard(const std::function<void(questionnaire::QuizDialog &)> &showing)
+{
+    questionnaire::runWizard({ this, this, showing });
+}
+
+const toolkit::TSpinEdit &Tzal_main::ageField() const
+{
+    return *p_age;
+}
+
+toolkit::TSpinEdit &Tzal_main::ageFieldToClamp()
+{
+    return *p_age;
+}
+
+bool Tzal_main::patientIsWoman() const
+{
+    return isWoman();
+}
+
+// The melanoma verdict comes first, then the skin carcinoma's.
+void Tzal_main::applySkinAnswers(
+    const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma)
+{
+    auto *skinPage = page<pages::SkinPage>(SiteId::Skin);
+    auto *melanomaPage = page<pages::MelanomaPage>(SiteId::Melanoma);
+    skinPage->setAnswers(skin);
+    melanomaPage->setAnswers(melanoma);
+    melanomaPage->evaluateForQuestionnaire();
+    skinPage->evaluateForQuestionnaire();
+}
+
+void Tzal_main::applyMouthAnswers(const rules::MouthAnswers &answers)
+{
+    auto *mouth = page<pages::MouthPage>(SiteId::Mouth);
+    mouth->setAnswers(answers);
+    mouth->evaluateForQuestionnaire();
+}
+
+void Tzal_main::applyColorectalAnswers(const rules::ColorectalAnswers &answers)
+{
+    auto *colorectal = page<pages::ColorectalPage>(SiteId::Colorectal);
+    colorectal->setAnswers(answers);
+    colorectal->evaluateForQuestionnaire();
+}
+
+void Tzal_main::applyCervixAnswers(const rules::CervixAnswers &answers)
+{
+    auto *cervix = page<pages::CervixPage>(SiteId::Cervix);
+    cervix->setAnswers(answers);
+    cervix->evaluateForQuestionnaire();
+}
+
+void Tzal_main::applyBreastAnswers(const rules::BreastAnswers &answers)
+{
+    auto *breast = page<pages::BreastPage>(SiteId::Breast);
+    breast->setAnswers(answers);
+    breast->evaluateForQuestionnaire();
+}
+
+void Tzal_main::applyYoungBreast(const rules::Evaluation &evaluation)
+{
+    sitePage(SiteId::Breast)->showEvaluation(evaluation);
+}
+
+void Tzal_main::endOfRun()
+{
+    prostate();
 }
 
 } // namespace zal::app

@@ -4,12 +4,12 @@
 #include "report/help.h"
 #include "report/infos.h"
 #include "report/printreport.h"
+#include "toolkit/builders.h"
 #include "toolkit/glyphs.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -30,17 +30,6 @@ Tzal_main *zal_main = nullptr;
 namespace {
 
 constexpr QSize kClientSize(667, 394);
-
-// The form font: "MS Sans Serif" where it is installed; elsewhere Arial (Liberation Sans on
-// Debian), whose metrics keep the captions within their fixed places. Looking the family up once
-// spares a search for substitutes on every font the window resolves.
-QFont formFont()
-{
-    const QString preferred = QStringLiteral("MS Sans Serif");
-    QFont font(QFontDatabase::hasFamily(preferred) ? preferred : QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    return font;
-}
 
 QString programFolder()
 {
@@ -63,7 +52,7 @@ Tzal_main::Tzal_main(QWidget *parent)
     setObjectName(QStringLiteral("zal_main"));
     setWindowTitle(QStringLiteral("Zal 1.9.0"));
     setWindowIcon(toolkit::glyphs::programIcon());
-    setFont(formFont());
+    setFont(toolkit::formFont());
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -101,47 +90,25 @@ Tzal_main::~Tzal_main()
 void Tzal_main::buildPages()
 {
     buildSynthesisPage();
+    PageControl1->addTab(TabSheet7, QStringLiteral("S&ynthèse"));
     // Pages are made inside the tab control so they inherit its font from the start.
     const pages::PageContext context { p_age, [this] { maj(); } };
-    ZAL1 = new pages::ProstatePage(context, PageControl1);
-    TabSheet1 = new pages::SkinPage(context, PageControl1);
-    TabSheet2 = new pages::MelanomaPage(context, PageControl1);
-    TabSheet3 = new pages::MouthPage(context, PageControl1);
-    TabSheet4 = new pages::ColorectalPage(context, PageControl1);
-    TabSheet5 = new pages::CervixPage(context, PageControl1);
-    TabSheet6 = new pages::BreastPage(context, PageControl1);
-
-    struct Tab {
-        QWidget *page;
-        const char *caption;
-    };
-    const Tab tabs[] = {
-        { TabSheet7, "S&ynthèse" },
-        { ZAL1, "&Prostate" },
-        { TabSheet1, "&Epithéliomas" },
-        { TabSheet2, "&Mélanomes" },
-        { TabSheet3, "&Bouche et OroPharynx" },
-        { TabSheet4, "&Colo - Rectal" },
-        { TabSheet5, "Col &utérus" },
-        { TabSheet6, "&Sein" },
-    };
-    for (const Tab &tab : tabs)
-        PageControl1->addTab(tab.page, QString::fromUtf8(tab.caption));
-    PageControl1->setCurrentIndex(0);
-
-    for (int index = 1; index <= 7; ++index) {
-        pages::SitePage *page = sitePage(index);
-        connect(page, &pages::SitePage::decisionNoteChanged, this, [this, index] {
-            mirrors[size_t(index - 1)]->setToolTip(sitePage(index)->decisionNote());
-        });
+    for (const pages::Site &site : pages::sites()) {
+        pages::SitePage *page = site.makePage(context, PageControl1);
+        m_pages[size_t(site.id)] = page;
+        PageControl1->addTab(page, QString::fromUtf8(site.tabCaption));
+        QLineEdit *mirror = mirrors[size_t(site.id)];
+        connect(page, &pages::SitePage::decisionNoteChanged, this,
+            [mirror, page] { mirror->setToolTip(page->decisionNote()); });
     }
+    PageControl1->setCurrentIndex(0);
 }
 
 void Tzal_main::buildSynthesisPage()
 {
     TabSheet7 = new QWidget(PageControl1);
     TabSheet7->setObjectName(QStringLiteral("TabSheet7"));
-    const QFont arial8 = pages::arialFont(11);
+    const QFont arial8 = toolkit::arialFont(11);
     TabSheet7->setFont(arial8);
 
     auto headerBox = [this, &arial8](const char *name, const QString &caption, int x, int width) {
@@ -152,41 +119,23 @@ void Tzal_main::buildSynthesisPage()
     };
 
     // Synthesis rows first: their mirrors lead the keyboard order.
-    struct Row {
-        const char *button;
-        const char *caption;
-        const char *mirror;
-        int y;
-        int page;
-    };
-    const Row rows[] = {
-        { "SpeedButton3", "Prostate", "Edit1", 88, 1 },
-        { "SpeedButton4", "Epithéliomas", "Edit2", 128, 2 },
-        { "SpeedButton5", "Mélanomes", "Edit3", 160, 3 },
-        { "SpeedButton6", "Bouche && oropharynx", "Edit4", 192, 4 },
-        { "SpeedButton7", "Colo rectal", "Edit5", 224, 5 },
-        { "SpeedButton8", "Col utérus", "Edit6", 264, 6 },
-        { "SpeedButton9", "Sein", "Edit7", 296, 7 },
-    };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row &row = rows[i];
+    for (const pages::Site &site : pages::sites()) {
         auto *mirror = new QLineEdit(TabSheet7);
-        mirror->setObjectName(QString::fromLatin1(row.mirror));
-        mirror->setGeometry(248, row.y + 2, 137, 21);
+        mirror->setObjectName(QString::fromLatin1(site.mirrorName));
+        mirror->setGeometry(248, site.synthesisRowTop + 2, 137, 21);
         mirror->setReadOnly(true);
-        QString caption = QString::fromUtf8(row.caption);
+        QString caption = QString::fromUtf8(site.buttonCaption);
         mirror->setAccessibleName(caption.replace(QStringLiteral("&&"), QStringLiteral("&")));
-        mirrors[i] = mirror;
+        mirrors[size_t(site.id)] = mirror;
     }
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row &row = rows[i];
-        auto *button = new TSpeedButton(QString::fromUtf8(row.caption), TabSheet7);
-        button->setObjectName(QString::fromLatin1(row.button));
-        button->setGeometry(128, row.y, 113, 25);
+    for (const pages::Site &site : pages::sites()) {
+        auto *button = new TSpeedButton(QString::fromUtf8(site.buttonCaption), TabSheet7);
+        button->setObjectName(QString::fromLatin1(site.buttonName));
+        button->setGeometry(128, site.synthesisRowTop, 113, 25);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        const int page = row.page;
+        const int page = site.pageIndex;
         connect(button, &QToolButton::clicked, this, [this, page] { showSitePage(page); });
-        siteButtons[i] = button;
+        siteButtons[size_t(site.id)] = button;
     }
 
     QGroupBox *dateBox = headerBox("GroupBox12", QStringLiteral("Date"), 8, 105);
@@ -226,7 +175,7 @@ void Tzal_main::buildSynthesisPage()
     BitBtn1 = new QPushButton(toolkit::glyphs::wand(), QStringLiteral("Wizard"), TabSheet7);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(536, 24, 89, 25);
-    BitBtn1->setFont(pages::arialFont(16, true));
+    BitBtn1->setFont(toolkit::arialFont(16, true));
     QPalette wizardPalette = BitBtn1->palette();
     wizardPalette.setColor(QPalette::ButtonText, Qt::red);
     BitBtn1->setPalette(wizardPalette);
@@ -264,7 +213,7 @@ void Tzal_main::buildStatusBar()
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(304, 6, 105, 25);
     SpeedButton1->setIcon(toolkit::glyphs::checkMark());
-    SpeedButton1->setFont(pages::arialFont(16, true));
+    SpeedButton1->setFont(toolkit::arialFont(16, true));
     QPalette validate = SpeedButton1->palette();
     validate.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     SpeedButton1->setPalette(validate);
@@ -294,53 +243,25 @@ void Tzal_main::buildMenu()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    Pressepapier1 = add(Options1, "Pressepapier1", QStringLiteral("P&resse-papier"),
-        toolkit::glyphs::clipboard(), &Tzal_main::Pressepapier1Click);
-    Imprimer1 = add(Options1, "Imprimer1", QStringLiteral("&Imprimer"), toolkit::glyphs::printer(),
+    add(Options1, "Pressepapier1", QStringLiteral("P&resse-papier"), toolkit::glyphs::clipboard(),
+        &Tzal_main::Pressepapier1Click);
+    add(Options1, "Imprimer1", QStringLiteral("&Imprimer"), toolkit::glyphs::printer(),
         &Tzal_main::Imprimer1Click);
     Options1->addSeparator();
-    Charger1 = add(Options1, "Charger1", QStringLiteral("&Charger"), toolkit::glyphs::openFolder(),
-        &Tzal_main::Charger1Click);
-    Sauver1 = add(Options1, "Sauver1", QStringLiteral("&Enregistrer"), toolkit::glyphs::floppy(),
-        &Tzal_main::Sauver1Click);
+    QAction *Charger1 = add(Options1, "Charger1", QStringLiteral("&Charger"),
+        toolkit::glyphs::openFolder(), &Tzal_main::Charger1Click);
+    QAction *Sauver1 = add(Options1, "Sauver1", QStringLiteral("&Enregistrer"),
+        toolkit::glyphs::floppy(), &Tzal_main::Sauver1Click);
     Charger1->setEnabled(false); // no patient record is ever read or written
     Sauver1->setEnabled(false);
     Options1->addSeparator();
-    Quitter1
-        = add(Options1, "Quitter1", QStringLiteral("&Quitter"), QIcon(), &Tzal_main::Quitter1Click);
+    add(Options1, "Quitter1", QStringLiteral("&Quitter"), QIcon(), &Tzal_main::Quitter1Click);
 
     QMenu *help = MainMenu1->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("N1"));
-    Aide1 = add(help, "Aide1", QStringLiteral("&Aide"), QIcon(), &Tzal_main::Aide1Click);
+    add(help, "Aide1", QStringLiteral("&Aide"), QIcon(), &Tzal_main::Aide1Click);
     help->addSeparator();
-    Infos1 = add(help, "Infos1", QStringLiteral("&Infos"), QIcon(), &Tzal_main::Infos1Click);
-}
-
-pages::SitePages Tzal_main::sitePages() const
-{
-    return { p_age, sexe, ZAL1, TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6 };
-}
-
-pages::SitePage *Tzal_main::sitePage(int pageIndex) const
-{
-    switch (pageIndex) {
-    case 1:
-        return ZAL1;
-    case 2:
-        return TabSheet1;
-    case 3:
-        return TabSheet2;
-    case 4:
-        return TabSheet3;
-    case 5:
-        return TabSheet4;
-    case 6:
-        return TabSheet5;
-    case 7:
-        return TabSheet6;
-    default:
-        return nullptr;
-    }
+    add(help, "Infos1", QStringLiteral("&Infos"), QIcon(), &Tzal_main::Infos1Click);
 }
 
 void Tzal_main::FormCreate()
@@ -383,21 +304,19 @@ void Tzal_main::Quitter1Click()
 void Tzal_main::Pressepapier1Click()
 {
     QList<report::ReportBlock> blocks;
-    for (int index = 1; index <= 7; ++index) {
-        if (!PageControl1->isTabVisible(index))
-            continue;
-        const pages::SitePage *page = sitePage(index);
-        blocks.append(
-            { page->titlePanel()->caption(), page->verdict(), page->adviceMemo()->lines() });
+    for (const pages::Site *site : patientSites()) {
+        const pages::SitePage *page = sitePage(site->id);
+        blocks.append({ page->title(), page->verdict(), page->adviceMemo()->lines() });
     }
     report::putOnClipboard(report::clipboardReport(blocks));
 }
 
+// The synthesis page, then the patient's site pages.
 void Tzal_main::printReport(QPrinter &printer)
 {
-    QList<QWidget *> sheets;
-    for (int index : report::printedPageIndices(sexe->itemIndex()))
-        sheets.append(PageControl1->widget(index));
+    QList<QWidget *> sheets { TabSheet7 };
+    for (const pages::Site *site : patientSites())
+        sheets.append(sitePage(site->id));
     report::printPages(printer, sheets);
 }
 

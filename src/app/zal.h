@@ -1,8 +1,10 @@
 // The main window: the patient header and synthesis page, the seven site pages, the status bar
-// with "Valider" and the page reset, and the menu.
+// with "Valider" and the page reset, and the menu. It applies the questionnaire's answers to its
+// pages. Its controls keep the names of the form as their objectName.
 #pragma once
 
-#include "app/pages/sitepages.h"
+#include "pages/sites.h"
+#include "questionnaire/wizard.h"
 #include "toolkit/AdvStatus.h"
 
 #include <QMainWindow>
@@ -17,7 +19,7 @@ class QTabWidget;
 
 namespace zal::app {
 
-using pages::TRadioGroup;
+using toolkit::TRadioGroup;
 using toolkit::TSpeedButton;
 
 // The open and save dialogs' settings; the dialogs themselves are made when used.
@@ -27,42 +29,24 @@ struct FileDialogSettings {
     QString defaultSuffix;
 };
 
-class Tzal_main : public QMainWindow {
+class Tzal_main : public QMainWindow, public questionnaire::WizardHost {
     Q_OBJECT
 public:
     explicit Tzal_main(QWidget *parent = nullptr);
     ~Tzal_main() override;
 
-    // Patient header (synthesis page).
-    QDateEdit *DateTimePicker1;
-    QLineEdit *p_name;
-    TRadioGroup *sexe;
-    toolkit::TSpinEdit *p_age;
-    QPushButton *BitBtn1; // "Wizard"
-
-    QTabWidget *PageControl1;
-    QWidget *TabSheet7; // synthesis page
-    pages::ProstatePage *ZAL1;
-    pages::SkinPage *TabSheet1;
-    pages::MelanomaPage *TabSheet2;
-    pages::MouthPage *TabSheet3;
-    pages::ColorectalPage *TabSheet4;
-    pages::CervixPage *TabSheet5;
-    pages::BreastPage *TabSheet6;
-
-    std::array<TSpeedButton *, 7> siteButtons; // SpeedButton3 .. SpeedButton9
-    std::array<QLineEdit *, 7> mirrors; // Edit1 .. Edit7
-    TSpeedButton *SpeedButton10; // reset all
-
-    toolkit::TAdvStatus *sbar;
-    TSpeedButton *SpeedButton1; // "Valider"
-    TSpeedButton *SpeedButton2; // page reset
-
-    QAction *Pressepapier1, *Imprimer1, *Charger1, *Sauver1, *Quitter1, *Aide1, *Infos1;
-    FileDialogSettings OpenDialog1, SaveDialog1;
-
-    pages::SitePages sitePages() const;
-    pages::SitePage *sitePage(int pageIndex) const; // 1..7, nullptr otherwise
+    // The page of a site, as its class.
+    pages::SitePage *sitePage(pages::SiteId id) const { return m_pages[size_t(id)]; }
+    template <typename Page> Page *page(pages::SiteId id) const
+    {
+        return static_cast<Page *>(sitePage(id));
+    }
+    // The sites of the patient's sex, in tab order.
+    QList<const pages::Site *> patientSites() const;
+    bool isWoman() const;
+    // The settings of the record dialogs ("&Charger", "&Enregistrer").
+    const FileDialogSettings &openDialogSettings() const { return OpenDialog1; }
+    const FileDialogSettings &saveDialogSettings() const { return SaveDialog1; }
 
     // Start-up and menu.
     void FormCreate();
@@ -106,8 +90,25 @@ public:
 
     // The guided questionnaire.
     void BitBtn1Click();
+    // The run itself, with a seam called with each dialog before it shows (tests and tools).
+    void runWizard(const std::function<void(questionnaire::QuizDialog &)> &showing = {});
+
+    // What the questionnaire reads and where its answers go.
+    const toolkit::TSpinEdit &ageField() const override;
+    bool patientIsWoman() const override;
+    void applySkinAnswers(
+        const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma) override;
+    void applyMouthAnswers(const rules::MouthAnswers &answers) override;
+    void applyColorectalAnswers(const rules::ColorectalAnswers &answers) override;
+    void applyCervixAnswers(const rules::CervixAnswers &answers) override;
+    void applyBreastAnswers(const rules::BreastAnswers &answers) override;
+    toolkit::TSpinEdit &ageFieldToClamp() override;
+    void applyYoungBreast(const rules::Evaluation &evaluation) override;
+    void endOfRun() override;
 
 signals:
+    // The synthesis has been refreshed (maj).
+    void synthesisRefreshed();
     // The first frame with the refreshed profile has been painted (start-up measurement).
     void firstFramePainted();
 
@@ -120,9 +121,32 @@ private:
     void buildSynthesisPage();
     void buildStatusBar();
     void buildMenu();
-    void resetSite(pages::SitePage *page, int mirrorIndex);
-    bool isMan() const { return sexe->itemIndex() == 0; }
-    void setMirror(int index, const QString &text, const QString &note);
+    void evaluateSite(pages::SiteId id);
+    void resetSite(pages::SiteId id);
+    void setMirror(const pages::Site &site, const QString &text, const QString &note);
+    void showSexTabs(bool woman);
+    pages::SitePage *currentSitePage() const;
+
+    // Patient header (synthesis page).
+    QDateEdit *DateTimePicker1 = nullptr;
+    QLineEdit *p_name = nullptr;
+    TRadioGroup *sexe = nullptr; // 0 "Homme", 1 "Femme"
+    toolkit::TSpinEdit *p_age = nullptr;
+    QPushButton *BitBtn1 = nullptr; // "Wizard"
+
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet7 = nullptr; // synthesis page
+    std::array<pages::SitePage *, pages::kSiteCount> m_pages {}; // by SiteId
+
+    std::array<TSpeedButton *, pages::kSiteCount> siteButtons {}; // SpeedButton3 .. 9, by SiteId
+    std::array<QLineEdit *, pages::kSiteCount> mirrors {}; // Edit1 .. Edit7, by SiteId
+    TSpeedButton *SpeedButton10 = nullptr; // reset all
+
+    toolkit::TAdvStatus *sbar = nullptr;
+    TSpeedButton *SpeedButton1 = nullptr; // "Valider"
+    TSpeedButton *SpeedButton2 = nullptr; // page reset
+
+    FileDialogSettings OpenDialog1, SaveDialog1;
 
     bool m_firstShowDone = false;
     bool m_firstFrameReported = false;

@@ -15,35 +15,35 @@ const FrameLayout kFrame { .formName = "qcolo",
     .valider = QRect(152, 2, 129, 28) };
 } // namespace
 
-Tqcolo::Tqcolo(const pages::SitePages &pages, QWidget *owner)
-    : QuizDialog(kFrame, pages, owner)
+Tqcolo::Tqcolo(QuizHost &host, QWidget *owner)
+    : QuizDialog(kFrame, host, owner)
 {
-    GroupBox1 = groupBox(
+    GroupBox1 = build.groupBox(
         this, "GroupBox1", caption(captions::kColorectalPersonalHistory), { 8, 16, 265, 153 });
-    colo_q1 = checkBox(
+    colo_q1 = build.checkBox(
         GroupBox1, "colo_q1", caption(captions::kColorectalHistory[0]), { 16, 24, 241, 17 });
-    colo_q2 = checkBox(
+    colo_q2 = build.checkBox(
         GroupBox1, "colo_q2", caption(captions::kColorectalHistory[1]), { 16, 48, 241, 17 });
-    colo_q3 = checkBox(
+    colo_q3 = build.checkBox(
         GroupBox1, "colo_q3", caption(captions::kColorectalHistory[2]), { 16, 72, 241, 17 });
-    colo_q4 = checkBox(
+    colo_q4 = build.checkBox(
         GroupBox1, "colo_q4", caption(captions::kColorectalHistory[3]), { 16, 96, 241, 17 });
-    colo_q5 = checkBox(
+    colo_q5 = build.checkBox(
         GroupBox1, "colo_q5", caption(captions::kColorectalHistory[4]), { 16, 120, 241, 17 });
 
-    GroupBox2 = groupBox(
+    GroupBox2 = build.groupBox(
         this, "GroupBox2", caption(captions::kColorectalFamilyHistory), { 8, 184, 265, 137 });
-    colo_q6 = checkBox(
+    colo_q6 = build.checkBox(
         GroupBox2, "colo_q6", caption(captions::kColorectalHistory[5]), { 16, 24, 241, 17 });
-    colo_q7 = checkBox(
+    colo_q7 = build.checkBox(
         GroupBox2, "colo_q7", caption(captions::kColorectalHistory[6]), { 16, 48, 241, 17 });
-    colo_q8 = checkBox(
+    colo_q8 = build.checkBox(
         GroupBox2, "colo_q8", caption(captions::kColorectalHistory[7]), { 16, 72, 241, 17 });
-    colo_q9 = checkBox(
+    colo_q9 = build.checkBox(
         GroupBox2, "colo_q9", caption(captions::kColorectalHistory[8]), { 16, 96, 241, 17 });
     Label1 = new QLabel(QStringLiteral("(Maladie de Lynch)"), GroupBox2);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(pages::arialFont(11));
+    Label1->setFont(toolkit::arialFont(11));
     Label1->setGeometry(64, 112, 92, 14);
 
     const auto boxes = historyBoxes();
@@ -68,22 +68,19 @@ void Tqcolo::SpeedButton2Click()
         box->setChecked(false);
 }
 
+rules::ColorectalAnswers Tqcolo::answers() const
+{
+    rules::ColorectalAnswers answers;
+    answers.age = ageFromText();
+    const auto boxes = historyBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        answers.history[i] = boxes[i]->isChecked();
+    return answers;
+}
+
 void Tqcolo::BitBtn1Click()
 {
-    pages::ColorectalPage &colorectal = *m_pages.colorectal;
-    const int age = ageFromText();
-
-    const auto ours = historyBoxes();
-    const auto theirs = colorectal.historyBoxes();
-    for (size_t i = 0; i < ours.size(); ++i)
-        theirs[i]->setChecked(ours[i]->isChecked());
-
-    // The questionnaire reaches the average group on the age alone (45 or more), not on the page's
-    // "Age > 45 ans" box.
-    rules::ColorectalAnswers answers = colorectal.answers(age);
-    answers.consultAgeBox = false;
-    colorectal.showEvaluation(rules::colorectal(answers));
-
+    m_host.applyColorectalAnswers(answers());
     done(ResultOk);
 }
 

@@ -12,7 +12,7 @@ namespace zal::questionnaire {
 class Tqcolo : public QuizDialog {
     Q_OBJECT
 public:
-    Tqcolo(const pages::SitePages &pages, QWidget *owner = nullptr);
+    Tqcolo(QuizHost &host, QWidget *owner = nullptr);
 
     QGroupBox *GroupBox1;
     TCheckBox *colo_q1, *colo_q2, *colo_q3, *colo_q4, *colo_q5;
@@ -25,6 +25,8 @@ public:
     void FormCreate();
     void SpeedButton2Click() override;
     void BitBtn1Click() override;
+
+    rules::ColorectalAnswers answers() const;
 };
 
 } // namespace zal::questionnaire

@@ -2,6 +2,7 @@
 
 #include "toolkit/convert.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/spinedit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -13,24 +14,16 @@
 
 namespace zal::questionnaire {
 
-namespace {
-QFont formFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
-} // namespace
-
-QuizDialog::QuizDialog(const FrameLayout &frame, const pages::SitePages &pages, QWidget *owner)
+QuizDialog::QuizDialog(const FrameLayout &frame, QuizHost &host, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_pages(pages)
+    , build(toolkit::arialFont(13))
+    , m_host(host)
     , m_frame(frame)
 {
     setObjectName(QString::fromLatin1(frame.formName));
     setWindowTitle(QString::fromUtf8(frame.caption));
     setFixedSize(frame.clientWidth, kClientHeight);
-    setFont(formFont());
+    setFont(toolkit::formFont());
     QPalette background = palette();
     background.setColor(QPalette::Window, frame.background);
     setPalette(background);
@@ -78,47 +71,18 @@ void QuizDialog::centreOnScreen()
 
 int QuizDialog::ageFromText() const
 {
-    return toolkit::parseWholeNumber(m_pages.p_age->text()).value_or(m_pages.p_age->minValue());
+    const toolkit::TSpinEdit &age = m_host.ageField();
+    return toolkit::parseWholeNumber(age.text()).value_or(age.minValue());
 }
 
 int QuizDialog::ageValue() const
 {
-    return m_pages.p_age->value();
+    return m_host.ageField().value();
 }
 
 bool QuizDialog::patientIsWoman() const
 {
-    return m_pages.sexe->itemIndex() == 1;
-}
-
-TCheckBox *QuizDialog::checkBox(
-    QWidget *parent, const char *name, const QString &caption, QRect place)
-{
-    auto *box = new TCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFont(pages::arialFont(13));
-    box->setGeometry(place);
-    return box;
-}
-
-QGroupBox *QuizDialog::groupBox(
-    QWidget *parent, const char *name, const QString &caption, QRect place)
-{
-    auto *box = new QGroupBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFont(pages::arialFont(13));
-    box->setGeometry(place);
-    return box;
-}
-
-TRadioGroup *QuizDialog::radioGroup(QWidget *parent, const char *name, const QString &caption,
-    const QStringList &items, QRect place, int columns)
-{
-    auto *group = new TRadioGroup(caption, items, parent, columns);
-    group->setObjectName(QString::fromLatin1(name));
-    group->setFont(pages::arialFont(13));
-    group->setGeometry(place);
-    return group;
+    return m_host.patientIsWoman();
 }
 
 void QuizDialog::finishFrame(const QList<QWidget *> &keyboardOrder)
@@ -157,7 +121,7 @@ void QuizDialog::finishFrame(const QList<QWidget *> &keyboardOrder)
 
     BitBtn1 = new QPushButton(QStringLiteral("Valider"), m_bottomPanel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setFont(pages::arialFont(16, true));
+    BitBtn1->setFont(toolkit::arialFont(16, true));
     BitBtn1->setIcon(toolkit::glyphs::checkMark());
     BitBtn1->setIconSize(QSize(16, 16));
     BitBtn1->setToolTip(QStringLiteral("Continuer"));

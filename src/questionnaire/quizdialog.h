@@ -2,8 +2,9 @@
 // and, at the bottom, the reset button, the way back and "Valider".
 #pragma once
 
-#include "app/pages/sitepages.h"
-#include "toolkit/controls.h"
+#include "questionnaire/quizhost.h"
+#include "rules/captions.h"
+#include "toolkit/builders.h"
 
 #include <QColor>
 #include <QDialog>
@@ -21,8 +22,11 @@ using toolkit::TSpeedButton;
 
 // The questions read as on the main window's pages.
 namespace captions = rules::captions;
-using pages::caption;
-using pages::captionList;
+using toolkit::captionList;
+inline QString caption(const char *text)
+{
+    return toolkit::fromUtf8(text);
+}
 
 // Modal results as the wizard reads them: only ResultBack sends it backwards.
 enum ModalResult : int {
@@ -49,7 +53,7 @@ class QuizDialog : public QDialog {
 public:
     static constexpr int kClientHeight = 449;
 
-    QuizDialog(const FrameLayout &frame, const pages::SitePages &pages, QWidget *owner);
+    QuizDialog(const FrameLayout &frame, QuizHost &host, QWidget *owner);
 
     QFrame *bottomPanel() const { return m_bottomPanel; }
 
@@ -59,7 +63,7 @@ public:
 
     // The dialog's own answers back to their initial values; the main window is left alone.
     virtual void SpeedButton2Click() = 0;
-    // Copies the answers onto the main window's page, evaluates the site there, then closes.
+    // Hands the answers to the host, which writes them on its pages and evaluates, then closes.
     virtual void BitBtn1Click() = 0;
 
     // No control of a questionnaire cancels it: Escape and reject() do nothing.
@@ -80,11 +84,8 @@ protected:
     int ageValue() const;
     bool patientIsWoman() const;
 
-    // Builders: each control is named, captioned, placed and given the questions' font.
-    TCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect place);
-    QGroupBox *groupBox(QWidget *parent, const char *name, const QString &caption, QRect place);
-    TRadioGroup *radioGroup(QWidget *parent, const char *name, const QString &caption,
-        const QStringList &items, QRect place, int columns = 1);
+    // The questions of the dialogs are in Arial 13 pixels.
+    const toolkit::ControlBuilder build;
 
     // Ends the construction of a dialog, once its questions exist: adds the bottom panel and sets
     // the keyboard order, the questions as given (a radio group stands for its items), then the
@@ -92,7 +93,7 @@ protected:
     // focus chain, and the first question gets the focus when the dialog opens.
     void finishFrame(const QList<QWidget *> &keyboardOrder);
 
-    const pages::SitePages m_pages;
+    QuizHost &m_host;
 
 private:
     void centreOnScreen();

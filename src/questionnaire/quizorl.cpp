@@ -13,22 +13,25 @@ const FrameLayout kFrame { .formName = "qorl",
     .valider = QRect(136, 2, 97, 28) };
 } // namespace
 
-Tqorl::Tqorl(const pages::SitePages &pages, QWidget *owner)
-    : QuizDialog(kFrame, pages, owner)
+Tqorl::Tqorl(QuizHost &host, QWidget *owner)
+    : QuizDialog(kFrame, host, owner)
 {
-    tabac = radioGroup(this, "tabac", caption(captions::kMouthTobacco),
+    tabac = build.radioGroup(this, "tabac", caption(captions::kMouthTobacco),
         captionList(captions::kMouthTobaccoItems), { 8, 16, 217, 65 });
     tabac->setItemIndex(0);
-    orl_q1 = checkBox(this, "orl_q1", caption(captions::kMouthSmoker), { 96, 0, 81, 17 });
+    orl_q1 = build.checkBox(this, "orl_q1", caption(captions::kMouthSmoker), { 96, 0, 81, 17 });
     orl_q1->setVisible(false);
-    orl_q2 = radioGroup(this, "orl_q2", caption(captions::kMouthAlcohol),
+    orl_q2 = build.radioGroup(this, "orl_q2", caption(captions::kMouthAlcohol),
         captionList(captions::kMouthAlcoholItems), { 8, 96, 217, 65 });
     orl_q2->setItemIndex(0);
-    orl_q3 = checkBox(this, "orl_q3", caption(captions::kMouthTreatedCancer), { 8, 176, 209, 25 });
-    GroupBox1 = groupBox(this, "GroupBox1", caption(captions::kMouthExam), { 8, 216, 217, 73 });
-    orl_q4
-        = checkBox(GroupBox1, "orl_q4", caption(captions::kMouthLeukoplakia), { 8, 24, 177, 17 });
-    orl_q5 = checkBox(GroupBox1, "orl_q5", caption(captions::kMouthLichen), { 8, 48, 177, 17 });
+    orl_q3 = build.checkBox(
+        this, "orl_q3", caption(captions::kMouthTreatedCancer), { 8, 176, 209, 25 });
+    GroupBox1
+        = build.groupBox(this, "GroupBox1", caption(captions::kMouthExam), { 8, 216, 217, 73 });
+    orl_q4 = build.checkBox(
+        GroupBox1, "orl_q4", caption(captions::kMouthLeukoplakia), { 8, 24, 177, 17 });
+    orl_q5
+        = build.checkBox(GroupBox1, "orl_q5", caption(captions::kMouthLichen), { 8, 48, 177, 17 });
 
     finishFrame({ orl_q3, orl_q2, orl_q4, orl_q5, orl_q1, tabac });
     connect(tabac, &TRadioGroup::onClick, this, &Tqorl::tabacClick);
@@ -43,14 +46,14 @@ void Tqorl::showEvent(QShowEvent *event)
 // The threshold of excessive drinking differs between men and women.
 void Tqorl::FormPaint()
 {
-    orl_q2->setToolTip(m_pages.sexe->itemIndex() == 0
+    orl_q2->setToolTip(!patientIsWoman()
             ? QStringLiteral("Consommation excessive si >28 verres/semaine")
             : QStringLiteral("Consommation excessive si >14 verres/semaine"));
 }
 
 void Tqorl::tabacClick()
 {
-    orl_q1->setChecked(tabac->itemIndex() == 1);
+    orl_q1->setChecked(rules::smokerFromTobacco(tabac->itemIndex()));
 }
 
 void Tqorl::SpeedButton2Click()
@@ -63,25 +66,23 @@ void Tqorl::SpeedButton2Click()
     tabac->setItemIndex(0);
 }
 
+rules::MouthAnswers Tqorl::answers() const
+{
+    rules::MouthAnswers answers;
+    answers.age = ageValue();
+    answers.tobaccoIndex = tabac->itemIndex();
+    answers.smoker = orl_q1->isChecked();
+    answers.alcoholIndex = orl_q2->itemIndex();
+    answers.treatedCancer = orl_q3->isChecked();
+    answers.leukoplakia = orl_q4->isChecked();
+    answers.lichen = orl_q5->isChecked();
+    answers.gate = rules::MouthAgeGate::AgeOnly;
+    return answers;
+}
+
 void Tqorl::BitBtn1Click()
 {
-    pages::MouthPage &mouth = *m_pages.mouth;
-    const int age = ageValue();
-
-    mouth.tabac->setItemIndex(tabac->itemIndex()); // the page's tabacClick follows
-    mouth.orl_q2->setItemIndex(orl_q2->itemIndex());
-    mouth.orl_q3->setChecked(orl_q3->isChecked());
-    mouth.orl_q4->setChecked(orl_q4->isChecked());
-    mouth.orl_q5->setChecked(orl_q5->isChecked());
-    mouth.orl_q1->setChecked(orl_q1->isChecked());
-
-    // The questionnaire's gate is the age alone: the page's "Age > 50 ans" box plays no part.
-    rules::MouthAnswers answers = mouth.answers(age);
-    answers.gate = rules::MouthAgeGate::AgeOnly;
-    // Both groups always hold an answer here, so there is always a verdict.
-    if (const std::optional<rules::Evaluation> evaluation = rules::korl(answers))
-        mouth.showEvaluation(*evaluation);
-
+    m_host.applyMouthAnswers(answers());
     done(ResultOk);
 }
 

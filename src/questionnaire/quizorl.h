@@ -8,7 +8,7 @@ namespace zal::questionnaire {
 class Tqorl : public QuizDialog {
     Q_OBJECT
 public:
-    Tqorl(const pages::SitePages &pages, QWidget *owner = nullptr);
+    Tqorl(QuizHost &host, QWidget *owner = nullptr);
 
     TRadioGroup *tabac; // "Non fumeur", "Fumeur"
     TCheckBox *orl_q1; // hidden "Fumeur", follows tabac
@@ -21,6 +21,8 @@ public:
     void tabacClick();
     void SpeedButton2Click() override;
     void BitBtn1Click() override;
+
+    rules::MouthAnswers answers() const;
 
 protected:
     // FormPaint only depends on the patient's sex, which cannot change while the dialog is open;

@@ -1,5 +1,7 @@
 #include "questionnaire/quizpeau.h"
 
+#include "rules/agegates.h"
+
 #include <QLabel>
 
 namespace zal::questionnaire {
@@ -18,7 +20,7 @@ QLabel *sectionLabel(QWidget *parent, const char *name, const QString &text, QRe
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    QFont font = pages::arialFont(11, true);
+    QFont font = toolkit::arialFont(11, true);
     font.setUnderline(true);
     label->setFont(font);
     QPalette pal = label->palette();
@@ -29,43 +31,51 @@ QLabel *sectionLabel(QWidget *parent, const char *name, const QString &text, QRe
 }
 } // namespace
 
-Tqpeau::Tqpeau(const pages::SitePages &pages, QWidget *owner)
-    : QuizDialog(kFrame, pages, owner)
+Tqpeau::Tqpeau(QuizHost &host, QWidget *owner)
+    : QuizDialog(kFrame, host, owner)
 {
     Label1 = sectionLabel(this, "Label1", QStringLiteral("Epithéliomas"), { 8, 8, 71, 14 });
-    GroupBox2
-        = groupBox(this, "GroupBox2", caption(captions::kSkinPersonalHistory), { 8, 24, 305, 113 });
-    pcb1 = checkBox(GroupBox2, "pcb1", caption(captions::kSkinFactors[0]), { 16, 16, 129, 17 });
-    pcb2 = checkBox(GroupBox2, "pcb2", caption(captions::kSkinFactors[1]), { 16, 32, 177, 17 });
-    pcb3 = checkBox(GroupBox2, "pcb3", caption(captions::kSkinFactors[2]), { 16, 48, 129, 17 });
-    pcb7 = checkBox(GroupBox2, "pcb7", caption(captions::kSkinFactors[6]), { 16, 72, 249, 17 });
-    pcb8 = checkBox(GroupBox2, "pcb8", caption(captions::kSkinFactors[7]), { 16, 88, 105, 17 });
+    GroupBox2 = build.groupBox(
+        this, "GroupBox2", caption(captions::kSkinPersonalHistory), { 8, 24, 305, 113 });
+    pcb1 = build.checkBox(
+        GroupBox2, "pcb1", caption(captions::kSkinFactors[0]), { 16, 16, 129, 17 });
+    pcb2 = build.checkBox(
+        GroupBox2, "pcb2", caption(captions::kSkinFactors[1]), { 16, 32, 177, 17 });
+    pcb3 = build.checkBox(
+        GroupBox2, "pcb3", caption(captions::kSkinFactors[2]), { 16, 48, 129, 17 });
+    pcb7 = build.checkBox(
+        GroupBox2, "pcb7", caption(captions::kSkinFactors[6]), { 16, 72, 249, 17 });
+    pcb8 = build.checkBox(
+        GroupBox2, "pcb8", caption(captions::kSkinFactors[7]), { 16, 88, 105, 17 });
 
-    GroupBox5 = groupBox(
+    GroupBox5 = build.groupBox(
         this, "GroupBox5", caption(captions::kSkinOccupationalExposure), { 7, 144, 306, 73 });
-    pcb4 = checkBox(GroupBox5, "pcb4", caption(captions::kSkinFactors[3]), { 16, 16, 81, 17 });
-    pcb5 = checkBox(GroupBox5, "pcb5", caption(captions::kSkinFactors[4]), { 16, 32, 105, 17 });
-    pcb6 = checkBox(GroupBox5, "pcb6", caption(captions::kSkinFactors[5]), { 16, 48, 145, 17 });
+    pcb4
+        = build.checkBox(GroupBox5, "pcb4", caption(captions::kSkinFactors[3]), { 16, 16, 81, 17 });
+    pcb5 = build.checkBox(
+        GroupBox5, "pcb5", caption(captions::kSkinFactors[4]), { 16, 32, 105, 17 });
+    pcb6 = build.checkBox(
+        GroupBox5, "pcb6", caption(captions::kSkinFactors[5]), { 16, 48, 145, 17 });
 
     Label2 = sectionLabel(this, "Label2", QStringLiteral("Mélanomes"), { 8, 224, 65, 14 });
-    GroupBox8
-        = groupBox(this, "GroupBox8", caption(captions::kMelanomaSkinExam), { 8, 240, 305, 113 });
-    mela1 = checkBox(
+    GroupBox8 = build.groupBox(
+        this, "GroupBox8", caption(captions::kMelanomaSkinExam), { 8, 240, 305, 113 });
+    mela1 = build.checkBox(
         GroupBox8, "mela1", caption(captions::kMelanomaFindings[0]), { 16, 16, 281, 17 });
-    mela2 = checkBox(
+    mela2 = build.checkBox(
         GroupBox8, "mela2", caption(captions::kMelanomaFindings[1]), { 16, 32, 273, 17 });
-    mela3 = checkBox(
+    mela3 = build.checkBox(
         GroupBox8, "mela3", caption(captions::kMelanomaFindings[2]), { 16, 48, 217, 17 });
     mela3->setToolTip(QStringLiteral("tendance aux coups de soleil et ne bronze pas"));
-    mela5 = checkBox(
+    mela5 = build.checkBox(
         GroupBox8, "mela5", caption(captions::kMelanomaFindings[4]), { 16, 72, 249, 17 });
-    mela6 = checkBox(
+    mela6 = build.checkBox(
         GroupBox8, "mela6", caption(captions::kMelanomaFindings[5]), { 16, 88, 193, 17 });
     mela6->setToolTip(QStringLiteral("(c'est en fait déjà un mélanome in situ)"));
 
-    GroupBox9 = groupBox(
+    GroupBox9 = build.groupBox(
         this, "GroupBox9", caption(captions::kMelanomaFamilyHistory), { 7, 360, 306, 49 });
-    mela4 = checkBox(
+    mela4 = build.checkBox(
         GroupBox9, "mela4", caption(captions::kMelanomaFindings[3]), { 16, 16, 201, 17 });
 
     finishFrame({ pcb1, pcb2, pcb3, pcb7, pcb8, pcb4, pcb5, pcb6, mela1, mela2, mela3, mela5, mela6,
@@ -86,7 +96,7 @@ std::array<TCheckBox *, 6> Tqpeau::findingBoxes() const
 // The skin carcinoma factors only count from 40 on; the melanoma findings at any age.
 void Tqpeau::FormCreate()
 {
-    if (ageFromText() < 40) {
+    if (!rules::age::skinDialogFactorsOpen(ageFromText())) {
         for (TCheckBox *box : factorBoxes())
             box->setEnabled(false);
     }
@@ -100,27 +110,29 @@ void Tqpeau::SpeedButton2Click()
         box->setChecked(false);
 }
 
+rules::SkinAnswers Tqpeau::skinAnswers() const
+{
+    rules::SkinAnswers answers;
+    answers.age = ageFromText();
+    const auto boxes = factorBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        answers.factors[i] = boxes[i]->isChecked();
+    answers.gate = rules::SkinAgeGate::AgeOnly;
+    return answers;
+}
+
+rules::MelanomaAnswers Tqpeau::melanomaAnswers() const
+{
+    rules::MelanomaAnswers answers;
+    const auto boxes = findingBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        answers.findings[i] = boxes[i]->isChecked();
+    return answers;
+}
+
 void Tqpeau::BitBtn1Click()
 {
-    pages::SkinPage &skin = *m_pages.skin;
-    pages::MelanomaPage &melanoma = *m_pages.melanoma;
-
-    const auto ours = factorBoxes();
-    const auto theirs = skin.factorBoxes();
-    for (size_t i = 0; i < ours.size(); ++i)
-        theirs[i]->setChecked(ours[i]->isChecked());
-    const auto findings = findingBoxes();
-    const auto pageFindings = melanoma.findingBoxes();
-    for (size_t i = 0; i < findings.size(); ++i)
-        pageFindings[i]->setChecked(findings[i]->isChecked());
-
-    melanoma.showEvaluation(rules::melanome(melanoma.answers()));
-
-    // The questionnaire's gate is the age alone: the page's "Age > 40 ans" box plays no part.
-    rules::SkinAnswers answers = skin.answers(ageFromText());
-    answers.gate = rules::SkinAgeGate::AgeOnly;
-    skin.showEvaluation(rules::epithelioma(answers));
-
+    m_host.applySkinAnswers(skinAnswers(), melanomaAnswers());
     done(ResultOk);
 }
 

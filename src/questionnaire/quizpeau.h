@@ -12,7 +12,7 @@ namespace zal::questionnaire {
 class Tqpeau : public QuizDialog {
     Q_OBJECT
 public:
-    Tqpeau(const pages::SitePages &pages, QWidget *owner = nullptr);
+    Tqpeau(QuizHost &host, QWidget *owner = nullptr);
 
     QLabel *Label1; // "Epithéliomas"
     QGroupBox *GroupBox2;
@@ -31,6 +31,9 @@ public:
     void FormCreate();
     void SpeedButton2Click() override;
     void BitBtn1Click() override;
+
+    rules::SkinAnswers skinAnswers() const;
+    rules::MelanomaAnswers melanomaAnswers() const;
 };
 
 } // namespace zal::questionnaire

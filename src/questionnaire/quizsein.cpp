@@ -1,5 +1,7 @@
 #include "questionnaire/quizsein.h"
 
+#include "rules/agegates.h"
+
 namespace zal::questionnaire {
 
 namespace {
@@ -13,18 +15,19 @@ const FrameLayout kFrame { .formName = "qsein",
     .valider = QRect(148, 2, 153, 27) };
 } // namespace
 
-Tqsein::Tqsein(const pages::SitePages &pages, QWidget *owner)
-    : QuizDialog(kFrame, pages, owner)
+Tqsein::Tqsein(QuizHost &host, QWidget *owner)
+    : QuizDialog(kFrame, host, owner)
 {
-    sein_q1 = checkBox(this, "sein_q1", caption(captions::kBreastPregnancy), { 8, 24, 209, 17 });
-    sein_q2 = radioGroup(this, "sein_q2", caption(captions::kBreastFirstPregnancy),
+    sein_q1
+        = build.checkBox(this, "sein_q1", caption(captions::kBreastPregnancy), { 8, 24, 209, 17 });
+    sein_q2 = build.radioGroup(this, "sein_q2", caption(captions::kBreastFirstPregnancy),
         captionList(captions::kBreastFirstPregnancyItems), { 8, 48, 153, 65 });
     sein_q2->setItemIndex(0);
     sein_q2->setEnabled(false);
-    sein_q3 = radioGroup(this, "sein_q3", caption(captions::kBreastFamily),
+    sein_q3 = build.radioGroup(this, "sein_q3", caption(captions::kBreastFamily),
         captionList(captions::kBreastFamilyItems), { 8, 128, 289, 89 });
     sein_q3->setItemIndex(0);
-    sein_q4 = radioGroup(this, "sein_q4", caption(captions::kBreastSurgery),
+    sein_q4 = build.radioGroup(this, "sein_q4", caption(captions::kBreastSurgery),
         captionList(captions::kBreastSurgeryItems), { 8, 232, 289, 89 }, 2);
     sein_q4->setItemIndex(0);
 
@@ -42,7 +45,7 @@ void Tqsein::showEvent(QShowEvent *event)
 // A first pregnancy after 35 cannot be answered for a patient who is not yet 35.
 void Tqsein::FormPaint()
 {
-    if (ageValue() < 35)
+    if (rules::age::firstPregnancyBefore35Only(ageValue()))
         sein_q2->setItemIndex(1);
 }
 
@@ -54,7 +57,7 @@ void Tqsein::sein_q1Click()
 
 void Tqsein::sein_q2Click()
 {
-    if (ageValue() < 35)
+    if (rules::age::firstPregnancyBefore35Only(ageValue()))
         sein_q2->setItemIndex(1);
 }
 
@@ -66,22 +69,23 @@ void Tqsein::SpeedButton2Click()
     sein_q4->setItemIndex(0);
 }
 
+// "Age > 35 ans" is read from the age itself, not from the page's box.
+rules::BreastAnswers Tqsein::answers() const
+{
+    rules::BreastAnswers answers;
+    answers.age = ageValue();
+    answers.pregnancy = sein_q1->isChecked();
+    answers.firstPregnancyEnabled = sein_q2->isEnabledTo(this);
+    answers.firstPregnancyIndex = sein_q2->itemIndex();
+    answers.familyIndex = sein_q3->itemIndex();
+    answers.surgeryIndex = sein_q4->itemIndex();
+    answers.gate = rules::BreastAgeGate::AgeOnly;
+    return answers;
+}
+
 void Tqsein::BitBtn1Click()
 {
-    pages::BreastPage &breast = *m_pages.breast;
-
-    // Setting the page's pregnancy box runs its own handler, which opens or greys out "Age de
-    // début"; the copied selection then replaces the one that handler chose.
-    breast.sein_q1->setChecked(sein_q1->isChecked());
-    breast.sein_q2->setItemIndex(sein_q2->itemIndex());
-    breast.sein_q3->setItemIndex(sein_q3->itemIndex());
-    breast.sein_q4->setItemIndex(sein_q4->itemIndex());
-
-    // The questionnaire reads "over 35" from the age itself, not from the page's box.
-    rules::BreastAnswers answers = breast.answers();
-    answers.over35 = answers.age > 35;
-    breast.showEvaluation(rules::ksein(answers));
-
+    m_host.applyBreastAnswers(answers());
     done(ResultOk);
 }
 

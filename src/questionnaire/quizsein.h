@@ -8,7 +8,7 @@ namespace zal::questionnaire {
 class Tqsein : public QuizDialog {
     Q_OBJECT
 public:
-    Tqsein(const pages::SitePages &pages, QWidget *owner = nullptr);
+    Tqsein(QuizHost &host, QWidget *owner = nullptr);
 
     TCheckBox *sein_q1; // "Grossesse(s) menée(s) à terme"
     TRadioGroup *sein_q2; // "Age de début": "1ère après 35 ans", "1ère avant 35 ans"
@@ -20,6 +20,8 @@ public:
     void sein_q2Click();
     void SpeedButton2Click() override;
     void BitBtn1Click() override;
+
+    rules::BreastAnswers answers() const;
 
 protected:
     // FormPaint only depends on the age, which cannot change while the dialog is open; running

@@ -13,18 +13,19 @@ const FrameLayout kFrame { .formName = "qut",
     .valider = QRect(149, 2, 116, 27) };
 } // namespace
 
-Tqut::Tqut(const pages::SitePages &pages, QWidget *owner)
-    : QuizDialog(kFrame, pages, owner)
+Tqut::Tqut(QuizHost &host, QWidget *owner)
+    : QuizDialog(kFrame, host, owner)
 {
-    ut_q1 = checkBox(this, "ut_q1", caption(captions::kCervixSexualActivity), { 8, 16, 193, 17 });
-    ut_q2 = radioGroup(this, "ut_q2", caption(captions::kCervixStart),
+    ut_q1 = build.checkBox(
+        this, "ut_q1", caption(captions::kCervixSexualActivity), { 8, 16, 193, 17 });
+    ut_q2 = build.radioGroup(this, "ut_q2", caption(captions::kCervixStart),
         captionList(captions::kCervixStartItems), { 8, 40, 153, 65 });
     ut_q2->setItemIndex(0);
-    ut_q3 = checkBox(this, "ut_q3", caption(captions::kCervixPartners), { 8, 128, 193, 17 });
-    ut_q4 = checkBox(this, "ut_q4", caption(captions::kCervixStd), { 8, 152, 193, 17 });
-    ut_q5 = checkBox(this, "ut_q5", caption(captions::kCervixDysplasia), { 8, 176, 249, 17 });
-    ut_q6
-        = checkBox(this, "ut_q6", caption(captions::kCervixImmunosuppressed), { 8, 200, 193, 17 });
+    ut_q3 = build.checkBox(this, "ut_q3", caption(captions::kCervixPartners), { 8, 128, 193, 17 });
+    ut_q4 = build.checkBox(this, "ut_q4", caption(captions::kCervixStd), { 8, 152, 193, 17 });
+    ut_q5 = build.checkBox(this, "ut_q5", caption(captions::kCervixDysplasia), { 8, 176, 249, 17 });
+    ut_q6 = build.checkBox(
+        this, "ut_q6", caption(captions::kCervixImmunosuppressed), { 8, 200, 193, 17 });
     ut_q2->setEnabled(false);
     ut_q3->setEnabled(false);
     ut_q4->setEnabled(false);
@@ -36,10 +37,7 @@ Tqut::Tqut(const pages::SitePages &pages, QWidget *owner)
 // Unticking greys the follow-up answers out without clearing them.
 void Tqut::ut_q1Click()
 {
-    const bool active = ut_q1->isChecked();
-    ut_q2->setEnabled(active);
-    ut_q3->setEnabled(active);
-    ut_q4->setEnabled(active);
+    toolkit::setEnabled({ ut_q2, ut_q3, ut_q4 }, ut_q1->isChecked());
 }
 
 void Tqut::SpeedButton2Click()
@@ -52,19 +50,21 @@ void Tqut::SpeedButton2Click()
     ut_q2->setItemIndex(0);
 }
 
+rules::CervixAnswers Tqut::answers() const
+{
+    rules::CervixAnswers answers;
+    answers.sexualActivity = ut_q1->isChecked();
+    answers.startIndex = ut_q2->itemIndex();
+    answers.severalPartners = ut_q3->isChecked();
+    answers.stdHistory = ut_q4->isChecked();
+    answers.dysplasia = ut_q5->isChecked();
+    answers.immunosuppressed = ut_q6->isChecked();
+    return answers;
+}
+
 void Tqut::BitBtn1Click()
 {
-    pages::CervixPage &cervix = *m_pages.cervix;
-
-    cervix.ut_q1->setChecked(ut_q1->isChecked()); // the page's ut_q1Click follows
-    cervix.ut_q2->setItemIndex(ut_q2->itemIndex());
-    cervix.ut_q3->setChecked(ut_q3->isChecked());
-    cervix.ut_q4->setChecked(ut_q4->isChecked());
-    cervix.ut_q5->setChecked(ut_q5->isChecked());
-    cervix.ut_q6->setChecked(ut_q6->isChecked());
-
-    cervix.showEvaluation(rules::uterus(cervix.answers()));
-
+    m_host.applyCervixAnswers(answers());
     done(ResultOk);
 }
 

@@ -8,7 +8,7 @@ namespace zal::questionnaire {
 class Tqut : public QuizDialog {
     Q_OBJECT
 public:
-    Tqut(const pages::SitePages &pages, QWidget *owner = nullptr);
+    Tqut(QuizHost &host, QWidget *owner = nullptr);
 
     TCheckBox *ut_q1; // "Activité sexuelle"
     TRadioGroup *ut_q2; // "Age de début": "après 17 ans", "avant 17 ans"
@@ -17,6 +17,8 @@ public:
     void ut_q1Click();
     void SpeedButton2Click() override;
     void BitBtn1Click() override;
+
+    rules::CervixAnswers answers() const;
 };
 
 } // namespace zal::questionnaire

@@ -5,7 +5,9 @@
 #include "questionnaire/quizpeau.h"
 #include "questionnaire/quizsein.h"
 #include "questionnaire/quizut.h"
+#include "rules/agegates.h"
 #include "toolkit/convert.h"
+#include "toolkit/spinedit.h"
 
 #include <array>
 #include <memory>
@@ -54,13 +56,6 @@ void clampAge(toolkit::TSpinEdit &age)
         age.setValue(age.minValue()); // raises onChange: the main window refreshes the profile
 }
 
-// A woman of 25 or less is not asked the breast questions: the site is not concerned.
-void writeYoungBreast(pages::BreastPage &breast, int age)
-{
-    breast.showEvaluation(rules::Evaluation { rules::kNotConcernedFeminine, { rules::kNoScreening },
-        { "Age : " + std::to_string(age) + " ans" } });
-}
-
 } // namespace
 
 std::span<const WizardTransition> wizardTransitions()
@@ -79,21 +74,21 @@ bool conditionHolds(WizardCondition condition, const WizardFacts &facts)
     case Forward:
         return !back;
     case AgeOver50:
-        return facts.age > 50;
+        return rules::age::wizardAsksMouth(facts.age);
     case AgeAtMost50:
-        return facts.age <= 50;
+        return !rules::age::wizardAsksMouth(facts.age);
     case BackAgeOver50:
-        return back && facts.age > 50;
+        return back && rules::age::wizardAsksMouth(facts.age);
     case BackAgeAtMost50:
-        return back && facts.age <= 50;
+        return back && !rules::age::wizardAsksMouth(facts.age);
     case Woman:
         return facts.woman;
     case NotWoman:
         return !facts.woman;
     case AgeOver25:
-        return facts.age > 25;
+        return !rules::age::breastNotConcerned(rules::age::BreastNotConcerned::Wizard, facts.age);
     case AgeAtMost25:
-        return facts.age <= 25;
+        return rules::age::breastNotConcerned(rules::age::BreastNotConcerned::Wizard, facts.age);
     }
     return false;
 }
@@ -107,17 +102,17 @@ WizardState nextState(WizardState from, const WizardFacts &facts)
     return EndOfRun;
 }
 
-void runWizard(const WizardHost &host)
+void runWizard(const WizardRun &run)
 {
-    const pages::SitePages &pages = host.pages;
-    clampAge(*pages.p_age);
+    WizardHost &host = *run.host;
+    clampAge(host.ageFieldToClamp());
 
     // All five exist before the first is shown: their creation handlers read the state now.
-    auto qpeau = std::make_unique<Tqpeau>(pages, host.owner);
-    auto qorl = std::make_unique<Tqorl>(pages, host.owner);
-    auto qcolo = std::make_unique<Tqcolo>(pages, host.owner);
-    auto qut = std::make_unique<Tqut>(pages, host.owner);
-    auto qsein = std::make_unique<Tqsein>(pages, host.owner);
+    auto qpeau = std::make_unique<Tqpeau>(host, run.owner);
+    auto qorl = std::make_unique<Tqorl>(host, run.owner);
+    auto qcolo = std::make_unique<Tqcolo>(host, run.owner);
+    auto qut = std::make_unique<Tqut>(host, run.owner);
+    auto qsein = std::make_unique<Tqsein>(host, run.owner);
 
     const auto dialogOf = [&](WizardState state) -> QuizDialog * {
         switch (state) {
@@ -140,14 +135,14 @@ void runWizard(const WizardHost &host)
     while (state != EndOfRun) {
         WizardFacts facts;
         if (QuizDialog *dialog = dialogOf(state)) {
-            if (host.showing)
-                host.showing(*dialog);
+            if (run.showing)
+                run.showing(*dialog);
             facts.result = dialog->exec();
         }
-        facts.age = ageFromText(*pages.p_age);
-        facts.woman = pages.sexe->itemIndex() == 1;
+        facts.age = ageFromText(host.ageField());
+        facts.woman = host.patientIsWoman();
         if (state == YoungBreast)
-            writeYoungBreast(*pages.breast, facts.age);
+            host.applyYoungBreast(rules::youngBreast(facts.age));
         state = nextState(state, facts);
     }
 
@@ -157,8 +152,7 @@ void runWizard(const WizardHost &host)
     qut.reset();
     qsein.reset();
 
-    if (host.prostate)
-        host.prostate();
+    host.endOfRun();
 }
 
 } // namespace zal::questionnaire

@@ -2,7 +2,7 @@
 // sex conditions that decide which of them a patient sees.
 #pragma once
 
-#include "app/pages/sitepages.h"
+#include "questionnaire/quizhost.h"
 
 #include <functional>
 #include <span>
@@ -59,16 +59,29 @@ bool conditionHolds(WizardCondition condition, const WizardFacts &facts);
 // The state after `from`; EndOfRun stays EndOfRun.
 WizardState nextState(WizardState from, const WizardFacts &facts);
 
-struct WizardHost {
+// What a run needs beyond the dialogs' answers: the age field it clamps, and the verdicts the
+// wizard writes itself.
+class WizardHost : public QuizHost {
+public:
+    virtual toolkit::TSpinEdit &ageFieldToClamp() = 0;
+    // The breast verdict of a woman too young for the breast dialog.
+    virtual void applyYoungBreast(const rules::Evaluation &evaluation) = 0;
+    // The end of a run: the final prostate evaluation, which refreshes the synthesis.
+    virtual void endOfRun() = 0;
+
+protected:
+    ~WizardHost() = default;
+};
+
+struct WizardRun {
     QWidget *owner = nullptr; // owns the dialogs during the run
-    pages::SitePages pages;
-    std::function<void()> prostate; // the final prostate evaluation, which refreshes the synthesis
+    WizardHost *host = nullptr;
     // Called with each dialog right before it is shown, if set: a seam for tests and tools.
     std::function<void(QuizDialog &)> showing;
 };
 
 // The "Wizard" button: the whole run, from the age clamp to the final prostate evaluation. Each
 // dialog is modal; the function returns when the run has ended.
-void runWizard(const WizardHost &host);
+void runWizard(const WizardRun &run);
 
 } // namespace zal::questionnaire

@@ -4,6 +4,7 @@
 // too: either answers that raise the patient to a level, or rows of conditions.
 #include "rules/evaluation.h"
 
+#include "rules/agegates.h"
 #include "rules/captions.h"
 
 #include <algorithm>
@@ -220,7 +221,6 @@ constexpr std::array<ColoHistory, 9> kColoHistory = { {
     { kColorectalHistory[7], Level::High },
     { kColorectalHistory[8], Level::High },
 } };
-constexpr int kColoAverageFromAge = 45;
 
 constexpr const char *kColoFibres = "Conseil d'augmenter les fibres dans la ration alimentaire";
 const Strategy kColorectalStrategies[] = {
@@ -306,7 +306,7 @@ Evaluation prostate(const ProstateAnswers &answers)
 Evaluation epithelioma(const SkinAnswers &answers)
 {
     const bool boxCounts = answers.gate == SkinAgeGate::AgeAndBox && answers.over40Box;
-    if (answers.age < 40 && !boxCounts)
+    if (age::skinTooYoung(answers.age) && !boxCounts)
         return outcome(kSkinStrategies, Level::NotConcerned, { ageCaption(answers.age) });
 
     std::vector<Factor> factors;
@@ -369,7 +369,7 @@ std::optional<Evaluation> korl(const MouthAnswers &answers)
         return std::nullopt;
 
     const bool boxCounts = answers.gate == MouthAgeGate::AgeAndBox && answers.over50Box;
-    if (answers.age < 50 && !boxCounts)
+    if (age::mouthTooYoung(answers.age) && !boxCounts)
         return outcome(kMouthStrategies, Level::NotConcerned, { ageCaption(answers.age) });
 
     const bool excessive = answers.alcoholIndex == 1;
@@ -418,7 +418,7 @@ Evaluation colorectal(const ColorectalAnswers &answers)
         return outcome(kColorectalStrategies, level, captionsAt(factors, level));
 
     const bool boxCounts = answers.consultAgeBox && answers.over45Box;
-    if (answers.age >= kColoAverageFromAge || boxCounts) {
+    if (age::colorectalAverageByAge(answers.age) || boxCounts) {
         return outcome(kColorectalStrategies, Level::Average,
             { boxCounts ? std::string(kColorectalOver45) : ageCaption(answers.age), kNoFactor });
     }
@@ -450,8 +450,10 @@ Evaluation ksein(const BreastAnswers &answers)
     // while the question is enabled.
     const int firstPregnancy = answers.firstPregnancyEnabled ? answers.firstPregnancyIndex : -1;
 
+    const bool over35 = answers.gate == BreastAgeGate::AgeOnly ? age::breastBoxTicked(answers.age)
+                                                               : answers.over35;
     const std::array<Factor, 5> factors = { {
-        { answers.over35, kBreastOver35, Level::Average },
+        { over35, kBreastOver35, Level::Average },
         { !answers.pregnancy, unticked(kBreastPregnancy), Level::Increased },
         radioFactor(kBreastFirstPregnancy, kSeinFirstPregnancyItems, firstPregnancy),
         radioFactor(kBreastFamily, kSeinFamilyItems, answers.familyIndex),
@@ -461,6 +463,11 @@ Evaluation ksein(const BreastAnswers &answers)
         return outcome(kBreastStrategies, level, captionsAt(factors, level), answers.age);
     return outcome(kBreastStrategies, Level::NotConcerned, { unticked(kBreastOver35), kNoFactor },
         answers.age);
+}
+
+Evaluation youngBreast(int age)
+{
+    return { kNotConcernedFeminine, { kNoScreening }, { ageCaption(age) } };
 }
 
 } // namespace zal::rules

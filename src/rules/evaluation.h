@@ -20,7 +20,7 @@ namespace zal::rules {
 // Factor-driven groups list only their factors, not the age gate they passed.
 struct Evaluation {
     std::string verdict;
-    std::vector<std::string> advice;    // one memo line each, in order; "" is an empty line
+    std::vector<std::string> advice; // one memo line each, in order; "" is an empty line
     std::vector<std::string> decidedBy; // the answers that decided the verdict, as captions
 };
 
@@ -32,7 +32,7 @@ inline constexpr const char *kNoScreening = "Pas de dépistage proposé";
 
 // ---- Prostate -------------------------------------------------------------------------
 struct ProstateAnswers {
-    bool ageAtMost50 = true;        // pros_a1 "Age <= 50 ans" checked (else pros_a2)
+    bool ageAtMost50 = true; // pros_a1 "Age <= 50 ans" checked (else pros_a2)
     bool lifeExpectancyOver10 = true; // pros_a3 "Espérance de vie > 10 ans"
 };
 Evaluation prostate(const ProstateAnswers &answers);
@@ -40,11 +40,11 @@ Evaluation prostate(const ProstateAnswers &answers);
 // ---- Skin carcinoma ------------------------------------------------------------------
 enum class SkinAgeGate {
     AgeAndBox, // page: "Non concerné" when age < 40 and pcb0 unticked
-    AgeOnly,   // questionnaire: "Non concerné" when age < 40
+    AgeOnly, // questionnaire: "Non concerné" when age < 40
 };
 struct SkinAnswers {
     int age = 50;
-    bool over40Box = false;           // pcb0 "Age > 40 ans"
+    bool over40Box = false; // pcb0 "Age > 40 ans"
     std::array<bool, 8> factors = {}; // pcb1 .. pcb8, index 0 = pcb1
     SkinAgeGate gate = SkinAgeGate::AgeAndBox;
 };
@@ -59,52 +59,64 @@ Evaluation melanome(const MelanomaAnswers &answers);
 // ---- Mouth and oropharynx -------------------------------------------------------------
 enum class MouthAgeGate {
     AgeAndBox, // page: "Non concerné" when age < 50 and orl_q0 unticked
-    AgeOnly,   // questionnaire: "Non concerné" when age < 50
+    AgeOnly, // questionnaire: "Non concerné" when age < 50
 };
 struct MouthAnswers {
     int age = 50;
-    bool over50Box = false;  // orl_q0 "Age > 50 ans"
-    int tobaccoIndex = -1;   // tabac: -1 none, 0 "Non fumeur", 1 "Fumeur"
-    bool smoker = false;     // orl_q1, the hidden mirror the rule reads
-    int alcoholIndex = -1;   // orl_q2: -1 none, 0 "Consommation Normale", 1 "Consommation excessive"
+    bool over50Box = false; // orl_q0 "Age > 50 ans"
+    int tobaccoIndex = -1; // tabac: -1 none, 0 "Non fumeur", 1 "Fumeur"
+    bool smoker = false; // orl_q1, the hidden mirror the rule reads
+    int alcoholIndex = -1; // orl_q2: -1 none, 0 "Consommation Normale", 1 "Consommation excessive"
     bool treatedCancer = false; // orl_q3
-    bool leukoplakia = false;   // orl_q4
-    bool lichen = false;        // orl_q5
+    bool leukoplakia = false; // orl_q4
+    bool lichen = false; // orl_q5
     MouthAgeGate gate = MouthAgeGate::AgeAndBox;
 };
+// The hidden smoker box mirrors the tobacco group's second item ("Fumeur").
+constexpr bool smokerFromTobacco(int tobaccoIndex)
+{
+    return tobaccoIndex == 1;
+}
 // No verdict (std::nullopt) while the tobacco or the alcohol group is unanswered.
 std::optional<Evaluation> korl(const MouthAnswers &answers);
 
 // ---- Colorectal ----------------------------------------------------------------------
 struct ColorectalAnswers {
     int age = 50;
-    bool over45Box = false;            // colo_q0 "Age > 45 ans"
-    bool consultAgeBox = true;         // page: true; questionnaire: false (age >= 45 alone)
+    bool over45Box = false; // colo_q0 "Age > 45 ans"
+    bool consultAgeBox = true; // page: true; questionnaire: false (the age alone)
     std::array<bool, 9> history = {}; // colo_q1 .. colo_q9, index 0 = colo_q1
 };
 Evaluation colorectal(const ColorectalAnswers &answers);
 
 // ---- Cervix --------------------------------------------------------------------------
 struct CervixAnswers {
-    bool sexualActivity = false;  // ut_q1
-    int startIndex = 0;           // ut_q2: 0 "après 17 ans", 1 "avant 17 ans"
+    bool sexualActivity = false; // ut_q1
+    int startIndex = 0; // ut_q2: 0 "après 17 ans", 1 "avant 17 ans"
     bool severalPartners = false; // ut_q3
-    bool stdHistory = false;      // ut_q4
-    bool dysplasia = false;       // ut_q5
+    bool stdHistory = false; // ut_q4
+    bool dysplasia = false; // ut_q5
     bool immunosuppressed = false; // ut_q6
 };
 Evaluation uterus(const CervixAnswers &answers);
 
 // ---- Breast --------------------------------------------------------------------------
+enum class BreastAgeGate {
+    AgeBox, // page: "Age > 35 ans" as the sein_q0 box shows it
+    AgeOnly, // questionnaire: the age itself, past 35
+};
 struct BreastAnswers {
-    int age = 50;                  // the age field's value (mammography lines)
-    bool over35 = false;           // page: sein_q0 box; questionnaire: age > 35
-    bool pregnancy = false;        // sein_q1
+    int age = 50; // the age field's value (mammography lines)
+    bool over35 = false; // sein_q0 box, read with the AgeBox gate
+    bool pregnancy = false; // sein_q1
     bool firstPregnancyEnabled = false; // sein_q2 enabled
-    int firstPregnancyIndex = -1;  // sein_q2: -1 none, 0 "1ère après 35 ans", 1 "1ère avant 35 ans"
-    int familyIndex = 0;           // sein_q3: 0 "Non", 1 "1 personne", 2 "Plusieurs personnes"
-    int surgeryIndex = 0;          // sein_q4: 0 "Non" .. 4 "Autre pathologie"
+    int firstPregnancyIndex = -1; // sein_q2: -1 none, 0 "1ère après 35 ans", 1 "1ère avant 35 ans"
+    int familyIndex = 0; // sein_q3: 0 "Non", 1 "1 personne", 2 "Plusieurs personnes"
+    int surgeryIndex = 0; // sein_q4: 0 "Non" .. 4 "Autre pathologie"
+    BreastAgeGate gate = BreastAgeGate::AgeBox;
 };
 Evaluation ksein(const BreastAnswers &answers);
+// The wizard's breast verdict for a woman too young for the breast dialog.
+Evaluation youngBreast(int age);
 
 } // namespace zal::rules

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/zal.h"
 #include "toolkit/messages.h"
+#include "windowparts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@ public:
             [this](const toolkit::MessageRecord &record) { messages.append(record); });
         app::applyLook();
         window = std::make_unique<app::Tzal_main>();
+        ui = std::make_unique<WindowParts>(*window);
         window->show();
         QApplication::setActiveWindow(window.get());
     }
@@ -33,19 +35,19 @@ public:
     // Types into the age field as a user would: select all, then the keys one by one.
     void typeAge(const QString &text) const
     {
-        window->p_age->setFocus();
-        window->p_age->setText(QString());
+        ui->p_age->setFocus();
+        ui->p_age->setText(QString());
         if (!text.isEmpty())
-            QTest::keyClicks(window->p_age, text);
+            QTest::keyClicks(ui->p_age, text);
     }
     // Sets the age as a finished entry: typed, then the focus leaves the field.
     void setAge(int age) const
     {
         typeAge(QString::number(age));
-        window->p_name->setFocus();
-        window->p_age->clearFocus();
+        ui->p_name->setFocus();
+        ui->p_age->clearFocus();
     }
-    void setSex(int item) const { click(window->sexe->item(item)); }
+    void setSex(int item) const { click(ui->sexe->item(item)); }
 
     static void click(QAbstractButton *button)
     {
@@ -55,18 +57,18 @@ public:
     // Opens a site page through its synthesis button, as a user would.
     void openPage(int pageIndex) const
     {
-        window->PageControl1->setCurrentIndex(0);
-        click(window->siteButtons[size_t(pageIndex - 1)]);
-        QCOMPARE(window->PageControl1->currentIndex(), pageIndex);
+        ui->PageControl1->setCurrentIndex(0);
+        click(ui->siteButtons[size_t(pageIndex - 1)]);
+        QCOMPARE(ui->PageControl1->currentIndex(), pageIndex);
     }
-    void validate() const { click(window->SpeedButton1); }
+    void validate() const { click(ui->SpeedButton1); }
 
-    QString mirror(int pageIndex) const { return window->mirrors[size_t(pageIndex - 1)]->text(); }
+    QString mirror(int pageIndex) const { return ui->mirrors[size_t(pageIndex - 1)]->text(); }
     QStringList advice(int pageIndex) const
     {
-        return window->sitePage(pageIndex)->adviceMemo()->lines();
+        return ui->sitePage(pageIndex)->adviceMemo()->lines();
     }
-    QString verdict(int pageIndex) const { return window->sitePage(pageIndex)->verdict(); }
+    QString verdict(int pageIndex) const { return ui->sitePage(pageIndex)->verdict(); }
     int errorCount() const
     {
         int count = 0;
@@ -77,6 +79,7 @@ public:
 
     QList<toolkit::MessageRecord> messages;
     std::unique_ptr<app::Tzal_main> window;
+    std::unique_ptr<WindowParts> ui;
 };
 
 } // namespace zal::testing

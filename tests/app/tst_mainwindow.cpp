@@ -46,26 +46,26 @@ void TstMainWindow::startUpState()
 {
     MainWindowFixture f;
     QCOMPARE(f->windowTitle(), QStringLiteral("Zal 1.9.0"));
-    QCOMPARE(f->PageControl1->currentIndex(), 0);
-    QCOMPARE(f->PageControl1->count(), 8);
-    QVERIFY(!f->SpeedButton1->isVisible());
-    QVERIFY(!f->SpeedButton2->isVisible());
-    QCOMPARE(f->DateTimePicker1->date(), QDate::currentDate());
-    QVERIFY(f->p_name->text().isEmpty());
-    QCOMPARE(f->sexe->itemIndex(), 0);
-    QCOMPARE(f->p_age->text(), QStringLiteral("50"));
-    QCOMPARE(f->sbar->panelText(0), QStringLiteral("Homme"));
-    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 50 ans"));
+    QCOMPARE(f.ui->PageControl1->currentIndex(), 0);
+    QCOMPARE(f.ui->PageControl1->count(), 8);
+    QVERIFY(!f.ui->SpeedButton1->isVisible());
+    QVERIFY(!f.ui->SpeedButton2->isVisible());
+    QCOMPARE(f.ui->DateTimePicker1->date(), QDate::currentDate());
+    QVERIFY(f.ui->p_name->text().isEmpty());
+    QCOMPARE(f.ui->sexe->itemIndex(), 0);
+    QCOMPARE(f.ui->p_age->text(), QStringLiteral("50"));
+    QCOMPARE(f.ui->sbar->panelText(0), QStringLiteral("Homme"));
+    QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : 50 ans"));
 
     const QStringList tabs = { QStringLiteral("S&ynthèse"), QStringLiteral("&Prostate"),
         QStringLiteral("&Epithéliomas"), QStringLiteral("&Mélanomes"),
         QStringLiteral("&Bouche et OroPharynx"), QStringLiteral("&Colo - Rectal"),
         QStringLiteral("Col &utérus"), QStringLiteral("&Sein") };
     for (int i = 0; i < tabs.size(); ++i)
-        QCOMPARE(f->PageControl1->tabText(i), tabs.at(i));
-    QVERIFY(f->PageControl1->isTabVisible(1));
-    QVERIFY(!f->PageControl1->isTabVisible(6));
-    QVERIFY(!f->PageControl1->isTabVisible(7));
+        QCOMPARE(f.ui->PageControl1->tabText(i), tabs.at(i));
+    QVERIFY(f.ui->PageControl1->isTabVisible(1));
+    QVERIFY(!f.ui->PageControl1->isTabVisible(6));
+    QVERIFY(!f.ui->PageControl1->isTabVisible(7));
 
     // The first refresh's defaults for a man of 50.
     QCOMPARE(f.verdict(1), kNotConcerned);
@@ -77,29 +77,30 @@ void TstMainWindow::startUpState()
     QCOMPARE(f.verdict(7), QStringLiteral("A déterminer"));
     QCOMPARE(f.mirror(1), kNotConcerned);
     QVERIFY(f.mirror(6).isEmpty() && f.mirror(7).isEmpty());
-    QVERIFY(f->TabSheet1->pcb0->isChecked() && f->TabSheet1->pcb1->isEnabled());
-    QVERIFY(f->TabSheet4->colo_q0->isChecked());
-    QVERIFY(f->TabSheet6->sein_q0->isChecked() && f->TabSheet6->sein_q1->isEnabled());
-    QVERIFY(!f->TabSheet3->orl_q0->isChecked() && !f->TabSheet3->tabac->isEnabled());
-    QVERIFY(f->siteButtons[0]->isEnabled());
-    QVERIFY(!f->siteButtons[5]->isEnabled() && !f->siteButtons[6]->isEnabled());
+    QVERIFY(f.ui->TabSheet1->pcb0->isChecked() && f.ui->TabSheet1->pcb1->isEnabled());
+    QVERIFY(f.ui->TabSheet4->colo_q0->isChecked());
+    QVERIFY(f.ui->TabSheet6->sein_q0->isChecked() && f.ui->TabSheet6->sein_q1->isEnabled());
+    QVERIFY(!f.ui->TabSheet3->orl_q0->isChecked() && !f.ui->TabSheet3->tabac->isEnabled());
+    QVERIFY(f.ui->siteButtons[0]->isEnabled());
+    QVERIFY(!f.ui->siteButtons[5]->isEnabled() && !f.ui->siteButtons[6]->isEnabled());
     QVERIFY(f.messages.isEmpty());
 }
 
 void TstMainWindow::menuEntries()
 {
     MainWindowFixture f;
-    QVERIFY(!f->Charger1->isEnabled());
-    QVERIFY(!f->Sauver1->isEnabled());
-    for (QAction *action : { f->Pressepapier1, f->Imprimer1, f->Quitter1, f->Aide1, f->Infos1 })
+    QVERIFY(!f.ui->Charger1->isEnabled());
+    QVERIFY(!f.ui->Sauver1->isEnabled());
+    for (QAction *action :
+        { f.ui->Pressepapier1, f.ui->Imprimer1, f.ui->Quitter1, f.ui->Aide1, f.ui->Infos1 })
         QVERIFY(action->isEnabled());
-    QCOMPARE(f->Charger1->text(), QStringLiteral("&Charger"));
-    QCOMPARE(f->Sauver1->text(), QStringLiteral("&Enregistrer"));
-    QCOMPARE(f->OpenDialog1.defaultSuffix, QStringLiteral("zal"));
-    QCOMPARE(f->SaveDialog1.filter, QStringLiteral("ZAL (*.zal)"));
-    QVERIFY(f->OpenDialog1.initialDir.endsWith(QLatin1Char('/')));
+    QCOMPARE(f.ui->Charger1->text(), QStringLiteral("&Charger"));
+    QCOMPARE(f.ui->Sauver1->text(), QStringLiteral("&Enregistrer"));
+    QCOMPARE(f->openDialogSettings().defaultSuffix, QStringLiteral("zal"));
+    QCOMPARE(f->saveDialogSettings().filter, QStringLiteral("ZAL (*.zal)"));
+    QVERIFY(f->openDialogSettings().initialDir.endsWith(QLatin1Char('/')));
     QVERIFY(f->isVisible());
-    f->Quitter1->trigger();
+    f.ui->Quitter1->trigger();
     QVERIFY(!f->isVisible());
 }
 
@@ -116,10 +117,10 @@ void TstMainWindow::prostateAverageRiskAfterValider()
 {
     MainWindowFixture f;
     f.setAge(51);
-    QVERIFY(f->ZAL1->pros_a2->isChecked() && f->ZAL1->pros_a3->isEnabled());
+    QVERIFY(f.ui->ZAL1->pros_a2->isChecked() && f.ui->ZAL1->pros_a3->isEnabled());
     QCOMPARE(f.verdict(1), QStringLiteral("A déterminer"));
     f.openPage(1);
-    QVERIFY(f->SpeedButton1->isVisible());
+    QVERIFY(f.ui->SpeedButton1->isVisible());
     f.validate();
     QCOMPARE(f.verdict(1), QStringLiteral("Groupe à risque moyen"));
     QCOMPARE(f.advice(1), kProstateAverageLines);
@@ -127,7 +128,7 @@ void TstMainWindow::prostateAverageRiskAfterValider()
     f.validate();
     QCOMPARE(f.advice(1), kProstateAverageLines);
 
-    f.click(f->ZAL1->pros_a3);
+    f.click(f.ui->ZAL1->pros_a3);
     QCOMPARE(f.verdict(1), QStringLiteral("Groupe à risque moyen")); // nothing until "Valider"
     f.validate();
     QCOMPARE(f.verdict(1), kNotConcerned);
@@ -140,10 +141,10 @@ void TstMainWindow::prostateAgeButtonsFollowTheAge()
     MainWindowFixture f;
     f.setAge(45);
     f.openPage(1);
-    QTest::mouseClick(f->ZAL1->pros_a2, Qt::LeftButton, {}, QPoint(6, 8));
-    QVERIFY(f->ZAL1->pros_a1->isChecked());
-    QVERIFY(!f->ZAL1->pros_a2->isChecked());
-    QVERIFY(!f->ZAL1->pros_a3->isEnabled());
+    QTest::mouseClick(f.ui->ZAL1->pros_a2, Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(f.ui->ZAL1->pros_a1->isChecked());
+    QVERIFY(!f.ui->ZAL1->pros_a2->isChecked());
+    QVERIFY(!f.ui->ZAL1->pros_a3->isEnabled());
 }
 
 void TstMainWindow::skinPageEvaluatesFactors()
@@ -157,20 +158,20 @@ void TstMainWindow::skinPageEvaluatesFactors()
         (QStringList { QStringLiteral("Inspection de la peau"),
             QStringLiteral("Périodicité : tous les 10 ans"),
             QStringLiteral("Limite fixée à 70 ans") }));
-    f.click(f->TabSheet1->pcb6);
+    f.click(f.ui->TabSheet1->pcb6);
     f.validate();
     QCOMPARE(f.verdict(2), QStringLiteral("Groupe à risque majoré"));
     QCOMPARE(f.advice(2).size(), 6);
     QCOMPARE(f.advice(2).at(3), QStringLiteral("Si dépistage positif : "));
     QCOMPARE(f.mirror(2), QStringLiteral("Groupe à risque majoré"));
-    QVERIFY(f->TabSheet1->riskPanel()->toolTip().startsWith(QStringLiteral("Décidé par : ")));
+    QVERIFY(f.ui->TabSheet1->riskPanel()->toolTip().startsWith(QStringLiteral("Décidé par : ")));
     QVERIFY(
-        f->TabSheet1->riskPanel()->toolTip().contains(QStringLiteral("Activités de plein air")));
-    QCOMPARE(f->mirrors[1]->toolTip(), f->TabSheet1->riskPanel()->toolTip());
+        f.ui->TabSheet1->riskPanel()->toolTip().contains(QStringLiteral("Activités de plein air")));
+    QCOMPARE(f.ui->mirrors[1]->toolTip(), f.ui->TabSheet1->riskPanel()->toolTip());
 
     // At 40 the factors are greyed out but a tick left from before still counts.
     f.setAge(40);
-    QVERIFY(!f->TabSheet1->pcb6->isEnabled() && f->TabSheet1->pcb6->isChecked());
+    QVERIFY(!f.ui->TabSheet1->pcb6->isEnabled() && f.ui->TabSheet1->pcb6->isChecked());
     f.openPage(2);
     f.validate();
     QCOMPARE(f.verdict(2), QStringLiteral("Groupe à risque majoré"));
@@ -184,14 +185,14 @@ void TstMainWindow::skinAgeBoxCannotBeClicked()
 {
     MainWindowFixture f;
     f.openPage(2);
-    f.click(f->TabSheet1->pcb0);
-    QVERIFY(f->TabSheet1->pcb0->isChecked());
-    QVERIFY(f->TabSheet1->pcb1->isEnabled());
+    f.click(f.ui->TabSheet1->pcb0);
+    QVERIFY(f.ui->TabSheet1->pcb0->isChecked());
+    QVERIFY(f.ui->TabSheet1->pcb1->isEnabled());
     f.setAge(30);
     f.openPage(2);
-    f.click(f->TabSheet1->pcb0);
-    QVERIFY(!f->TabSheet1->pcb0->isChecked());
-    QVERIFY(!f->TabSheet1->pcb1->isEnabled());
+    f.click(f.ui->TabSheet1->pcb0);
+    QVERIFY(!f.ui->TabSheet1->pcb0->isChecked());
+    QVERIFY(!f.ui->TabSheet1->pcb1->isEnabled());
 }
 
 void TstMainWindow::skinEmptiedAgeClearsMemoAndKeepsVerdict()
@@ -219,11 +220,11 @@ void TstMainWindow::melanomaPageEvaluatesFindings()
     QCOMPARE(f.verdict(3), kNotConcerned);
     QCOMPARE(f.advice(3).size(), 3);
     f.openPage(3);
-    QVERIFY(!f->SpeedButton1->isVisible()); // a "Non concerné" page hides "Valider" on entry
+    QVERIFY(!f.ui->SpeedButton1->isVisible()); // a "Non concerné" page hides "Valider" on entry
     f->raz_mela();
     f.openPage(3);
-    f.click(f->TabSheet2->mela3);
-    f.click(f->TabSheet2->mela4);
+    f.click(f.ui->TabSheet2->mela3);
+    f.click(f.ui->TabSheet2->mela4);
     f.validate();
     QCOMPARE(f.verdict(3), QStringLiteral("Groupe à risque majoré"));
     QCOMPARE(f.advice(3).first(),
@@ -236,18 +237,18 @@ void TstMainWindow::mouthPageEvaluatesAnswers()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(4);
-    f.click(f->TabSheet3->tabac->item(1));
-    f.click(f->TabSheet3->orl_q2->item(0));
+    f.click(f.ui->TabSheet3->tabac->item(1));
+    f.click(f.ui->TabSheet3->orl_q2->item(0));
     f.validate();
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque majoré"));
     QCOMPARE(f.advice(4).last(), QStringLiteral("Périodicité : annuelle"));
-    f.click(f->TabSheet3->orl_q2->item(1));
+    f.click(f.ui->TabSheet3->orl_q2->item(1));
     f.validate();
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque important"));
     QCOMPARE(f.advice(4).size(), 4);
     QCOMPARE(f.mirror(4), QStringLiteral("Groupe à risque important"));
-    f.click(f->TabSheet3->orl_q0);
-    QVERIFY(f->TabSheet3->orl_q0->isChecked()); // shows the age, whatever the click
+    f.click(f.ui->TabSheet3->orl_q0);
+    QVERIFY(f.ui->TabSheet3->orl_q0->isChecked()); // shows the age, whatever the click
 }
 
 void TstMainWindow::mouthUnansweredDoesNothing()
@@ -255,7 +256,7 @@ void TstMainWindow::mouthUnansweredDoesNothing()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(4);
-    f.click(f->TabSheet3->tabac->item(0));
+    f.click(f.ui->TabSheet3->tabac->item(0));
     f.validate();
     QCOMPARE(f.verdict(4), QStringLiteral("A déterminer"));
     QVERIFY(f.advice(4).isEmpty());
@@ -267,13 +268,13 @@ void TstMainWindow::mouthEmptiedAgeChangesNothing()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(4);
-    f.click(f->TabSheet3->tabac->item(0));
-    f.click(f->TabSheet3->orl_q2->item(0));
+    f.click(f.ui->TabSheet3->tabac->item(0));
+    f.click(f.ui->TabSheet3->orl_q2->item(0));
     f.validate();
     const QStringList lines = f.advice(4);
     f.typeAge(QString());
     f.openPage(4);
-    f.click(f->TabSheet3->tabac->item(1));
+    f.click(f.ui->TabSheet3->tabac->item(1));
     f.validate();
     QCOMPARE(f.errorCount(), 1);
     QCOMPARE(f.advice(4), lines);
@@ -285,11 +286,11 @@ void TstMainWindow::mouthTobaccoMirrorFollowsLastAnswer()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(4);
-    f.click(f->TabSheet3->tabac->item(1));
-    QVERIFY(f->TabSheet3->orl_q1->isChecked());
-    f.click(f->TabSheet3->tabac->item(0));
-    QVERIFY(!f->TabSheet3->orl_q1->isChecked());
-    QVERIFY(!f->TabSheet3->orl_q1->isVisible());
+    f.click(f.ui->TabSheet3->tabac->item(1));
+    QVERIFY(f.ui->TabSheet3->orl_q1->isChecked());
+    f.click(f.ui->TabSheet3->tabac->item(0));
+    QVERIFY(!f.ui->TabSheet3->orl_q1->isChecked());
+    QVERIFY(!f.ui->TabSheet3->orl_q1->isVisible());
 }
 
 void TstMainWindow::colorectalPageEvaluatesHistory()
@@ -297,17 +298,17 @@ void TstMainWindow::colorectalPageEvaluatesHistory()
     MainWindowFixture f;
     f.setAge(45);
     f.openPage(5);
-    QVERIFY(!f->TabSheet4->colo_q0->isChecked());
+    QVERIFY(!f.ui->TabSheet4->colo_q0->isChecked());
     f.validate();
     QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque moyen"));
     QCOMPARE(f.advice(5).count(QStringLiteral("Périodicité : annuelle")), 2);
-    f.click(f->TabSheet4->colo_q3);
-    f.click(f->TabSheet4->colo_q1);
+    f.click(f.ui->TabSheet4->colo_q3);
+    f.click(f.ui->TabSheet4->colo_q1);
     f.validate();
     QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque important"));
     QCOMPARE(f.mirror(5), QStringLiteral("Groupe à risque important"));
-    f.click(f->TabSheet4->colo_q0);
-    QVERIFY(!f->TabSheet4->colo_q0->isChecked());
+    f.click(f.ui->TabSheet4->colo_q0);
+    QVERIFY(!f.ui->TabSheet4->colo_q0->isChecked());
 }
 
 void TstMainWindow::colorectalEmptiedAgeChangesNothing()
@@ -318,7 +319,7 @@ void TstMainWindow::colorectalEmptiedAgeChangesNothing()
     const QStringList lines = f.advice(5);
     f.typeAge(QString());
     f.openPage(5);
-    f.click(f->TabSheet4->colo_q3);
+    f.click(f.ui->TabSheet4->colo_q3);
     f.validate();
     QCOMPARE(f.errorCount(), 1);
     QCOMPARE(f.advice(5), lines);
@@ -330,11 +331,11 @@ void TstMainWindow::colorectalGynaecologicalBoxKeptForAMan()
     MainWindowFixture f;
     f.setSex(1);
     f.openPage(5);
-    f.click(f->TabSheet4->colo_q2);
-    f->PageControl1->setCurrentIndex(0);
+    f.click(f.ui->TabSheet4->colo_q2);
+    f.ui->PageControl1->setCurrentIndex(0);
     f.setSex(0);
-    QVERIFY(!f->TabSheet4->colo_q2->isEnabled());
-    QVERIFY(f->TabSheet4->colo_q2->isChecked());
+    QVERIFY(!f.ui->TabSheet4->colo_q2->isEnabled());
+    QVERIFY(f.ui->TabSheet4->colo_q2->isChecked());
     f.openPage(5);
     f.validate();
     QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque majoré"));
@@ -345,17 +346,17 @@ void TstMainWindow::cervixPageEvaluatesAndKeepsGreyedAnswers()
     MainWindowFixture f;
     f.setSex(1);
     f.openPage(6);
-    f.click(f->TabSheet5->ut_q1);
-    QVERIFY(f->TabSheet5->ut_q2->isEnabled());
+    f.click(f.ui->TabSheet5->ut_q1);
+    QVERIFY(f.ui->TabSheet5->ut_q2->isEnabled());
     f.validate();
     QCOMPARE(f.verdict(6), QStringLiteral("Groupe à risque moyen"));
     QCOMPARE(f.advice(6).first(), QStringLiteral("à partir du début de l'activité sexuelle"));
-    f.click(f->TabSheet5->ut_q2->item(1));
-    f.click(f->TabSheet5->ut_q4);
-    f.click(f->TabSheet5->ut_q1);
-    QVERIFY(!f->TabSheet5->ut_q2->isEnabled() && !f->TabSheet5->ut_q4->isEnabled());
-    QCOMPARE(f->TabSheet5->ut_q2->itemIndex(), 1);
-    QVERIFY(f->TabSheet5->ut_q4->isChecked());
+    f.click(f.ui->TabSheet5->ut_q2->item(1));
+    f.click(f.ui->TabSheet5->ut_q4);
+    f.click(f.ui->TabSheet5->ut_q1);
+    QVERIFY(!f.ui->TabSheet5->ut_q2->isEnabled() && !f.ui->TabSheet5->ut_q4->isEnabled());
+    QCOMPARE(f.ui->TabSheet5->ut_q2->itemIndex(), 1);
+    QVERIFY(f.ui->TabSheet5->ut_q4->isChecked());
     f.validate();
     QCOMPARE(f.verdict(6), kNotConcerned);
     QCOMPARE(f.mirror(6), kNotConcerned);
@@ -367,11 +368,11 @@ void TstMainWindow::breastPageEvaluatesAndForcesEarlyPregnancy()
     f.setSex(1);
     f.setAge(30);
     f.openPage(7);
-    f.click(f->TabSheet6->sein_q1);
-    QVERIFY(f->TabSheet6->sein_q2->isEnabled());
-    QCOMPARE(f->TabSheet6->sein_q2->itemIndex(), 1);
-    f.click(f->TabSheet6->sein_q2->item(0));
-    QCOMPARE(f->TabSheet6->sein_q2->itemIndex(), 1); // under 35 "1ère après 35 ans" cannot stay
+    f.click(f.ui->TabSheet6->sein_q1);
+    QVERIFY(f.ui->TabSheet6->sein_q2->isEnabled());
+    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), 1);
+    f.click(f.ui->TabSheet6->sein_q2->item(0));
+    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), 1); // under 35 "1ère après 35 ans" cannot stay
     f.validate();
     QCOMPARE(f.verdict(7), QStringLiteral("Groupe à rique moyen"));
     QCOMPARE(f.advice(7),
@@ -379,9 +380,9 @@ void TstMainWindow::breastPageEvaluatesAndForcesEarlyPregnancy()
             QStringLiteral("Examen médical"), QStringLiteral("Périodicité : annuelle"),
             QString() }));
     QCOMPARE(f.mirror(7), QStringLiteral("Groupe à rique moyen"));
-    f.click(f->TabSheet6->sein_q1);
-    QVERIFY(!f->TabSheet6->sein_q2->isEnabled());
-    QCOMPARE(f->TabSheet6->sein_q2->itemIndex(), -1);
+    f.click(f.ui->TabSheet6->sein_q1);
+    QVERIFY(!f.ui->TabSheet6->sein_q2->isEnabled());
+    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), -1);
 }
 
 void TstMainWindow::validerTwiceNeverDoublesLines_data()
@@ -406,11 +407,11 @@ void TstMainWindow::validerTwiceNeverDoublesLines()
     f.setAge(60);
     f.openPage(page);
     if (page == 4) {
-        f.click(f->TabSheet3->tabac->item(0));
-        f.click(f->TabSheet3->orl_q2->item(0));
+        f.click(f.ui->TabSheet3->tabac->item(0));
+        f.click(f.ui->TabSheet3->orl_q2->item(0));
     }
     if (page == 6)
-        f.click(f->TabSheet5->ut_q1);
+        f.click(f.ui->TabSheet5->ut_q1);
     f.validate();
     const QStringList once = f.advice(page);
     QVERIFY(!once.isEmpty());

@@ -67,20 +67,20 @@ void TstProfile::ageThresholds()
     MainWindowFixture f;
     f.setSex(1);
     f.setAge(age);
-    QCOMPARE(f->TabSheet1->pcb0->isChecked(), over40);
-    for (auto *box : f->TabSheet1->factorBoxes())
+    QCOMPARE(f.ui->TabSheet1->pcb0->isChecked(), over40);
+    for (auto *box : f.ui->TabSheet1->factorBoxes())
         QCOMPARE(box->isEnabled(), over40);
-    QCOMPARE(f->TabSheet4->colo_q0->isChecked(), over45);
-    QCOMPARE(f->TabSheet3->orl_q0->isChecked(), over50);
-    QCOMPARE(f->TabSheet3->tabac->isEnabled(), over50);
-    QCOMPARE(f->TabSheet3->orl_q5->isEnabled(), over50);
+    QCOMPARE(f.ui->TabSheet4->colo_q0->isChecked(), over45);
+    QCOMPARE(f.ui->TabSheet3->orl_q0->isChecked(), over50);
+    QCOMPARE(f.ui->TabSheet3->tabac->isEnabled(), over50);
+    QCOMPARE(f.ui->TabSheet3->orl_q5->isEnabled(), over50);
     QCOMPARE(f.verdict(4), over50 ? kToBeDetermined : kNotConcerned);
-    QCOMPARE(f->TabSheet6->sein_q0->isChecked(), over35);
+    QCOMPARE(f.ui->TabSheet6->sein_q0->isChecked(), over35);
     QCOMPARE(f.verdict(7), breast);
     QCOMPARE(f.mirror(7), breast);
-    QCOMPARE(f->ZAL1->pros_a2->isChecked(), over50);
+    QCOMPARE(f.ui->ZAL1->pros_a2->isChecked(), over50);
     QCOMPARE(f.verdict(1), over50 ? kToBeDetermined : kNotConcerned);
-    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : %1 ans").arg(age));
+    QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : %1 ans").arg(age));
     if (age == 24)
         QCOMPARE(f.advice(7), QStringList { kNoScreening });
     QCOMPARE(f.errorCount(), 0);
@@ -92,8 +92,8 @@ void TstProfile::breastQuestionsStayOpenOnceOpened()
     f.setSex(1);
     f.setAge(25);
     // Opened at start by the default age of 50, they stay open.
-    QVERIFY(f->TabSheet6->sein_q1->isEnabled());
-    QVERIFY(f->TabSheet6->sein_q3->isEnabled() && f->TabSheet6->sein_q4->isEnabled());
+    QVERIFY(f.ui->TabSheet6->sein_q1->isEnabled());
+    QVERIFY(f.ui->TabSheet6->sein_q3->isEnabled() && f.ui->TabSheet6->sein_q4->isEnabled());
 }
 
 void TstProfile::earlyPregnancySelectedUnder35()
@@ -101,35 +101,35 @@ void TstProfile::earlyPregnancySelectedUnder35()
     MainWindowFixture f;
     f.setSex(1);
     f.setAge(34);
-    QCOMPARE(f->TabSheet6->sein_q2->itemIndex(), 1);
+    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), 1);
     f.setAge(50);
-    QCOMPARE(f->TabSheet6->sein_q2->itemIndex(), 1); // 35 and over leave it as it was
+    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), 1); // 35 and over leave it as it was
 }
 
 void TstProfile::switchingSexBothWays()
 {
     MainWindowFixture f;
-    f->TabSheet4->colo_q2->setChecked(true);
+    f.ui->TabSheet4->colo_q2->setChecked(true);
     f.setSex(1);
-    QVERIFY(!f->PageControl1->isTabVisible(1));
-    QVERIFY(f->PageControl1->isTabVisible(6) && f->PageControl1->isTabVisible(7));
-    QVERIFY(f->TabSheet4->colo_q2->isEnabled());
-    QVERIFY(!f->siteButtons[0]->isEnabled());
-    QVERIFY(f->siteButtons[5]->isEnabled() && f->siteButtons[6]->isEnabled());
+    QVERIFY(!f.ui->PageControl1->isTabVisible(1));
+    QVERIFY(f.ui->PageControl1->isTabVisible(6) && f.ui->PageControl1->isTabVisible(7));
+    QVERIFY(f.ui->TabSheet4->colo_q2->isEnabled());
+    QVERIFY(!f.ui->siteButtons[0]->isEnabled());
+    QVERIFY(f.ui->siteButtons[5]->isEnabled() && f.ui->siteButtons[6]->isEnabled());
     QVERIFY(f.mirror(1).isEmpty());
     QCOMPARE(f.mirror(6), kToBeDetermined);
-    QCOMPARE(f->sbar->panelText(0), QStringLiteral("Femme"));
+    QCOMPARE(f.ui->sbar->panelText(0), QStringLiteral("Femme"));
 
     f.setSex(0);
-    QVERIFY(f->PageControl1->isTabVisible(1));
-    QVERIFY(!f->PageControl1->isTabVisible(6) && !f->PageControl1->isTabVisible(7));
-    QVERIFY(!f->TabSheet4->colo_q2->isEnabled());
-    QVERIFY(f->TabSheet4->colo_q2->isChecked());
-    QVERIFY(f->siteButtons[0]->isEnabled());
-    QVERIFY(!f->siteButtons[5]->isEnabled() && !f->siteButtons[6]->isEnabled());
+    QVERIFY(f.ui->PageControl1->isTabVisible(1));
+    QVERIFY(!f.ui->PageControl1->isTabVisible(6) && !f.ui->PageControl1->isTabVisible(7));
+    QVERIFY(!f.ui->TabSheet4->colo_q2->isEnabled());
+    QVERIFY(f.ui->TabSheet4->colo_q2->isChecked());
+    QVERIFY(f.ui->siteButtons[0]->isEnabled());
+    QVERIFY(!f.ui->siteButtons[5]->isEnabled() && !f.ui->siteButtons[6]->isEnabled());
     QVERIFY(f.mirror(6).isEmpty() && f.mirror(7).isEmpty());
     QCOMPARE(f.mirror(1), kNotConcerned);
-    QCOMPARE(f->sbar->panelText(0), QStringLiteral("Homme"));
+    QCOMPARE(f.ui->sbar->panelText(0), QStringLiteral("Homme"));
 }
 
 void TstProfile::whichVerdictsSurviveARefresh()
@@ -142,11 +142,11 @@ void TstProfile::whichVerdictsSurviveARefresh()
     f.openPage(3);
     f.validate();
     f.openPage(4);
-    f.click(f->TabSheet3->tabac->item(1));
-    f.click(f->TabSheet3->orl_q2->item(1));
+    f.click(f.ui->TabSheet3->tabac->item(1));
+    f.click(f.ui->TabSheet3->orl_q2->item(1));
     f.validate();
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque important"));
-    f->PageControl1->setCurrentIndex(0);
+    f.ui->PageControl1->setCurrentIndex(0);
 
     f.setAge(61);
     QCOMPARE(f.verdict(1), kToBeDetermined); // the prostate is always re-set
@@ -165,8 +165,8 @@ void TstProfile::typing150BringsTheAgeTo120()
 {
     MainWindowFixture f;
     f.typeAge(QStringLiteral("150"));
-    QCOMPARE(f->p_age->text(), QStringLiteral("120"));
-    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 120 ans"));
+    QCOMPARE(f.ui->p_age->text(), QStringLiteral("120"));
+    QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : 120 ans"));
     QCOMPARE(f.errorCount(), 0);
 }
 
@@ -180,23 +180,23 @@ void TstProfile::typing60ForAWomanKeepsTheBreastVerdict()
     const QString evaluated = f.verdict(7);
     QVERIFY(evaluated != kNotConcerned);
     const QStringList lines = f.advice(7);
-    f->PageControl1->setCurrentIndex(0);
+    f.ui->PageControl1->setCurrentIndex(0);
     f.typeAge(QStringLiteral("60"));
     QCOMPARE(f.verdict(7), evaluated);
     QCOMPARE(f.advice(7), lines);
     QCOMPARE(f.verdict(4), kToBeDetermined);
-    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 60 ans"));
+    QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : 60 ans"));
 }
 
 void TstProfile::partialAgeIsRaisedWhenFocusLeaves()
 {
     MainWindowFixture f;
     f.typeAge(QStringLiteral("6"));
-    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 50 ans")); // not refreshed yet
-    f->p_name->setFocus();
-    QTRY_COMPARE(f->p_age->text(), QStringLiteral("18"));
-    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : 18 ans"));
-    QVERIFY(!f->TabSheet1->pcb0->isChecked());
+    QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : 50 ans")); // not refreshed yet
+    f.ui->p_name->setFocus();
+    QTRY_COMPARE(f.ui->p_age->text(), QStringLiteral("18"));
+    QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : 18 ans"));
+    QVERIFY(!f.ui->TabSheet1->pcb0->isChecked());
 }
 
 void TstProfile::emptiedAgeThenSexChangeGivesOneBox()
@@ -208,10 +208,12 @@ void TstProfile::emptiedAgeThenSexChangeGivesOneBox()
     QCOMPARE(f.errorCount(), 1);
     QCOMPARE(f.messages.last().text, QStringLiteral("'' n'est pas une valeur entière correcte."));
     QCOMPARE(f.messages.last().title, QStringLiteral("ZAL"));
-    // sexeClick's own steps are done; the refresh is not.
-    QVERIFY(!f->siteButtons[0]->isEnabled());
+    // sexeClick's own steps are done, the tabs following the sex among them; the refresh is not.
+    QVERIFY(!f.ui->siteButtons[0]->isEnabled());
     QVERIFY(f.mirror(1).isEmpty());
-    QVERIFY(f->PageControl1->isTabVisible(1));
+    QVERIFY(!f.ui->PageControl1->isTabVisible(1));
+    QVERIFY(f.ui->PageControl1->isTabVisible(6));
+    QVERIFY(f.ui->PageControl1->isTabVisible(7));
 }
 
 void TstProfile::unreadableAgeGivesOneBoxPerAction()
@@ -219,8 +221,8 @@ void TstProfile::unreadableAgeGivesOneBoxPerAction()
     MainWindowFixture f;
     f.typeAge(QStringLiteral("abc"));
     QCOMPARE(f.errorCount(), 3); // one per keystroke, each a text that is not an age
-    f->p_name->setFocus();
-    QCOMPARE(f->p_age->text(), QStringLiteral("abc"));
+    f.ui->p_name->setFocus();
+    QCOMPARE(f.ui->p_age->text(), QStringLiteral("abc"));
     QCOMPARE(f.errorCount(), 3);
     f->repaint();
     QApplication::processEvents();
@@ -231,13 +233,13 @@ void TstProfile::buttonsShowOnEnteringAPage()
 {
     MainWindowFixture f;
     f.openPage(4); // mouth at 50: "Non concerné"
-    QVERIFY(!f->SpeedButton1->isVisible() && !f->SpeedButton2->isVisible());
+    QVERIFY(!f.ui->SpeedButton1->isVisible() && !f.ui->SpeedButton2->isVisible());
     f.openPage(2);
-    QVERIFY(f->SpeedButton1->isVisible() && f->SpeedButton2->isVisible());
-    f->PageControl1->setCurrentIndex(0);
-    QVERIFY(!f->SpeedButton1->isVisible() && !f->SpeedButton2->isVisible());
-    f->PageControl1->setCurrentIndex(3); // as a user selecting the tab
-    QVERIFY(f->SpeedButton1->isVisible());
+    QVERIFY(f.ui->SpeedButton1->isVisible() && f.ui->SpeedButton2->isVisible());
+    f.ui->PageControl1->setCurrentIndex(0);
+    QVERIFY(!f.ui->SpeedButton1->isVisible() && !f.ui->SpeedButton2->isVisible());
+    f.ui->PageControl1->setCurrentIndex(3); // as a user selecting the tab
+    QVERIFY(f.ui->SpeedButton1->isVisible());
 }
 
 void TstProfile::buttonsKeepStateWhileThePageStaysActive()
@@ -246,9 +248,9 @@ void TstProfile::buttonsKeepStateWhileThePageStaysActive()
     f.openPage(3);
     f.validate(); // melanoma, nothing ticked: "Non concerné"
     QCOMPARE(f.verdict(3), kNotConcerned);
-    QVERIFY(f->SpeedButton1->isVisible());
+    QVERIFY(f.ui->SpeedButton1->isVisible());
     f.openPage(3);
-    QVERIFY(!f->SpeedButton1->isVisible());
+    QVERIFY(!f.ui->SpeedButton1->isVisible());
 }
 
 void TstProfile::pageResets_data()
@@ -268,7 +270,7 @@ void TstProfile::pageResets()
     MainWindowFixture f;
     f.setSex(1);
     f.setAge(60);
-    auto &w = f.main();
+    const auto &w = *f.ui;
     w.TabSheet1->pcb2->setChecked(true);
     w.TabSheet2->mela1->setChecked(true);
     w.TabSheet3->tabac->setItemIndex(1);
@@ -325,52 +327,52 @@ void TstProfile::prostateResetDoesNothing()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(1);
-    f.click(f->ZAL1->pros_a3);
+    f.click(f.ui->ZAL1->pros_a3);
     f.validate();
     const QString verdict = f.verdict(1);
-    f.click(f->SpeedButton2);
+    f.click(f.ui->SpeedButton2);
     QCOMPARE(f.verdict(1), verdict);
-    QVERIFY(!f->ZAL1->pros_a3->isChecked());
+    QVERIFY(!f.ui->ZAL1->pros_a3->isChecked());
 }
 
 void TstProfile::resetAllForAMan()
 {
     MainWindowFixture f;
     f.setSex(1);
-    f->TabSheet5->ut_q1->setChecked(true);
-    f->TabSheet6->sein_q3->setItemIndex(1);
+    f.ui->TabSheet5->ut_q1->setChecked(true);
+    f.ui->TabSheet6->sein_q3->setItemIndex(1);
     f.setSex(0);
-    f->p_name->setText(QStringLiteral("Martin"));
-    f->TabSheet2->mela5->setChecked(true);
+    f.ui->p_name->setText(QStringLiteral("Martin"));
+    f.ui->TabSheet2->mela5->setChecked(true);
     f.openPage(3);
     f.validate();
-    f->PageControl1->setCurrentIndex(0);
-    f.click(f->SpeedButton10);
-    QVERIFY(f->p_name->text().isEmpty());
-    QVERIFY(!f->TabSheet2->mela5->isChecked());
+    f.ui->PageControl1->setCurrentIndex(0);
+    f.click(f.ui->SpeedButton10);
+    QVERIFY(f.ui->p_name->text().isEmpty());
+    QVERIFY(!f.ui->TabSheet2->mela5->isChecked());
     QCOMPARE(f.verdict(3), kToBeDetermined);
     QCOMPARE(f.verdict(4), kNotConcerned); // the refresh re-applies the defaults at 50
-    QVERIFY(f->TabSheet5->ut_q1->isChecked());
-    QCOMPARE(f->TabSheet6->sein_q3->itemIndex(), 1);
-    QCOMPARE(f->p_age->text(), QStringLiteral("50"));
-    QCOMPARE(f->sexe->itemIndex(), 0);
+    QVERIFY(f.ui->TabSheet5->ut_q1->isChecked());
+    QCOMPARE(f.ui->TabSheet6->sein_q3->itemIndex(), 1);
+    QCOMPARE(f.ui->p_age->text(), QStringLiteral("50"));
+    QCOMPARE(f.ui->sexe->itemIndex(), 0);
 }
 
 void TstProfile::resetAllForAWoman()
 {
     MainWindowFixture f;
     f.setSex(1);
-    f->TabSheet5->ut_q1->setChecked(true);
-    f->TabSheet6->sein_q3->setItemIndex(1);
+    f.ui->TabSheet5->ut_q1->setChecked(true);
+    f.ui->TabSheet6->sein_q3->setItemIndex(1);
     f.openPage(6);
     f.validate();
-    f->PageControl1->setCurrentIndex(0);
-    f.click(f->SpeedButton10);
-    QVERIFY(!f->TabSheet5->ut_q1->isChecked());
-    QCOMPARE(f->TabSheet6->sein_q3->itemIndex(), 0);
+    f.ui->PageControl1->setCurrentIndex(0);
+    f.click(f.ui->SpeedButton10);
+    QVERIFY(!f.ui->TabSheet5->ut_q1->isChecked());
+    QCOMPARE(f.ui->TabSheet6->sein_q3->itemIndex(), 0);
     QCOMPARE(f.verdict(6), kToBeDetermined);
     QCOMPARE(f.mirror(6), kToBeDetermined);
-    QCOMPARE(f->sexe->itemIndex(), 1);
+    QCOMPARE(f.ui->sexe->itemIndex(), 1);
 }
 
 QTEST_MAIN(TstProfile)

@@ -28,7 +28,7 @@ QString crlf(const QStringList &lines)
 QString clipboardAfterCopy(const MainWindowFixture &f)
 {
     QGuiApplication::clipboard()->clear();
-    f->Pressepapier1->trigger();
+    f.ui->Pressepapier1->trigger();
     return QGuiApplication::clipboard()->text();
 }
 
@@ -68,7 +68,7 @@ void TstReports::clipboardForAMan()
     f.openPage(1);
     f.validate();
     f.openPage(3);
-    f->TabSheet2->mela1->setChecked(true);
+    f.ui->TabSheet2->mela1->setChecked(true);
     f.validate();
     const QString expected = crlf({
         QStringLiteral("Cancer de la Prostate"),
@@ -165,15 +165,15 @@ void TstReports::printedJobPerSex()
     MainWindowFixture f;
     f.setSex(sex);
     f.openPage(3); // the active tab makes no difference
-    const int active = f->PageControl1->currentIndex();
+    const int active = f.ui->PageControl1->currentIndex();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QPrinter printer;
     zal::report::setUpPdfPrinter(printer, pdf);
     f->printReport(printer);
     QCOMPARE(pdfPageCount(pdf), sheets);
-    QCOMPARE(f->PageControl1->currentIndex(), active);
-    QVERIFY(f->SpeedButton1->isVisible());
+    QCOMPARE(f.ui->PageControl1->currentIndex(), active);
+    QVERIFY(f.ui->SpeedButton1->isVisible());
 }
 
 void TstReports::printDialogCancelledPrintsNothing()
@@ -186,14 +186,14 @@ void TstReports::printDialogCancelledPrintsNothing()
         if (dialog)
             dialog->reject();
     });
-    f->Imprimer1->trigger();
+    f.ui->Imprimer1->trigger();
     QVERIFY(seen);
 }
 
 void TstReports::helpShowsTheTopic()
 {
     MainWindowFixture f;
-    f->Aide1->trigger();
+    f.ui->Aide1->trigger();
     // Either the help window shows the topic, or the file is missing and one message says so.
     auto *browser = f->findChild<QTextBrowser *>();
     if (QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/zal.hlp"))) {
@@ -219,7 +219,7 @@ void TstReports::infosShowsAFreshBoxEachTime()
             boxes.append(box);
             box->close();
         });
-        f->Infos1->trigger();
+        f.ui->Infos1->trigger();
         QVERIFY(!zal::report::zal_infos);
     }
     QCOMPARE(boxes.size(), 2);

@@ -109,7 +109,7 @@ void TstWizardRun::mirrorsFollowTheDialogsOnlyAtTheEnd()
         seenDuringRun
             = { f.mirror(2), f.mirror(3), f.mirror(4), f.mirror(5), f.mirror(6), f.mirror(7) };
     });
-    f.click(f->BitBtn1);
+    f.click(f.ui->BitBtn1);
     QCOMPARE(driver.shown,
         (QStringList { QStringLiteral("qpeau"), QStringLiteral("qorl"), QStringLiteral("qcolo"),
             QStringLiteral("qut"), QStringLiteral("qsein") }));
@@ -120,7 +120,7 @@ void TstWizardRun::mirrorsFollowTheDialogsOnlyAtTheEnd()
     QCOMPARE(f.mirror(4), QStringLiteral("Groupe à risque moyen"));
     for (int page = 2; page <= 7; ++page)
         QCOMPARE(f.mirror(page), f.verdict(page));
-    QVERIFY(f->TabSheet4->colo_q3->isChecked());
+    QVERIFY(f.ui->TabSheet4->colo_q3->isChecked());
     QVERIFY(f.messages.isEmpty());
 }
 
@@ -130,13 +130,13 @@ void TstWizardRun::youngWomanGetsTheBreastVerdictDirectly()
     f.setSex(1);
     f.setAge(25);
     DialogDriver driver([&](QuizDialog &dialog) { f.click(dialog.BitBtn1); });
-    f.click(f->BitBtn1);
+    f.click(f.ui->BitBtn1);
     QCOMPARE(driver.shown.last(), QStringLiteral("qut"));
     QCOMPARE(f.verdict(7), QStringLiteral("Non concernée"));
     QCOMPARE(f.advice(7), QStringList { QStringLiteral("Pas de dépistage proposé") });
     QCOMPARE(f.mirror(7), QStringLiteral("Non concernée"));
     f.openPage(7);
-    QVERIFY(f->SpeedButton1->isVisible()); // "Non concernée" is not "Non concerné"
+    QVERIFY(f.ui->SpeedButton1->isVisible()); // "Non concernée" is not "Non concerné"
 }
 
 // A man of 60 answers the whole questionnaire without a mouse: Space ticks the focused box,
@@ -154,13 +154,13 @@ void TstWizardRun::wholeRunByKeyboard()
         }
         typeKey(&dialog, Qt::Key_Return);
     });
-    f->BitBtn1->setFocus();
-    QTest::keyClick(f->BitBtn1, Qt::Key_Space);
+    f.ui->BitBtn1->setFocus();
+    QTest::keyClick(f.ui->BitBtn1, Qt::Key_Space);
     QCOMPARE(driver.shown,
         (QStringList { QStringLiteral("qpeau"), QStringLiteral("qorl"), QStringLiteral("qcolo") }));
-    QVERIFY(f->TabSheet1->pcb1->isChecked());
+    QVERIFY(f.ui->TabSheet1->pcb1->isChecked());
     QCOMPARE(f.verdict(2), QStringLiteral("Groupe à risque majoré"));
-    QCOMPARE(f->TabSheet3->orl_q2->itemIndex(), 1);
+    QCOMPARE(f.ui->TabSheet3->orl_q2->itemIndex(), 1);
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque majoré"));
     QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque moyen"));
 }
@@ -169,53 +169,53 @@ void TstWizardRun::everyFocusableControlHasAName()
 {
     MainWindowFixture f;
     f.setSex(1);
-    for (int page = 0; page < f->PageControl1->count(); ++page) {
-        f->PageControl1->setCurrentIndex(page);
-        const QStringList unnamed = unnamedFocusableControls(f->PageControl1->widget(page));
+    for (int page = 0; page < f.ui->PageControl1->count(); ++page) {
+        f.ui->PageControl1->setCurrentIndex(page);
+        const QStringList unnamed = unnamedFocusableControls(f.ui->PageControl1->widget(page));
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
     }
     QVERIFY2(unnamedFocusableControls(&f.main()).isEmpty(),
         qPrintable(unnamedFocusableControls(&f.main()).join(u',')));
-    const zal::pages::SitePages pages = f->sitePages();
+    zal::app::Tzal_main &host = f.main();
     std::vector<std::unique_ptr<QuizDialog>> dialogs;
-    dialogs.push_back(std::make_unique<zal::questionnaire::Tqpeau>(pages, &f.main()));
-    dialogs.push_back(std::make_unique<zal::questionnaire::Tqorl>(pages, &f.main()));
-    dialogs.push_back(std::make_unique<zal::questionnaire::Tqcolo>(pages, &f.main()));
-    dialogs.push_back(std::make_unique<zal::questionnaire::Tqut>(pages, &f.main()));
-    dialogs.push_back(std::make_unique<zal::questionnaire::Tqsein>(pages, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqpeau>(host, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqorl>(host, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqcolo>(host, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqut>(host, &f.main()));
+    dialogs.push_back(std::make_unique<zal::questionnaire::Tqsein>(host, &f.main()));
     for (const auto &dialog : dialogs)
         QVERIFY2(unnamedFocusableControls(dialog.get()).isEmpty(),
             qPrintable(unnamedFocusableControls(dialog.get()).join(u',')));
 
     // Verdicts and advice are read by their text: no accessible name may hide it.
     for (int page = 1; page <= 7; ++page) {
-        QVERIFY(f->sitePage(page)->riskPanel()->accessibleName().isEmpty());
+        QVERIFY(f.ui->sitePage(page)->riskPanel()->accessibleName().isEmpty());
         QAccessibleInterface *panel
-            = QAccessible::queryAccessibleInterface(f->sitePage(page)->riskPanel());
+            = QAccessible::queryAccessibleInterface(f.ui->sitePage(page)->riskPanel());
         QCOMPARE(panel->text(QAccessible::Name), f.verdict(page));
     }
-    QCOMPARE(QAccessible::queryAccessibleInterface(f->mirrors[3])->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.ui->mirrors[3])->text(QAccessible::Name),
         QStringLiteral("Bouche & oropharynx"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(f->p_age)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.ui->p_age)->text(QAccessible::Name),
         QStringLiteral("Age (ans)"));
 }
 
 void TstWizardRun::riskPanelsTellWhatDecided()
 {
     MainWindowFixture f;
-    QCOMPARE(f->TabSheet2->riskPanel()->toolTip(), QStringLiteral("Pas encore évalué"));
+    QCOMPARE(f.ui->TabSheet2->riskPanel()->toolTip(), QStringLiteral("Pas encore évalué"));
     f.setAge(60);
     f.openPage(4);
-    f.click(f->TabSheet3->tabac->item(1));
-    f.click(f->TabSheet3->orl_q2->item(1));
+    f.click(f.ui->TabSheet3->tabac->item(1));
+    f.click(f.ui->TabSheet3->orl_q2->item(1));
     f.validate();
-    const QString note = f->TabSheet3->riskPanel()->toolTip();
+    const QString note = f.ui->TabSheet3->riskPanel()->toolTip();
     QCOMPARE(note, QStringLiteral("Décidé par : Tabac : Fumeur ; Alcool : Consommation excessive"));
-    QCOMPARE(f->TabSheet3->riskPanel()->accessibleDescription(), note);
-    QCOMPARE(f->mirrors[3]->toolTip(), note);
+    QCOMPARE(f.ui->TabSheet3->riskPanel()->accessibleDescription(), note);
+    QCOMPARE(f.ui->mirrors[3]->toolTip(), note);
     f.setAge(50); // the refresh's "Non concerné" was decided by no evaluation
-    QCOMPARE(f->TabSheet3->riskPanel()->toolTip(), QStringLiteral("Pas encore évalué"));
-    QCOMPARE(f->mirrors[3]->toolTip(), QStringLiteral("Pas encore évalué"));
+    QCOMPARE(f.ui->TabSheet3->riskPanel()->toolTip(), QStringLiteral("Pas encore évalué"));
+    QCOMPARE(f.ui->mirrors[3]->toolTip(), QStringLiteral("Pas encore évalué"));
 }
 
 QTEST_MAIN(TstWizardRun)

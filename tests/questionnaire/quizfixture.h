@@ -2,17 +2,15 @@
 // and small helpers to answer and inspect the dialogs.
 #pragma once
 
-#include "app/pages/sitepages.h"
 #include "questionnaire/quizcolo.h"
 #include "questionnaire/quizorl.h"
 #include "questionnaire/quizpeau.h"
 #include "questionnaire/quizsein.h"
 #include "questionnaire/quizut.h"
 #include "toolkit/messages.h"
-#include "toolkit/spinedit.h"
+#include "windowparts.h"
 
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
@@ -27,79 +25,59 @@ using toolkit::TRadioGroup;
 inline const QStringList kDialogNames = { QStringLiteral("qpeau"), QStringLiteral("qorl"),
     QStringLiteral("qcolo"), QStringLiteral("qut"), QStringLiteral("qsein") };
 
+// The program's main window, not shown, as the questionnaires' host: its pages receive the
+// dialogs' answers, and its own handlers refresh the profile when the test sets the patient.
 class QuizFixture {
 public:
+    struct Pages {
+        toolkit::TSpinEdit *p_age = nullptr;
+        TRadioGroup *sexe = nullptr; // 0 "Homme", 1 "Femme"
+        pages::ProstatePage *prostate = nullptr;
+        pages::SkinPage *skin = nullptr;
+        pages::MelanomaPage *melanoma = nullptr;
+        pages::MouthPage *mouth = nullptr;
+        pages::ColorectalPage *colorectal = nullptr;
+        pages::CervixPage *cervix = nullptr;
+        pages::BreastPage *breast = nullptr;
+    };
+
     QuizFixture()
+        : ui(window)
     {
         toolkit::setMessageInterceptor(
             [this](const toolkit::MessageRecord &record) { messages.append(record); });
-
-        auto *header = new QWidget;
-        header->setObjectName(QStringLiteral("TabSheet7"));
-        pages.p_age = new toolkit::TSpinEdit(18, 120, 50, header);
-        pages.p_age->setObjectName(QStringLiteral("p_age"));
-        pages.sexe = new TRadioGroup(
-            QStringLiteral("Sexe"), { QStringLiteral("Homme"), QStringLiteral("Femme") }, header);
-        pages.sexe->setObjectName(QStringLiteral("sexe"));
-        pages.sexe->setItemIndex(0);
-        window.addTab(header, QStringLiteral("Synthèse"));
-
-        const pages::PageContext context { pages.p_age, [this] { ++majCount; } };
-        pages.prostate = new pages::ProstatePage(context, nullptr);
-        pages.skin = new pages::SkinPage(context, nullptr);
-        pages.melanoma = new pages::MelanomaPage(context, nullptr);
-        pages.mouth = new pages::MouthPage(context, nullptr);
-        pages.colorectal = new pages::ColorectalPage(context, nullptr);
-        pages.cervix = new pages::CervixPage(context, nullptr);
-        pages.breast = new pages::BreastPage(context, nullptr);
-        for (pages::SitePage *page : sitePages())
-            window.addTab(page, page->objectName());
-
-        QObject::connect(pages.p_age, &toolkit::TSpinEdit::onChange, &window, [this] {
-            ++ageChanges;
-            applyAge();
-        });
-        applyAge();
+        pages = { ui.p_age, ui.sexe, ui.ZAL1, ui.TabSheet1, ui.TabSheet2, ui.TabSheet3,
+            ui.TabSheet4, ui.TabSheet5, ui.TabSheet6 };
+        QObject::connect(
+            &window, &app::Tzal_main::synthesisRefreshed, &window, [this] { ++majCount; });
+        QObject::connect(
+            pages.p_age, &toolkit::TSpinEdit::onChange, &window, [this] { ++ageChanges; });
+        window.FormPaint();
+        majCount = 0;
     }
     ~QuizFixture() { toolkit::setMessageInterceptor({}); }
 
-    // A stand-in for the main window's profile refresh, reduced to the age boxes and the
-    // questions they open.
-    void applyAge() const
-    {
-        pages.skin->pcb0Click();
-        pages.mouth->orl_q0Click();
-        pages.colorectal->colo_q0Click();
-        pages.breast->sein_q0Click();
-        const bool woman = pages.sexe->itemIndex() == 1;
-        pages.colorectal->colo_q2->setEnabled(woman);
-        if (pages.p_age->value() > 25) {
-            pages.breast->sein_q1->setEnabled(true);
-            pages.breast->sein_q3->setEnabled(true);
-            pages.breast->sein_q4->setEnabled(true);
-        }
-    }
-
+    // Sets the patient through the header, as the user would; the window refreshes the profile.
     void setPatient(int sexIndex, int age)
     {
         pages.sexe->setItemIndex(sexIndex);
         pages.p_age->setValue(age);
-        applyAge();
         ageChanges = 0;
+        majCount = 0;
     }
 
     std::unique_ptr<QuizDialog> makeDialog(const QString &name)
     {
         if (name == QLatin1String("qpeau"))
-            return std::make_unique<questionnaire::Tqpeau>(pages, &window);
+            return std::make_unique<questionnaire::Tqpeau>(window, &window);
         if (name == QLatin1String("qorl"))
-            return std::make_unique<questionnaire::Tqorl>(pages, &window);
+            return std::make_unique<questionnaire::Tqorl>(window, &window);
         if (name == QLatin1String("qcolo"))
-            return std::make_unique<questionnaire::Tqcolo>(pages, &window);
+            return std::make_unique<questionnaire::Tqcolo>(window, &window);
         if (name == QLatin1String("qut"))
-            return std::make_unique<questionnaire::Tqut>(pages, &window);
+            return std::make_unique<questionnaire::Tqut>(window, &window);
         if (name == QLatin1String("qsein"))
-            return std::make_unique<questionnaire::Tqsein>(pages, &window);
+            return std::make_unique<questionnaire::Tqsein>(window, &window);
         return nullptr;
     }
 
@@ -152,8 +130,9 @@ public:
         return count;
     }
 
-    QTabWidget window;
-    pages::SitePages pages;
+    app::Tzal_main window;
+    WindowParts ui;
+    Pages pages;
     int majCount = 0;
     int ageChanges = 0;
     QList<toolkit::MessageRecord> messages;

@@ -245,7 +245,7 @@ void TestQuizDialogs::frame()
     QCOMPARE(dialog->size(), QSize(width, 449));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize()); // not resizable
     QCOMPARE(dialog->palette().color(QPalette::Window), colour);
-    QCOMPARE(dialog->font().family(), u"MS Sans Serif"_s);
+    QCOMPARE(dialog->font().family(), toolkit::formFont().family()); // the main window's
     QCOMPARE(dialog->font().pixelSize(), 11);
     QCOMPARE(dialog->parentWidget(), &f.window);
 
@@ -453,12 +453,13 @@ void TestQuizDialogs::enterPressesValider()
     QWidget *question = QApplication::focusWidget();
     QVERIFY(question != dialog->BitBtn1 && question != dialog->BitBtn2);
     const pages::SitePage *page = pageOf(f, name);
-    QVERIFY(page->verdict().isEmpty());
+    QVERIFY(!page->isEvaluated());
 
     QTest::keyClick(question, Qt::Key_Return);
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(questionnaire::ResultOk));
+    QVERIFY(page->isEvaluated());
     QVERIFY(!page->verdict().isEmpty());
     QVERIFY(!page->adviceMemo()->lines().isEmpty());
     QCOMPARE(f.majCount, 0); // the wizard refreshes the synthesis once, at the end
@@ -551,7 +552,7 @@ void TestQuizDialogs::skinInitialState()
     QFETCH(bool, factorsEnabled);
     QuizFixture f;
     f.setPatient(0, age);
-    questionnaire::Tqpeau dialog(f.pages, &f.window);
+    questionnaire::Tqpeau dialog(f.window, &f.window);
     for (const TCheckBox *box : dialog.factorBoxes()) {
         QCOMPARE(box->isEnabled(), factorsEnabled);
         QVERIFY(!box->isChecked());
@@ -627,7 +628,7 @@ void TestQuizDialogs::skinValider()
     for (const TCheckBox *box : f.pages.skin->factorBoxes())
         pageEnabled << box->isEnabled();
 
-    questionnaire::Tqpeau dialog(f.pages, &f.window);
+    questionnaire::Tqpeau dialog(f.window, &f.window);
     dialog.show();
     for (const QString &name : ticked)
         tick(&dialog, name);
@@ -658,7 +659,7 @@ void TestQuizDialogs::mouthInitialStateAndHints()
 {
     QuizFixture f;
     f.setPatient(0, 60);
-    questionnaire::Tqorl dialog(f.pages, &f.window);
+    questionnaire::Tqorl dialog(f.window, &f.window);
     QCOMPARE(dialog.tabac->itemIndex(), 0);
     QCOMPARE(dialog.orl_q2->itemIndex(), 0);
     QVERIFY(dialog.orl_q1->isHidden());
@@ -679,7 +680,7 @@ void TestQuizDialogs::mouthInitialStateAndHints()
 void TestQuizDialogs::mouthTobaccoMirror()
 {
     QuizFixture f;
-    questionnaire::Tqorl dialog(f.pages, &f.window);
+    questionnaire::Tqorl dialog(f.window, &f.window);
     dialog.show();
     clickItem(&dialog, u"tabac"_s, 1);
     QCOMPARE(dialog.tabac->itemIndex(), 1);
@@ -744,7 +745,7 @@ void TestQuizDialogs::mouthValider()
     const bool pageBoxBefore = page.orl_q0->isChecked();
     const bool pageOpenBefore = page.tabac->isEnabled();
 
-    questionnaire::Tqorl dialog(f.pages, &f.window);
+    questionnaire::Tqorl dialog(f.window, &f.window);
     dialog.show();
     select(&dialog, u"tabac"_s, tobacco);
     select(&dialog, u"orl_q2"_s, alcohol);
@@ -781,7 +782,7 @@ void TestQuizDialogs::colorectalGynaecologicalBoxForWomenOnly()
     QuizFixture f;
     f.setPatient(sex, 60);
     f.pages.colorectal->colo_q2->setChecked(true); // left over on the page
-    questionnaire::Tqcolo dialog(f.pages, &f.window);
+    questionnaire::Tqcolo dialog(f.window, &f.window);
     QCOMPARE(dialog.colo_q2->isEnabled(), sex == 1);
     QVERIFY(!dialog.colo_q2->isChecked());
     QCOMPARE(dialog.Label1->text(), u"(Maladie de Lynch)"_s);
@@ -831,7 +832,7 @@ void TestQuizDialogs::colorectalValider()
         tick(f.pages.colorectal, name);
     const bool ageBoxBefore = f.pages.colorectal->colo_q0->isChecked();
 
-    questionnaire::Tqcolo dialog(f.pages, &f.window);
+    questionnaire::Tqcolo dialog(f.window, &f.window);
     dialog.show();
     for (const QString &name : ticked)
         tick(&dialog, name);
@@ -855,7 +856,7 @@ void TestQuizDialogs::cervixFollowUps()
 {
     QuizFixture f;
     f.setPatient(1, 30);
-    questionnaire::Tqut dialog(f.pages, &f.window);
+    questionnaire::Tqut dialog(f.window, &f.window);
     QCOMPARE(dialog.ut_q2->itemIndex(), 0);
     for (const QWidget *followUp :
         std::initializer_list<const QWidget *> { dialog.ut_q2, dialog.ut_q3, dialog.ut_q4 })
@@ -905,7 +906,7 @@ void TestQuizDialogs::cervixValider()
 
     QuizFixture f;
     f.setPatient(1, 30);
-    questionnaire::Tqut dialog(f.pages, &f.window);
+    questionnaire::Tqut dialog(f.window, &f.window);
     dialog.show();
     for (const QString &step : steps) {
         if (step.startsWith(u'+') || step.startsWith(u'-'))
@@ -929,7 +930,7 @@ void TestQuizDialogs::breastUnder35()
 {
     QuizFixture f;
     f.setPatient(1, 30);
-    questionnaire::Tqsein dialog(f.pages, &f.window);
+    questionnaire::Tqsein dialog(f.window, &f.window);
     QCOMPARE(dialog.sein_q3->itemIndex(), 0);
     QCOMPARE(dialog.sein_q4->itemIndex(), 0);
     QVERIFY(dialog.sein_q3->isEnabled() && dialog.sein_q4->isEnabled());
@@ -1004,7 +1005,7 @@ void TestQuizDialogs::breastValider()
     page.sein_q1->setChecked(!pregnancy); // the copy has to change it, and its handler runs
     const bool ageBoxBefore = page.sein_q0->isChecked();
 
-    questionnaire::Tqsein dialog(f.pages, &f.window);
+    questionnaire::Tqsein dialog(f.window, &f.window);
     dialog.show();
     dialog.sein_q1->setChecked(pregnancy);
     if (firstPregnancy >= 0)

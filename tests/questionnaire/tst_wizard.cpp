@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -66,18 +67,56 @@ struct ScriptedRun {
         , actions(std::move(script))
     { }
 
+    // The main window as the run's host, with the end of the run observed.
+    struct ObservedHost : questionnaire::WizardHost {
+        ObservedHost(ScriptedRun &run)
+            : run(run)
+            , window(run.f.window)
+        { }
+        const toolkit::TSpinEdit &ageField() const override { return window.ageField(); }
+        bool patientIsWoman() const override { return window.patientIsWoman(); }
+        void applySkinAnswers(
+            const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma) override
+        {
+            window.applySkinAnswers(skin, melanoma);
+        }
+        void applyMouthAnswers(const rules::MouthAnswers &answers) override
+        {
+            window.applyMouthAnswers(answers);
+        }
+        void applyColorectalAnswers(const rules::ColorectalAnswers &answers) override
+        {
+            window.applyColorectalAnswers(answers);
+        }
+        void applyCervixAnswers(const rules::CervixAnswers &answers) override
+        {
+            window.applyCervixAnswers(answers);
+        }
+        void applyBreastAnswers(const rules::BreastAnswers &answers) override
+        {
+            window.applyBreastAnswers(answers);
+        }
+        toolkit::TSpinEdit &ageFieldToClamp() override { return window.ageFieldToClamp(); }
+        void applyYoungBreast(const rules::Evaluation &evaluation) override
+        {
+            window.applyYoungBreast(evaluation);
+        }
+        void endOfRun() override
+        {
+            ++run.prostateRuns;
+            run.dialogsLeftAtProstate = int(window.findChildren<QuizDialog *>().size());
+            window.endOfRun();
+        }
+
+        ScriptedRun &run;
+        app::Tzal_main &window;
+    };
+
     void run()
     {
-        questionnaire::WizardHost host;
-        host.owner = &f.window;
-        host.pages = f.pages;
-        host.prostate = [this] {
-            ++prostateRuns;
-            dialogsLeftAtProstate = int(f.window.findChildren<QuizDialog *>().size());
-            f.pages.prostate->prostate();
-        };
-        host.showing = [this](QuizDialog &dialog) { showing(dialog); };
-        questionnaire::runWizard(host);
+        ObservedHost host(*this);
+        questionnaire::runWizard(
+            { &f.window, &host, [this](QuizDialog &dialog) { showing(dialog); } });
     }
 
     void showing(QuizDialog &dialog)
@@ -415,8 +454,8 @@ void TestWizard::closedByTheWindowManagerMovesOnWithoutCopying()
     run.run();
     QCOMPARE(run.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
     QVERIFY(!f.pages.skin->pcb1->isChecked());
-    QVERIFY(f.pages.skin->verdict().isEmpty());
-    QVERIFY(f.pages.melanoma->verdict().isEmpty());
+    QVERIFY(!f.pages.skin->isEvaluated());
+    QVERIFY(!f.pages.melanoma->isEvaluated());
     QCOMPARE(f.pages.colorectal->verdict(), u"Groupe à risque moyen"_s);
 }
 
@@ -463,7 +502,11 @@ void TestWizard::ageTextMadeWholeBeforeTheFirstDialog()
 
     QuizFixture f;
     f.setPatient(0, 50);
-    f.pages.p_age->setText(typed);
+    {
+        // The text as the wizard may find it, without the window's own refresh of each change.
+        const QSignalBlocker quiet(f.pages.p_age);
+        f.pages.p_age->setText(typed);
+    }
     f.ageChanges = 0;
 
     QString ageAtFirstDialog;

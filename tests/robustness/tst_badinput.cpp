@@ -132,23 +132,23 @@ void TstBadInput::ageField()
     const QStringList evaluatedAdvice = f.advice(7);
     QVERIFY(evaluated != kNotConcerned);
     QCOMPARE(f.verdict(4), kNotConcerned);
-    f->PageControl1->setCurrentIndex(0);
+    f.ui->PageControl1->setCurrentIndex(0);
     QCOMPARE(f.errorCount(), 0);
 
-    f->p_age->setFocus();
-    QTest::keyClick(f->p_age, Qt::Key_A, Qt::ControlModifier);
+    f.ui->p_age->setFocus();
+    QTest::keyClick(f.ui->p_age, Qt::Key_A, Qt::ControlModifier);
     if (entry == Pasted) {
         QGuiApplication::clipboard()->setText(input);
-        QTest::keyClick(f->p_age, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f.ui->p_age, Qt::Key_V, Qt::ControlModifier);
     } else if (input.isEmpty()) {
-        QTest::keyClick(f->p_age, Qt::Key_Backspace);
+        QTest::keyClick(f.ui->p_age, Qt::Key_Backspace);
     } else {
-        typeText(f->p_age, input);
+        typeText(f.ui->p_age, input);
     }
-    QTest::mouseClick(f->p_name, Qt::LeftButton);
-    QVERIFY(!f->p_age->hasFocus());
+    QTest::mouseClick(f.ui->p_name, Qt::LeftButton);
+    QVERIFY(!f.ui->p_age->hasFocus());
 
-    QCOMPARE(f->p_age->text(), finalText);
+    QCOMPARE(f.ui->p_age->text(), finalText);
     QStringList reported;
     for (const zal::toolkit::MessageRecord &message : std::as_const(f.messages)) {
         QCOMPARE(message.kind, zal::toolkit::MessageKind::Error);
@@ -167,12 +167,12 @@ void TstBadInput::ageField()
     QCOMPARE(f.errorCount(), boxTexts.size());
 
     // The screen shows the last refreshed age, and every verdict agrees with it.
-    QCOMPARE(f->sbar->panelText(0), QStringLiteral("Femme"));
-    QCOMPARE(f->sbar->panelText(1), QStringLiteral("Age : %1 ans").arg(shownAge));
-    QCOMPARE(f->TabSheet1->pcb0->isChecked(), shownAge > 40);
-    QCOMPARE(f->TabSheet4->colo_q0->isChecked(), shownAge > 45);
-    QCOMPARE(f->TabSheet3->orl_q0->isChecked(), shownAge > 50);
-    QCOMPARE(f->TabSheet6->sein_q0->isChecked(), shownAge > 35);
+    QCOMPARE(f.ui->sbar->panelText(0), QStringLiteral("Femme"));
+    QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : %1 ans").arg(shownAge));
+    QCOMPARE(f.ui->TabSheet1->pcb0->isChecked(), shownAge > 40);
+    QCOMPARE(f.ui->TabSheet4->colo_q0->isChecked(), shownAge > 45);
+    QCOMPARE(f.ui->TabSheet3->orl_q0->isChecked(), shownAge > 50);
+    QCOMPARE(f.ui->TabSheet6->sein_q0->isChecked(), shownAge > 35);
     QCOMPARE(f.verdict(4), shownAge > 50 ? kToBeDetermined : kNotConcerned);
     if (breastKept) {
         QCOMPARE(f.verdict(7), evaluated);

@@ -56,39 +56,39 @@ int runSession(const QString &pdf)
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     };
     const auto openPage = [&](int page) {
-        f->PageControl1->setCurrentIndex(0);
-        click(f->siteButtons[size_t(page - 1)]);
+        f.ui->PageControl1->setCurrentIndex(0);
+        click(f.ui->siteButtons[size_t(page - 1)]);
     };
 
     // The patient header.
-    f->DateTimePicker1->setDate(QDate(2024, 3, 14));
-    f->p_name->setFocus();
-    QTest::keyClicks(f->p_name, QStringLiteral("Dupont Jeanne"));
-    f->p_age->setFocus();
-    QTest::keyClick(f->p_age, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f->p_age, QStringLiteral("62"));
-    QTest::mouseClick(f->p_name, Qt::LeftButton);
-    expect(f->sbar->panelText(1) == QStringLiteral("Age : 62 ans"), "the age was not taken");
+    f.ui->DateTimePicker1->setDate(QDate(2024, 3, 14));
+    f.ui->p_name->setFocus();
+    QTest::keyClicks(f.ui->p_name, QStringLiteral("Dupont Jeanne"));
+    f.ui->p_age->setFocus();
+    QTest::keyClick(f.ui->p_age, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.ui->p_age, QStringLiteral("62"));
+    QTest::mouseClick(f.ui->p_name, Qt::LeftButton);
+    expect(f.ui->sbar->panelText(1) == QStringLiteral("Age : 62 ans"), "the age was not taken");
 
     // "Valider" on every page: the prostate as a man, the other sites as a woman.
     openPage(1);
-    f->ZAL1->pros_a3->setChecked(true);
-    click(f->SpeedButton1);
-    f->PageControl1->setCurrentIndex(0);
-    click(f->sexe->item(1));
+    f.ui->ZAL1->pros_a3->setChecked(true);
+    click(f.ui->SpeedButton1);
+    f.ui->PageControl1->setCurrentIndex(0);
+    click(f.ui->sexe->item(1));
     for (int page = 2; page <= 7; ++page) {
         openPage(page);
         if (page == 4) {
-            click(f->TabSheet3->tabac->item(1));
-            click(f->TabSheet3->orl_q2->item(0));
+            click(f.ui->TabSheet3->tabac->item(1));
+            click(f.ui->TabSheet3->orl_q2->item(0));
         }
-        expect(f->SpeedButton1->isVisible(), "\"Valider\" is not shown on a site page");
-        click(f->SpeedButton1);
+        expect(f.ui->SpeedButton1->isVisible(), "\"Valider\" is not shown on a site page");
+        click(f.ui->SpeedButton1);
         expect(f.mirror(page) == f.verdict(page), "a mirror does not follow its verdict");
     }
 
     // A Wizard run, every dialog answered with "Valider".
-    f->PageControl1->setCurrentIndex(0);
+    f.ui->PageControl1->setCurrentIndex(0);
     int dialogs = 0;
     QTimer answer;
     answer.setInterval(0);
@@ -103,26 +103,26 @@ int runSession(const QString &pdf)
             dialog->done(QDialog::Accepted);
     });
     answer.start();
-    click(f->BitBtn1);
+    click(f.ui->BitBtn1);
     answer.stop();
     expect(dialogs == 5, "a woman of 62 did not see the five questionnaires");
 
     // The clipboard report, the print dialog cancelled, then the printout to PDF.
-    f->Pressepapier1->trigger();
+    f.ui->Pressepapier1->trigger();
     expect(QGuiApplication::clipboard()->text().contains(QStringLiteral("Sein")),
         "the clipboard report is missing");
     QTimer::singleShot(0, &f.main(), [] {
         if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
             dialog->reject();
     });
-    f->Imprimer1->trigger();
+    f.ui->Imprimer1->trigger();
     {
         QPrinter printer;
         zal::report::setUpPdfPrinter(printer, pdf);
         f->printReport(printer);
     }
     expect(f.messages.isEmpty(), "the session raised a message box");
-    f->Quitter1->trigger();
+    f.ui->Quitter1->trigger();
     return failures;
 }
 

@@ -197,7 +197,7 @@ class Session {
 public:
     explicit Session(unsigned seed)
         : m_rng(seed)
-        , m_watch(m_f->mirrors)
+        , m_watch(m_f.ui->mirrors)
         , m_wizard(m_rng, m_trace)
     { }
 
@@ -209,7 +209,7 @@ public:
             std::function<void()> run;
         };
         QList<Action> actions;
-        const int page = m_f->PageControl1->currentIndex();
+        const int page = m_f.ui->PageControl1->currentIndex();
         if (page == 0) {
             actions.append({ 12, [this] { typeKey(); } });
             actions.append({ 4, [this] { typeWord(); } });
@@ -223,9 +223,9 @@ public:
             actions.append({ 1, [this] { resetAll(); } });
         } else {
             actions.append({ 12, [this] { clickAnswer(); } });
-            if (m_f->SpeedButton1->isVisible())
+            if (m_f.ui->SpeedButton1->isVisible())
                 actions.append({ 4, [this] { validate(); } });
-            if (m_f->SpeedButton2->isVisible())
+            if (m_f.ui->SpeedButton2->isVisible())
                 actions.append({ 2, [this] { resetPage(); } });
         }
         actions.append({ 5, [this] { clickTab(); } });
@@ -258,9 +258,9 @@ private:
         if (!m_failure.isEmpty())
             return;
         m_trace.append(QStringLiteral("%1 [age '%2', sex %3, page %4]")
-                           .arg(what, m_f->p_age->text().left(20))
-                           .arg(m_f->sexe->itemIndex())
-                           .arg(m_f->PageControl1->currentIndex()));
+                           .arg(what, m_f.ui->p_age->text().left(20))
+                           .arg(m_f.ui->sexe->itemIndex())
+                           .arg(m_f.ui->PageControl1->currentIndex()));
         const qsizetype messagesBefore = m_f.messages.size();
         m_watch.reset();
         action();
@@ -291,7 +291,7 @@ private:
         // and so does every way the text can be brought into that range (the focus leaving, the
         // clamp at 120, the Wizard); an age box clicked by the user is set back from the same
         // text. So whenever the text reads such an age, the boxes show that age.
-        const std::optional<int> age = zal::toolkit::parseWholeNumber(m_f->p_age->text());
+        const std::optional<int> age = zal::toolkit::parseWholeNumber(m_f.ui->p_age->text());
         if (age && *age >= 18 && *age <= 120) {
             const auto box = [&](const char *name, bool checked, bool expected) {
                 check(checked == expected,
@@ -300,18 +300,18 @@ private:
                         .arg(QLatin1String(name))
                         .arg(checked));
             };
-            box("pcb0", m_f->TabSheet1->pcb0->isChecked(), *age > 40);
-            box("colo_q0", m_f->TabSheet4->colo_q0->isChecked(), *age > 45);
-            box("orl_q0", m_f->TabSheet3->orl_q0->isChecked(), *age > 50);
-            box("sein_q0", m_f->TabSheet6->sein_q0->isChecked(), *age > 35);
-            box("pros_a1", m_f->ZAL1->pros_a1->isChecked(), *age <= 50);
+            box("pcb0", m_f.ui->TabSheet1->pcb0->isChecked(), *age > 40);
+            box("colo_q0", m_f.ui->TabSheet4->colo_q0->isChecked(), *age > 45);
+            box("orl_q0", m_f.ui->TabSheet3->orl_q0->isChecked(), *age > 50);
+            box("sein_q0", m_f.ui->TabSheet6->sein_q0->isChecked(), *age > 35);
+            box("pros_a1", m_f.ui->ZAL1->pros_a1->isChecked(), *age <= 50);
         }
 
         // (b) After a synthesis refresh every mirror holds its site's verdict, or nothing for a
         // site of the other sex. (Between refreshes a mirror may disagree with the sex: a sex
         // switch while the age is unreadable clears mirrors but leaves the tabs as they were, and
         // a page reset on a tab still shown writes its mirror directly.)
-        const bool man = m_f->sexe->itemIndex() == 0;
+        const bool man = m_f.ui->sexe->itemIndex() == 0;
         for (int index = 1; index <= 7 && m_watch.refreshRan(); ++index) {
             const bool applies = index == 1 ? man : (index >= 6 ? !man : true);
             const QString expected = applies ? m_f.verdict(index) : QString();
@@ -325,9 +325,9 @@ private:
         if (copiedReport) {
             QStringList expected;
             for (int index = 1; index <= 7; ++index) {
-                if (m_f->PageControl1->isTabVisible(index)) {
-                    expected.append(
-                        m_f->sitePage(index)->titlePanel()->caption() + u'|' + m_f.verdict(index));
+                if (m_f.ui->PageControl1->isTabVisible(index)) {
+                    expected.append(m_f.ui->sitePage(index)->titlePanel()->caption() + u'|'
+                        + m_f.verdict(index));
                 }
             }
             const QStringList lines
@@ -343,7 +343,7 @@ private:
         }
     }
 
-    void focusAge() { m_f->p_age->setFocus(); }
+    void focusAge() { m_f.ui->p_age->setFocus(); }
 
     void typeKey()
     {
@@ -352,14 +352,14 @@ private:
         focusAge();
         if (choice < characters.size()) {
             const QChar c = characters.at(choice);
-            act(QStringLiteral("key '%1'").arg(c), [&] { typeCharacter(m_f->p_age, c); });
+            act(QStringLiteral("key '%1'").arg(c), [&] { typeCharacter(m_f.ui->p_age, c); });
             return;
         }
         static const Qt::Key keys[] = { Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
             Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down };
         const Qt::Key key = keys[choice - characters.size()];
         act(QStringLiteral("key %1").arg(int(key), 0, 16),
-            [&] { QTest::keyClick(m_f->p_age, key); });
+            [&] { QTest::keyClick(m_f.ui->p_age, key); });
     }
 
     // Select all, then the word key by key; each keystroke is an action of its own.
@@ -368,14 +368,14 @@ private:
         const QString word = ageWords().at(pick(int(ageWords().size())));
         focusAge();
         act(QStringLiteral("select all in the age field"),
-            [&] { QTest::keyClick(m_f->p_age, Qt::Key_A, Qt::ControlModifier); });
+            [&] { QTest::keyClick(m_f.ui->p_age, Qt::Key_A, Qt::ControlModifier); });
         if (word.isEmpty()) {
             act(QStringLiteral("key Backspace"),
-                [&] { QTest::keyClick(m_f->p_age, Qt::Key_Backspace); });
+                [&] { QTest::keyClick(m_f.ui->p_age, Qt::Key_Backspace); });
             return;
         }
         for (const QChar c : word)
-            act(QStringLiteral("key '%1'").arg(c), [&] { typeCharacter(m_f->p_age, c); });
+            act(QStringLiteral("key '%1'").arg(c), [&] { typeCharacter(m_f.ui->p_age, c); });
     }
 
     void pasteWord()
@@ -392,8 +392,8 @@ private:
         focusAge();
         QGuiApplication::clipboard()->setText(word);
         act(QStringLiteral("paste '%1' (%2 characters)").arg(word.left(20)).arg(word.size()), [&] {
-            QTest::keyClick(m_f->p_age, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(m_f->p_age, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(m_f.ui->p_age, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_f.ui->p_age, Qt::Key_V, Qt::ControlModifier);
         });
     }
 
@@ -401,15 +401,15 @@ private:
     {
         focusAge();
         act(QStringLiteral("empty the age field"), [&] {
-            QTest::keyClick(m_f->p_age, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(m_f->p_age, Qt::Key_Backspace);
+            QTest::keyClick(m_f.ui->p_age, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_f.ui->p_age, Qt::Key_Backspace);
         });
     }
 
     void leaveAge()
     {
         act(QStringLiteral("click the name (the focus leaves the age)"),
-            [&] { QTest::mouseClick(m_f->p_name, Qt::LeftButton); });
+            [&] { QTest::mouseClick(m_f.ui->p_name, Qt::LeftButton); });
     }
 
     void typeName()
@@ -418,11 +418,11 @@ private:
             QStringLiteral("O'Neil & fils"), QString() };
         const QString name = names.at(pick(int(names.size())));
         act(QStringLiteral("name '%1'").arg(name), [&] {
-            m_f->p_name->setFocus();
-            QTest::keyClick(m_f->p_name, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(m_f->p_name, Qt::Key_Backspace);
+            m_f.ui->p_name->setFocus();
+            QTest::keyClick(m_f.ui->p_name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_f.ui->p_name, Qt::Key_Backspace);
             for (const QChar c : name)
-                typeCharacter(m_f->p_name, c);
+                typeCharacter(m_f.ui->p_name, c);
         });
     }
 
@@ -430,28 +430,28 @@ private:
     {
         const int item = pick(2);
         act(QStringLiteral("click sex item %1").arg(item),
-            [&] { clickButton(m_f->sexe->item(item)); });
+            [&] { clickButton(m_f.ui->sexe->item(item)); });
     }
 
     void openSiteFromSynthesis()
     {
         QList<int> enabled;
         for (int i = 0; i < 7; ++i) {
-            if (m_f->siteButtons[size_t(i)]->isEnabled())
+            if (m_f.ui->siteButtons[size_t(i)]->isEnabled())
                 enabled.append(i);
         }
         const int i = enabled.at(pick(int(enabled.size())));
         act(QStringLiteral("synthesis button %1").arg(i + 1),
-            [&] { clickButton(m_f->siteButtons[size_t(i)]); });
-        check(m_f->PageControl1->currentIndex() == i + 1,
+            [&] { clickButton(m_f.ui->siteButtons[size_t(i)]); });
+        check(m_f.ui->PageControl1->currentIndex() == i + 1,
             QStringLiteral("synthesis button %1 opened page %2")
                 .arg(i + 1)
-                .arg(m_f->PageControl1->currentIndex()));
+                .arg(m_f.ui->PageControl1->currentIndex()));
     }
 
     void clickTab()
     {
-        QTabBar *bar = m_f->PageControl1->tabBar();
+        QTabBar *bar = m_f.ui->PageControl1->tabBar();
         QList<int> shown;
         for (int i = 0; i < bar->count(); ++i) {
             if (bar->isTabVisible(i))
@@ -459,24 +459,24 @@ private:
         }
         // The way back to the synthesis page is taken more often, so that sessions keep coming
         // back to the header.
-        const int current = m_f->PageControl1->currentIndex();
+        const int current = m_f.ui->PageControl1->currentIndex();
         const int index = current != 0 && chance(40) ? 0 : shown.at(pick(int(shown.size())));
         act(QStringLiteral("tab %1").arg(index), [&] {
             const QPoint centre = bar->tabRect(index).center();
             if (bar->rect().contains(centre))
                 QTest::mouseClick(bar, Qt::LeftButton, {}, centre);
             else
-                m_f->PageControl1->setCurrentIndex(index); // scrolled out of the bar
+                m_f.ui->PageControl1->setCurrentIndex(index); // scrolled out of the bar
         });
-        check(m_f->PageControl1->currentIndex() == index,
+        check(m_f.ui->PageControl1->currentIndex() == index,
             QStringLiteral("tab %1 clicked, page %2 shown")
                 .arg(index)
-                .arg(m_f->PageControl1->currentIndex()));
+                .arg(m_f.ui->PageControl1->currentIndex()));
     }
 
     void clickAnswer()
     {
-        QWidget *page = m_f->PageControl1->currentWidget();
+        QWidget *page = m_f.ui->PageControl1->currentWidget();
         const QList<QAbstractButton *> answers = clickableButtons(page);
         if (answers.isEmpty())
             return;
@@ -487,30 +487,30 @@ private:
 
     void validate()
     {
-        act(QStringLiteral("Valider"), [&] { clickButton(m_f->SpeedButton1); });
+        act(QStringLiteral("Valider"), [&] { clickButton(m_f.ui->SpeedButton1); });
     }
 
     void resetPage()
     {
-        act(QStringLiteral("page reset"), [&] { clickButton(m_f->SpeedButton2); });
+        act(QStringLiteral("page reset"), [&] { clickButton(m_f.ui->SpeedButton2); });
     }
 
     void resetAll()
     {
-        act(QStringLiteral("reset all"), [&] { clickButton(m_f->SpeedButton10); });
+        act(QStringLiteral("reset all"), [&] { clickButton(m_f.ui->SpeedButton10); });
     }
 
     void copyReport()
     {
         act(
-            QStringLiteral("clipboard report"), [&] { m_f->Pressepapier1->trigger(); }, true);
+            QStringLiteral("clipboard report"), [&] { m_f.ui->Pressepapier1->trigger(); }, true);
     }
 
     void runWizard()
     {
         act(QStringLiteral("Wizard"), [&] {
             m_wizard.start();
-            clickButton(m_f->BitBtn1);
+            clickButton(m_f.ui->BitBtn1);
             m_wizard.stop();
         });
         check(m_wizard.failure.isEmpty(), m_wizard.failure);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/sitepage.h"
+#include "pages/sitepage.h"
 
 #include <array>
 
@@ -20,9 +20,17 @@ public:
 
     void colo_q0Click();
     void colorectal();
-    void resetAnswers() override; // raz_colo's answers
+
+    void evaluate() override { colorectal(); }
+    void applyProfile(const Profile &profile) override;
 
     rules::ColorectalAnswers answers(int age) const;
+    void setAnswers(const rules::ColorectalAnswers &answers);
+    // The questionnaire's verdict: the age alone reaches the average group.
+    void evaluateForQuestionnaire();
+
+protected:
+    void resetAnswers() override; // raz_colo's answers
 };
 
 } // namespace zal::pages

@@ -1,5 +1,6 @@
-#include "app/pages/skinpage.h"
+#include "pages/skinpage.h"
 
+#include "rules/agegates.h"
 #include "toolkit/convert.h"
 
 namespace zal::pages {
@@ -12,22 +13,25 @@ SkinPage::SkinPage(const PageContext &context, QWidget *parent)
         { "Panel2", "Epithéliomas", { 8, 8, 313, 33 }, "GroupBox6", { 8, 48, 313, 65 }, "peau_risk",
             "GroupBox7", { 8, 120, 313, 161 }, "peau_depis", "Panel15", { 360, 8, 281, 33 } });
 
-    QGroupBox *history = groupBox(
+    QGroupBox *history = build.groupBox(
         this, "GroupBox26", caption(captions::kSkinPersonalHistory), { 360, 80, 281, 137 });
-    pcb1 = checkBox(history, "pcb1", caption(captions::kSkinFactors[0]), { 16, 16, 129, 17 });
-    pcb2 = checkBox(history, "pcb2", caption(captions::kSkinFactors[1]), { 16, 40, 177, 17 });
-    pcb3 = checkBox(history, "pcb3", caption(captions::kSkinFactors[2]), { 16, 64, 129, 17 });
+    pcb1 = build.checkBox(history, "pcb1", caption(captions::kSkinFactors[0]), { 16, 16, 129, 17 });
+    pcb2 = build.checkBox(history, "pcb2", caption(captions::kSkinFactors[1]), { 16, 40, 177, 17 });
+    pcb3 = build.checkBox(history, "pcb3", caption(captions::kSkinFactors[2]), { 16, 64, 129, 17 });
     pcb3->setToolTip(QStringLiteral("(peut être considéré comme un épithélioma in situ)"));
-    pcb7 = checkBox(history, "pcb7", caption(captions::kSkinFactors[6]), { 16, 88, 249, 17 });
-    pcb8 = checkBox(history, "pcb8", caption(captions::kSkinFactors[7]), { 16, 112, 105, 17 });
+    pcb7 = build.checkBox(history, "pcb7", caption(captions::kSkinFactors[6]), { 16, 88, 249, 17 });
+    pcb8
+        = build.checkBox(history, "pcb8", caption(captions::kSkinFactors[7]), { 16, 112, 105, 17 });
 
-    QGroupBox *exposure = groupBox(
+    QGroupBox *exposure = build.groupBox(
         this, "GroupBox27", caption(captions::kSkinOccupationalExposure), { 359, 224, 282, 89 });
-    pcb4 = checkBox(exposure, "pcb4", caption(captions::kSkinFactors[3]), { 16, 16, 81, 17 });
-    pcb5 = checkBox(exposure, "pcb5", caption(captions::kSkinFactors[4]), { 16, 40, 105, 17 });
-    pcb6 = checkBox(exposure, "pcb6", caption(captions::kSkinFactors[5]), { 16, 64, 145, 17 });
+    pcb4 = build.checkBox(exposure, "pcb4", caption(captions::kSkinFactors[3]), { 16, 16, 81, 17 });
+    pcb5
+        = build.checkBox(exposure, "pcb5", caption(captions::kSkinFactors[4]), { 16, 40, 105, 17 });
+    pcb6
+        = build.checkBox(exposure, "pcb6", caption(captions::kSkinFactors[5]), { 16, 64, 145, 17 });
 
-    pcb0 = checkBox(this, "pcb0", caption(captions::kSkinOver40), { 376, 56, 105, 17 });
+    pcb0 = build.checkBox(this, "pcb0", caption(captions::kSkinOver40), { 376, 56, 105, 17 });
     for (TCheckBox *box : factorBoxes())
         box->setEnabled(false);
 
@@ -41,9 +45,33 @@ std::array<TCheckBox *, 8> SkinPage::factorBoxes() const
 
 void SkinPage::pcb0Click()
 {
-    pcb0->setChecked(ageValue() > 40);
+    pcb0->setChecked(rules::age::skinBoxTicked(ageValue()));
     for (TCheckBox *box : factorBoxes())
         box->setEnabled(pcb0->isChecked());
+}
+
+void SkinPage::applyProfile(const Profile &profile)
+{
+    pcb0->setChecked(rules::age::skinBoxTicked(profile.age));
+}
+
+void SkinPage::applyDefaultVerdict(const Profile &)
+{
+    setDefaultIfEmpty(caption(pcb0->isChecked() ? rules::kToBeDetermined : rules::kNotConcerned));
+}
+
+void SkinPage::setAnswers(const rules::SkinAnswers &answers)
+{
+    const auto boxes = factorBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(answers.factors[i]);
+}
+
+void SkinPage::evaluateForQuestionnaire()
+{
+    rules::SkinAnswers answers = this->answers(ageValue());
+    answers.gate = rules::SkinAgeGate::AgeOnly;
+    showEvaluation(rules::epithelioma(answers));
 }
 
 rules::SkinAnswers SkinPage::answers(int age) const

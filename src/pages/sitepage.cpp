@@ -1,10 +1,15 @@
-#include "app/pages/sitepage.h"
+#include "pages/sitepage.h"
 
 #include <QLabel>
 
 namespace zal::pages {
 
 namespace {
+using toolkit::arialFont;
+using toolkit::fromUtf8;
+using toolkit::toQString;
+using toolkit::toQStringList;
+
 const QColor kTitleColor(193, 205, 219);
 const QColor kRiskColor(208, 199, 176);
 const QColor kAdviceColor(232, 239, 214);
@@ -16,28 +21,6 @@ QRect fill(QRect box)
     return { 2, 18, box.width() - 4, box.height() - 20 };
 }
 } // namespace
-
-QFont arialFont(int pixelSize, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QString toQString(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QStringList toQStringList(const std::vector<std::string> &lines)
-{
-    QStringList list;
-    list.reserve(qsizetype(lines.size()));
-    for (const std::string &line : lines)
-        list.append(toQString(line));
-    return list;
-}
 
 SitePage::SitePage(const PageContext &context, QWidget *parent)
     : QWidget(parent)
@@ -53,8 +36,8 @@ void SitePage::buildFrame(const SiteFrameLayout &layout)
     m_title->setColor(kTitleColor);
     m_title->setFont(arialFont(16, true));
 
-    QGroupBox *riskBox
-        = groupBox(this, layout.riskBoxName, QStringLiteral("Groupe à risque"), layout.riskBoxRect);
+    QGroupBox *riskBox = build.groupBox(
+        this, layout.riskBoxName, QStringLiteral("Groupe à risque"), layout.riskBoxRect);
     m_risk = new TPanel(QString(), riskBox, TPanel::Bevel::Lowered);
     m_risk->setObjectName(QString::fromLatin1(layout.riskName));
     m_risk->setGeometry(fill(layout.riskBoxRect));
@@ -66,7 +49,7 @@ void SitePage::buildFrame(const SiteFrameLayout &layout)
     m_risk->setToolTip(m_decisionNote);
     m_risk->setAccessibleDescription(m_decisionNote);
 
-    QGroupBox *adviceBox = groupBox(this, layout.adviceBoxName,
+    QGroupBox *adviceBox = build.groupBox(this, layout.adviceBoxName,
         QStringLiteral("Stratégies de dépistage"), layout.adviceBoxRect);
     m_advice = new TMemo(adviceBox);
     m_advice->setObjectName(QString::fromLatin1(layout.adviceName));
@@ -89,14 +72,35 @@ void SitePage::showEvaluation(const rules::Evaluation &evaluation)
 {
     m_risk->setCaption(toQString(evaluation.verdict));
     m_advice->setLines(toQStringList(evaluation.advice));
-    setDecisionNote(QStringLiteral("Décidé par : ")
-        + toQStringList(evaluation.decidedBy).join(QStringLiteral(" ; ")));
+    m_decidedBy = toQStringList(evaluation.decidedBy);
+    setDecisionNote(QStringLiteral("Décidé par : ") + m_decidedBy.join(QStringLiteral(" ; ")));
 }
 
 void SitePage::setDefaultVerdict(const QString &verdict)
 {
     m_risk->setCaption(verdict);
+    m_decidedBy.clear();
     setDecisionNote(kNotEvaluated);
+}
+
+void SitePage::reset()
+{
+    resetAnswers();
+    resetPanel();
+}
+
+// Most pages have nothing that depends on the patient, and show "A déterminer" until evaluated.
+void SitePage::applyProfile(const Profile &) { }
+
+void SitePage::applyDefaultVerdict(const Profile &)
+{
+    setDefaultIfEmpty(fromUtf8(rules::kToBeDetermined));
+}
+
+void SitePage::setDefaultIfEmpty(const QString &verdict)
+{
+    if (this->verdict().isEmpty())
+        setDefaultVerdict(verdict);
 }
 
 void SitePage::resetPanel()
@@ -119,44 +123,6 @@ void SitePage::runMaj() const
 {
     if (m_context.maj)
         m_context.maj();
-}
-
-TCheckBox *SitePage::checkBox(
-    QWidget *parent, const char *name, const QString &caption, QRect place)
-{
-    auto *box = new TCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    return box;
-}
-
-QGroupBox *SitePage::groupBox(
-    QWidget *parent, const char *name, const QString &caption, QRect place)
-{
-    auto *box = new QGroupBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    return box;
-}
-
-TRadioGroup *SitePage::radioGroup(QWidget *parent, const char *name, const QString &caption,
-    const QStringList &items, QRect place, int columns)
-{
-    auto *group = new TRadioGroup(caption, items, parent, columns);
-    group->setObjectName(QString::fromLatin1(name));
-    group->setGeometry(place);
-    return group;
-}
-
-QLabel *SitePage::reminderLabel(QWidget *parent, const char *name, const QString &text, QRect place)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(pal);
-    return label;
 }
 
 } // namespace zal::pages

@@ -1,4 +1,4 @@
-#include "app/pages/melanomapage.h"
+#include "pages/melanomapage.h"
 
 namespace zal::pages {
 
@@ -10,19 +10,25 @@ MelanomaPage::MelanomaPage(const PageContext &context, QWidget *parent)
         { "Panel3", "Mélanomes", { 8, 8, 313, 33 }, "GroupBox10", { 8, 48, 313, 65 }, "mela_risk",
             "GroupBox11", { 8, 120, 313, 185 }, "mela_depis", "Panel16", { 344, 8, 305, 33 } });
 
-    QGroupBox *skin
-        = groupBox(this, "GroupBox8", caption(captions::kMelanomaSkinExam), { 344, 48, 305, 145 });
-    mela1 = checkBox(skin, "mela1", caption(captions::kMelanomaFindings[0]), { 16, 24, 281, 17 });
-    mela2 = checkBox(skin, "mela2", caption(captions::kMelanomaFindings[1]), { 16, 48, 273, 17 });
-    mela3 = checkBox(skin, "mela3", caption(captions::kMelanomaFindings[2]), { 16, 72, 217, 17 });
+    QGroupBox *skin = build.groupBox(
+        this, "GroupBox8", caption(captions::kMelanomaSkinExam), { 344, 48, 305, 145 });
+    mela1 = build.checkBox(
+        skin, "mela1", caption(captions::kMelanomaFindings[0]), { 16, 24, 281, 17 });
+    mela2 = build.checkBox(
+        skin, "mela2", caption(captions::kMelanomaFindings[1]), { 16, 48, 273, 17 });
+    mela3 = build.checkBox(
+        skin, "mela3", caption(captions::kMelanomaFindings[2]), { 16, 72, 217, 17 });
     mela3->setToolTip(QStringLiteral("tendance aux coups de soleil et ne bronze pas"));
-    mela5 = checkBox(skin, "mela5", caption(captions::kMelanomaFindings[4]), { 16, 96, 249, 17 });
-    mela6 = checkBox(skin, "mela6", caption(captions::kMelanomaFindings[5]), { 16, 120, 193, 17 });
+    mela5 = build.checkBox(
+        skin, "mela5", caption(captions::kMelanomaFindings[4]), { 16, 96, 249, 17 });
+    mela6 = build.checkBox(
+        skin, "mela6", caption(captions::kMelanomaFindings[5]), { 16, 120, 193, 17 });
     mela6->setToolTip(QStringLiteral("c'est en fait déjà un mélanome in situ"));
 
-    QGroupBox *family = groupBox(
+    QGroupBox *family = build.groupBox(
         this, "GroupBox28", caption(captions::kMelanomaFamilyHistory), { 343, 212, 306, 49 });
-    mela4 = checkBox(family, "mela4", caption(captions::kMelanomaFindings[3]), { 16, 24, 201, 17 });
+    mela4 = build.checkBox(
+        family, "mela4", caption(captions::kMelanomaFindings[3]), { 16, 24, 201, 17 });
 }
 
 std::array<TCheckBox *, 6> MelanomaPage::findingBoxes() const
@@ -37,6 +43,18 @@ rules::MelanomaAnswers MelanomaPage::answers() const
     for (size_t i = 0; i < boxes.size(); ++i)
         answers.findings[i] = boxes[i]->isChecked();
     return answers;
+}
+
+void MelanomaPage::setAnswers(const rules::MelanomaAnswers &answers)
+{
+    const auto boxes = findingBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(answers.findings[i]);
+}
+
+void MelanomaPage::evaluateForQuestionnaire()
+{
+    showEvaluation(rules::melanome(answers()));
 }
 
 void MelanomaPage::melanome()

@@ -1,5 +1,6 @@
-#include "app/pages/mouthpage.h"
+#include "pages/mouthpage.h"
 
+#include "rules/agegates.h"
 #include "toolkit/convert.h"
 
 namespace zal::pages {
@@ -12,18 +13,19 @@ MouthPage::MouthPage(const PageContext &context, QWidget *parent)
         { 8, 48, 313, 65 }, "orl_risk", "GroupBox5", { 8, 120, 313, 161 }, "orl_depis", "Panel17",
         { 416, 8, 217, 33 } });
 
-    tabac = radioGroup(this, "tabac", caption(captions::kMouthTobacco),
+    tabac = build.radioGroup(this, "tabac", caption(captions::kMouthTobacco),
         captionList(captions::kMouthTobaccoItems), { 416, 72, 217, 57 });
-    orl_q2 = radioGroup(this, "orl_q2", caption(captions::kMouthAlcohol),
+    orl_q2 = build.radioGroup(this, "orl_q2", caption(captions::kMouthAlcohol),
         captionList(captions::kMouthAlcoholItems), { 416, 136, 217, 57 });
-    orl_q3
-        = checkBox(this, "orl_q3", caption(captions::kMouthTreatedCancer), { 424, 200, 209, 25 });
+    orl_q3 = build.checkBox(
+        this, "orl_q3", caption(captions::kMouthTreatedCancer), { 424, 200, 209, 25 });
     QGroupBox *mouth
-        = groupBox(this, "GroupBox13", caption(captions::kMouthExam), { 416, 232, 217, 65 });
-    orl_q4 = checkBox(mouth, "orl_q4", caption(captions::kMouthLeukoplakia), { 8, 16, 177, 17 });
-    orl_q5 = checkBox(mouth, "orl_q5", caption(captions::kMouthLichen), { 8, 40, 177, 17 });
-    orl_q0 = checkBox(this, "orl_q0", caption(captions::kMouthOver50), { 424, 48, 105, 25 });
-    orl_q1 = checkBox(this, "orl_q1", caption(captions::kMouthSmoker), { 544, 80, 81, 17 });
+        = build.groupBox(this, "GroupBox13", caption(captions::kMouthExam), { 416, 232, 217, 65 });
+    orl_q4
+        = build.checkBox(mouth, "orl_q4", caption(captions::kMouthLeukoplakia), { 8, 16, 177, 17 });
+    orl_q5 = build.checkBox(mouth, "orl_q5", caption(captions::kMouthLichen), { 8, 40, 177, 17 });
+    orl_q0 = build.checkBox(this, "orl_q0", caption(captions::kMouthOver50), { 424, 48, 105, 25 });
+    orl_q1 = build.checkBox(this, "orl_q1", caption(captions::kMouthSmoker), { 544, 80, 81, 17 });
     orl_q1->setVisible(false);
 
     for (QWidget *question : { static_cast<QWidget *>(orl_q2), static_cast<QWidget *>(orl_q3),
@@ -37,7 +39,7 @@ MouthPage::MouthPage(const PageContext &context, QWidget *parent)
 
 void MouthPage::orl_q0Click()
 {
-    orl_q0->setChecked(ageValue() > 50);
+    orl_q0->setChecked(rules::age::mouthBoxTicked(ageValue()));
     const bool open = orl_q0->isChecked();
     orl_q2->setEnabled(open);
     orl_q3->setEnabled(open);
@@ -48,7 +50,41 @@ void MouthPage::orl_q0Click()
 
 void MouthPage::tabacClick()
 {
-    orl_q1->setChecked(tabac->itemIndex() == 1);
+    orl_q1->setChecked(rules::smokerFromTobacco(tabac->itemIndex()));
+}
+
+void MouthPage::applyProfile(const Profile &profile)
+{
+    orl_q0->setChecked(rules::age::mouthBoxTicked(profile.age));
+}
+
+// Past 50 a "Non concerné" left from a younger age gives way; any other verdict stays.
+void MouthPage::applyDefaultVerdict(const Profile &)
+{
+    const QString notConcerned = caption(rules::kNotConcerned);
+    if (!orl_q0->isChecked())
+        setDefaultVerdict(notConcerned);
+    else if (verdict() == notConcerned)
+        setDefaultVerdict(caption(rules::kToBeDetermined));
+}
+
+void MouthPage::setAnswers(const rules::MouthAnswers &answers)
+{
+    tabac->setItemIndex(answers.tobaccoIndex); // tabacClick follows
+    orl_q2->setItemIndex(answers.alcoholIndex);
+    orl_q3->setChecked(answers.treatedCancer);
+    orl_q4->setChecked(answers.leukoplakia);
+    orl_q5->setChecked(answers.lichen);
+    orl_q1->setChecked(answers.smoker);
+}
+
+void MouthPage::evaluateForQuestionnaire()
+{
+    rules::MouthAnswers answers = this->answers(ageValue());
+    answers.gate = rules::MouthAgeGate::AgeOnly;
+    // Both groups hold an answer after the questionnaire, so there is always a verdict.
+    if (const std::optional<rules::Evaluation> evaluation = rules::korl(answers))
+        showEvaluation(*evaluation);
 }
 
 rules::MouthAnswers MouthPage::answers(int age) const

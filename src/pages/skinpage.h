@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/sitepage.h"
+#include "pages/sitepage.h"
 
 #include <array>
 
@@ -19,9 +19,19 @@ public:
 
     void pcb0Click();
     void epithelioma();
-    void resetAnswers() override; // raz_peau's answers
+
+    void evaluate() override { epithelioma(); }
+    void applyProfile(const Profile &profile) override;
+    void applyDefaultVerdict(const Profile &profile) override;
 
     rules::SkinAnswers answers(int age) const;
+    // Ticks the factor boxes as `answers` holds them; the age box shows the age, not an answer.
+    void setAnswers(const rules::SkinAnswers &answers);
+    // The questionnaire's verdict: the age alone opens the site, whatever the age box shows.
+    void evaluateForQuestionnaire();
+
+protected:
+    void resetAnswers() override; // raz_peau's answers
 };
 
 } // namespace zal::pages

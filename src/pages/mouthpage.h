@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/sitepage.h"
+#include "pages/sitepage.h"
 
 namespace zal::pages {
 
@@ -20,9 +20,19 @@ public:
     void orl_q0Click();
     void tabacClick();
     void korl();
-    void resetAnswers() override; // raz_orl's answers
+
+    void evaluate() override { korl(); }
+    void applyProfile(const Profile &profile) override;
+    void applyDefaultVerdict(const Profile &profile) override;
 
     rules::MouthAnswers answers(int age) const;
+    // Selects and ticks as `answers` holds them, the hidden smoker box last.
+    void setAnswers(const rules::MouthAnswers &answers);
+    // The questionnaire's verdict: the age alone opens the site, whatever the age box shows.
+    void evaluateForQuestionnaire();
+
+protected:
+    void resetAnswers() override; // raz_orl's answers
 };
 
 } // namespace zal::pages

@@ -1,15 +1,15 @@
-// The frame every site page shares: title, risk panel, advice memo and the factor header, plus
-// small builders that place the page's controls at their fixed positions.
+// The frame every site page shares (title, risk panel, advice memo, the factor header) and the
+// interface the main window drives each page through: the profile refresh, "Valider", the reset,
+// and the answers in and out.
 #pragma once
 
 #include "rules/captions.h"
 #include "rules/evaluation.h"
-#include "toolkit/controls.h"
+#include "toolkit/builders.h"
 #include "toolkit/spinedit.h"
 
 #include <QGroupBox>
 #include <QWidget>
-#include <array>
 #include <functional>
 
 namespace zal::pages {
@@ -20,25 +20,12 @@ using toolkit::TPanel;
 using toolkit::TRadioButton;
 using toolkit::TRadioGroup;
 
-QFont arialFont(int pixelSize, bool bold = false);
-QString toQString(const std::string &text);
-QStringList toQStringList(const std::vector<std::string> &lines);
-
 // The questions' words are shared with the decisions and the questionnaires.
 namespace captions = rules::captions;
-
+using toolkit::captionList;
 inline QString caption(const char *text)
 {
-    return QString::fromUtf8(text);
-}
-
-template <std::size_t N> QStringList captionList(const std::array<const char *, N> &items)
-{
-    QStringList list;
-    list.reserve(qsizetype(N));
-    for (const char *item : items)
-        list.append(caption(item));
-    return list;
+    return toolkit::fromUtf8(text);
 }
 
 // Where each part of a site's frame goes on its page (left, top, width, height).
@@ -62,6 +49,12 @@ struct PageContext {
     std::function<void()> maj; // the synthesis refresh
 };
 
+// The patient as the profile refresh has read the header.
+struct Profile {
+    int age = 50;
+    bool woman = false;
+};
+
 class SitePage : public QWidget {
     Q_OBJECT
 public:
@@ -70,7 +63,17 @@ public:
     TPanel *titlePanel() const { return m_title; }
     TPanel *riskPanel() const { return m_risk; }
     TMemo *adviceMemo() const { return m_advice; }
+    QString title() const { return m_title->caption(); }
     QString verdict() const { return m_risk->caption(); }
+
+    // "Valider" on this page: the site's rule over the page's answers, then the synthesis.
+    virtual void evaluate() = 0;
+    // The page's reset: its answers back to their initial values, "A déterminer", memo cleared.
+    void reset();
+    // The profile refresh, in two passes over the pages: first what the age and the sex tick,
+    // open or answer on the page, then the verdict a page shows while it has none of its own.
+    virtual void applyProfile(const Profile &profile);
+    virtual void applyDefaultVerdict(const Profile &profile);
 
     // Writes a decided verdict and its advice lines (no synthesis refresh).
     void showEvaluation(const rules::Evaluation &evaluation);
@@ -78,27 +81,24 @@ public:
     void setDefaultVerdict(const QString &verdict);
     // "Décidé par : ..." for the verdict on show, or "Pas encore évalué".
     QString decisionNote() const { return m_decisionNote; }
-
-    // The site's answers back to their initial values, the verdict "A déterminer", memo cleared.
-    virtual void resetAnswers() { }
-    void resetPanel();
+    // The answers that decided the verdict on show; empty while it is not evaluated.
+    QStringList decidedBy() const { return m_decidedBy; }
+    bool isEvaluated() const { return !m_decidedBy.isEmpty(); }
 
 signals:
     void decisionNoteChanged();
 
 protected:
+    virtual void resetAnswers() { }
+    void resetPanel();
+    void setDefaultIfEmpty(const QString &verdict);
     void buildFrame(const SiteFrameLayout &layout);
     int ageValue() const { return m_context.age->value(); }
     QString ageText() const { return m_context.age->text(); }
     void runMaj() const;
 
-    // Builders: each control is named, captioned and placed as the page lays it out.
-    TCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect place);
-    QGroupBox *groupBox(QWidget *parent, const char *name, const QString &caption, QRect place);
-    TRadioGroup *radioGroup(QWidget *parent, const char *name, const QString &caption,
-        const QStringList &items, QRect place, int columns = 1);
-    QLabel *reminderLabel(QWidget *parent, const char *name, const QString &text, QRect place);
-
+    // The pages' questions take the page's font.
+    const toolkit::ControlBuilder build;
     PageContext m_context;
 
 private:
@@ -109,6 +109,7 @@ private:
     TMemo *m_advice = nullptr;
     TPanel *m_header = nullptr;
     QString m_decisionNote;
+    QStringList m_decidedBy;
 };
 
 } // namespace zal::pages

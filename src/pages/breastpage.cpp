@@ -1,4 +1,6 @@
-#include "app/pages/breastpage.h"
+#include "pages/breastpage.h"
+
+#include "rules/agegates.h"
 
 namespace zal::pages {
 
@@ -11,22 +13,24 @@ BreastPage::BreastPage(const PageContext &context, QWidget *parent)
             "GroupBox21", { 8, 120, 313, 145 }, "sein_depis", "Panel20", { 352, 8, 297, 33 } });
 
     QGroupBox *reminder
-        = groupBox(this, "GroupBox24", QStringLiteral("Rappel"), { 8, 272, 313, 57 });
-    reminderLabel(reminder, "Label5", QStringLiteral("- si anomalie clinique : Mammographie"),
+        = build.groupBox(this, "GroupBox24", QStringLiteral("Rappel"), { 8, 272, 313, 57 });
+    build.reminderLabel(reminder, "Label5", QStringLiteral("- si anomalie clinique : Mammographie"),
         { 40, 16, 223, 16 });
-    reminderLabel(reminder, "Label6", QStringLiteral("- si anomalie radio : avis spécialisé"),
+    build.reminderLabel(reminder, "Label6", QStringLiteral("- si anomalie radio : avis spécialisé"),
         { 40, 32, 202, 16 });
 
-    sein_q1 = checkBox(this, "sein_q1", caption(captions::kBreastPregnancy), { 360, 72, 209, 17 });
-    sein_q2 = radioGroup(this, "sein_q2", caption(captions::kBreastFirstPregnancy),
+    sein_q1 = build.checkBox(
+        this, "sein_q1", caption(captions::kBreastPregnancy), { 360, 72, 209, 17 });
+    sein_q2 = build.radioGroup(this, "sein_q2", caption(captions::kBreastFirstPregnancy),
         captionList(captions::kBreastFirstPregnancyItems), { 424, 88, 137, 57 });
-    sein_q3 = radioGroup(this, "sein_q3", caption(captions::kBreastFamily),
+    sein_q3 = build.radioGroup(this, "sein_q3", caption(captions::kBreastFamily),
         captionList(captions::kBreastFamilyItems), { 352, 152, 297, 81 });
     sein_q3->setItemIndex(0);
-    sein_q4 = radioGroup(this, "sein_q4", caption(captions::kBreastSurgery),
+    sein_q4 = build.radioGroup(this, "sein_q4", caption(captions::kBreastSurgery),
         captionList(captions::kBreastSurgeryItems), { 352, 248, 297, 81 }, 2);
     sein_q4->setItemIndex(0);
-    sein_q0 = checkBox(this, "sein_q0", caption(captions::kBreastOver35), { 360, 48, 105, 17 });
+    sein_q0
+        = build.checkBox(this, "sein_q0", caption(captions::kBreastOver35), { 360, 48, 105, 17 });
 
     for (QWidget *question : { static_cast<QWidget *>(sein_q1), static_cast<QWidget *>(sein_q2),
              static_cast<QWidget *>(sein_q3), static_cast<QWidget *>(sein_q4) })
@@ -39,7 +43,7 @@ BreastPage::BreastPage(const PageContext &context, QWidget *parent)
 
 void BreastPage::sein_q0Click()
 {
-    sein_q0->setChecked(ageValue() > 35);
+    sein_q0->setChecked(rules::age::breastBoxTicked(ageValue()));
 }
 
 // "Age de début" follows the pregnancy box; opened, it starts on "1ère après 35 ans", which the
@@ -53,8 +57,42 @@ void BreastPage::sein_q1Click()
 
 void BreastPage::sein_q2Click()
 {
-    if (ageValue() < 35)
+    if (rules::age::firstPregnancyBefore35Only(ageValue()))
         sein_q2->setItemIndex(1);
+}
+
+void BreastPage::applyProfile(const Profile &profile)
+{
+    if (rules::age::breastQuestionsOpen(profile.age))
+        toolkit::setEnabled({ sein_q1, sein_q3, sein_q4 }, true);
+    if (rules::age::firstPregnancyBefore35Only(ageValue()))
+        sein_q2->setItemIndex(1);
+    sein_q0->setChecked(rules::age::breastBoxTicked(profile.age));
+}
+
+void BreastPage::applyDefaultVerdict(const Profile &profile)
+{
+    using rules::age::BreastNotConcerned;
+    if (rules::age::breastNotConcerned(BreastNotConcerned::ProfileRefresh, profile.age)) {
+        setDefaultVerdict(caption(rules::kNotConcerned));
+        adviceMemo()->setLines({ caption(rules::kNoScreening) });
+    }
+    setDefaultIfEmpty(caption(rules::kToBeDetermined));
+}
+
+void BreastPage::setAnswers(const rules::BreastAnswers &answers)
+{
+    sein_q1->setChecked(answers.pregnancy); // sein_q1Click follows
+    sein_q2->setItemIndex(answers.firstPregnancyIndex);
+    sein_q3->setItemIndex(answers.familyIndex);
+    sein_q4->setItemIndex(answers.surgeryIndex);
+}
+
+void BreastPage::evaluateForQuestionnaire()
+{
+    rules::BreastAnswers answers = this->answers();
+    answers.gate = rules::BreastAgeGate::AgeOnly;
+    showEvaluation(rules::ksein(answers));
 }
 
 rules::BreastAnswers BreastPage::answers() const

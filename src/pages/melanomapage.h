@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/sitepage.h"
+#include "pages/sitepage.h"
 
 #include <array>
 
@@ -17,9 +17,15 @@ public:
     std::array<TCheckBox *, 6> findingBoxes() const;
 
     void melanome();
-    void resetAnswers() override; // raz_mela's answers
+    void evaluate() override { melanome(); }
 
     rules::MelanomaAnswers answers() const;
+    void setAnswers(const rules::MelanomaAnswers &answers);
+    // The questionnaire's verdict, written without the synthesis refresh.
+    void evaluateForQuestionnaire();
+
+protected:
+    void resetAnswers() override; // raz_mela's answers
 };
 
 } // namespace zal::pages

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/sitepage.h"
+#include "pages/sitepage.h"
 
 namespace zal::pages {
 
@@ -18,6 +18,10 @@ public:
     void pros_a1Click();
     void applyAge(int age);
     void prostate();
+
+    void evaluate() override { prostate(); }
+    void applyProfile(const Profile &profile) override;
+    void applyDefaultVerdict(const Profile &profile) override;
 
     rules::ProstateAnswers answers() const;
 };

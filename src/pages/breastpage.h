@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/sitepage.h"
+#include "pages/sitepage.h"
 
 namespace zal::pages {
 
@@ -20,9 +20,20 @@ public:
     void sein_q1Click();
     void sein_q2Click();
     void ksein();
-    void resetAnswers() override; // raz_sein's answers
+
+    void evaluate() override { ksein(); }
+    void applyProfile(const Profile &profile) override;
+    void applyDefaultVerdict(const Profile &profile) override;
 
     rules::BreastAnswers answers() const;
+    // Ticks and selects as `answers` holds them; the pregnancy box's handler runs first, then the
+    // first-pregnancy answer replaces the one it chose.
+    void setAnswers(const rules::BreastAnswers &answers);
+    // The questionnaire's verdict: "over 35" is read from the age, not from the page's box.
+    void evaluateForQuestionnaire();
+
+protected:
+    void resetAnswers() override; // raz_sein's answers
 };
 
 } // namespace zal::pages

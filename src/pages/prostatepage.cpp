@@ -1,4 +1,6 @@
-#include "app/pages/prostatepage.h"
+#include "pages/prostatepage.h"
+
+#include "rules/agegates.h"
 
 namespace zal::pages {
 
@@ -11,7 +13,7 @@ ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
         "Panel8", { 400, 8, 201, 33 } });
 
     QGroupBox *patient
-        = groupBox(this, "GroupBox4", QStringLiteral("Patient"), { 400, 56, 201, 97 });
+        = build.groupBox(this, "GroupBox4", QStringLiteral("Patient"), { 400, 56, 201, 97 });
     pros_a1 = new TRadioButton(caption(captions::kProstateAgeAtMost50), patient);
     pros_a1->setObjectName(QStringLiteral("pros_a1"));
     pros_a1->setGeometry(16, 20, 169, 17);
@@ -19,7 +21,7 @@ ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
     pros_a2 = new TRadioButton(caption(captions::kProstateAgeOver50), patient);
     pros_a2->setObjectName(QStringLiteral("pros_a2"));
     pros_a2->setGeometry(16, 44, 169, 17);
-    pros_a3 = checkBox(
+    pros_a3 = build.checkBox(
         patient, "pros_a3", caption(captions::kProstateLifeExpectancy), { 16, 68, 177, 17 });
     pros_a3->setChecked(true);
     pros_a3->setEnabled(false);
@@ -35,9 +37,24 @@ void ProstatePage::pros_a1Click()
 
 void ProstatePage::applyAge(int age)
 {
-    pros_a1->setCheckedState(age <= 50);
-    pros_a2->setCheckedState(age > 50);
-    pros_a3->setEnabled(age > 50);
+    const bool over50 = rules::age::prostateOver50(age);
+    pros_a1->setCheckedState(!over50);
+    pros_a2->setCheckedState(over50);
+    pros_a3->setEnabled(over50);
+}
+
+// The refresh evaluates the prostate, then writes its default verdict over the evaluated one:
+// the strategy lines stay in the memo.
+void ProstatePage::applyProfile(const Profile &profile)
+{
+    applyAge(profile.age);
+    prostate();
+}
+
+void ProstatePage::applyDefaultVerdict(const Profile &)
+{
+    setDefaultVerdict(
+        caption(pros_a1->isChecked() ? rules::kNotConcerned : rules::kToBeDetermined));
 }
 
 rules::ProstateAnswers ProstatePage::answers() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/sitepage.h"
+#include "pages/sitepage.h"
 
 namespace zal::pages {
 
@@ -16,9 +16,17 @@ public:
 
     void ut_q1Click();
     void uterus();
-    void resetAnswers() override; // raz_ut's answers
+
+    void evaluate() override { uterus(); }
 
     rules::CervixAnswers answers() const;
+    // Ticks and selects as `answers` holds them (the sexual activity box's handler runs).
+    void setAnswers(const rules::CervixAnswers &answers);
+    // The questionnaire's verdict, written without the synthesis refresh.
+    void evaluateForQuestionnaire();
+
+protected:
+    void resetAnswers() override; // raz_ut's answers
 };
 
 } // namespace zal::pages

@@ -1,0 +1,34 @@
+// What the questionnaire needs from the rest of the program: the patient it asks about, and
+// where a validated dialog's answers go. The dialogs know no page; the main window implements
+// this and applies the answers to its pages.
+#pragma once
+
+#include "rules/evaluation.h"
+
+namespace zal::toolkit {
+class TSpinEdit;
+}
+
+namespace zal::questionnaire {
+
+class QuizHost {
+public:
+    // The patient header's age field and sex, as the dialogs read them.
+    virtual const toolkit::TSpinEdit &ageField() const = 0;
+    virtual bool patientIsWoman() const = 0;
+
+    // A validated dialog's answers: the host writes them on its pages and shows the verdicts the
+    // questionnaire decides. The skin dialog also asks the melanoma questions.
+    virtual void applySkinAnswers(
+        const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma)
+        = 0;
+    virtual void applyMouthAnswers(const rules::MouthAnswers &answers) = 0;
+    virtual void applyColorectalAnswers(const rules::ColorectalAnswers &answers) = 0;
+    virtual void applyCervixAnswers(const rules::CervixAnswers &answers) = 0;
+    virtual void applyBreastAnswers(const rules::BreastAnswers &answers) = 0;
+
+protected:
+    ~QuizHost() = default;
+};
+
+} // namespace zal::questionnaire
