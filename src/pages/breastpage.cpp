@@ -1,5 +1,6 @@
 #include "pages/breastpage.h"
 
+#include "questions/forms.h"
 #include "rules/agegates.h"
 
 namespace zal::pages {
@@ -97,14 +98,8 @@ void BreastPage::evaluateForQuestionnaire()
 
 rules::BreastAnswers BreastPage::answers() const
 {
-    rules::BreastAnswers answers;
-    answers.age = ageValue();
+    rules::BreastAnswers answers = questions::breastAnswers(*this, ageValue());
     answers.over35 = sein_q0->isChecked();
-    answers.pregnancy = sein_q1->isChecked();
-    answers.firstPregnancyEnabled = sein_q2->isEnabledTo(this);
-    answers.firstPregnancyIndex = sein_q2->itemIndex();
-    answers.familyIndex = sein_q3->itemIndex();
-    answers.surgeryIndex = sein_q4->itemIndex();
     return answers;
 }
 

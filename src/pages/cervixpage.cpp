@@ -1,5 +1,7 @@
 #include "pages/cervixpage.h"
 
+#include "questions/forms.h"
+
 namespace zal::pages {
 
 CervixPage::CervixPage(const PageContext &context, QWidget *parent)
@@ -44,14 +46,7 @@ void CervixPage::ut_q1Click()
 
 rules::CervixAnswers CervixPage::answers() const
 {
-    rules::CervixAnswers answers;
-    answers.sexualActivity = ut_q1->isChecked();
-    answers.startIndex = ut_q2->itemIndex();
-    answers.severalPartners = ut_q3->isChecked();
-    answers.stdHistory = ut_q4->isChecked();
-    answers.dysplasia = ut_q5->isChecked();
-    answers.immunosuppressed = ut_q6->isChecked();
-    return answers;
+    return questions::cervixAnswers(*this);
 }
 
 void CervixPage::setAnswers(const rules::CervixAnswers &answers)

@@ -1,5 +1,7 @@
 #include "pages/colorectalpage.h"
 
+#include "questions/forms.h"
+
 #include "rules/agegates.h"
 #include "toolkit/convert.h"
 
@@ -71,9 +73,7 @@ void ColorectalPage::applyProfile(const Profile &profile)
 
 void ColorectalPage::setAnswers(const rules::ColorectalAnswers &answers)
 {
-    const auto boxes = historyBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->setChecked(answers.history[i]);
+    questions::tickBoxes(historyBoxes(), answers.history);
 }
 
 void ColorectalPage::evaluateForQuestionnaire()
@@ -88,9 +88,7 @@ rules::ColorectalAnswers ColorectalPage::answers(int age) const
     rules::ColorectalAnswers answers;
     answers.age = age;
     answers.over45Box = colo_q0->isChecked();
-    const auto boxes = historyBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        answers.history[i] = boxes[i]->isChecked();
+    questions::readBoxes(historyBoxes(), answers.history);
     return answers;
 }
 

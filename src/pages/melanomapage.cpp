@@ -1,5 +1,7 @@
 #include "pages/melanomapage.h"
 
+#include "questions/forms.h"
+
 namespace zal::pages {
 
 MelanomaPage::MelanomaPage(const PageContext &context, QWidget *parent)
@@ -39,17 +41,13 @@ std::array<TCheckBox *, 6> MelanomaPage::findingBoxes() const
 rules::MelanomaAnswers MelanomaPage::answers() const
 {
     rules::MelanomaAnswers answers;
-    const auto boxes = findingBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        answers.findings[i] = boxes[i]->isChecked();
+    questions::readBoxes(findingBoxes(), answers.findings);
     return answers;
 }
 
 void MelanomaPage::setAnswers(const rules::MelanomaAnswers &answers)
 {
-    const auto boxes = findingBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->setChecked(answers.findings[i]);
+    questions::tickBoxes(findingBoxes(), answers.findings);
 }
 
 void MelanomaPage::evaluateForQuestionnaire()

@@ -1,5 +1,6 @@
 #include "pages/mouthpage.h"
 
+#include "questions/forms.h"
 #include "rules/agegates.h"
 #include "toolkit/convert.h"
 
@@ -89,15 +90,8 @@ void MouthPage::evaluateForQuestionnaire()
 
 rules::MouthAnswers MouthPage::answers(int age) const
 {
-    rules::MouthAnswers answers;
-    answers.age = age;
+    rules::MouthAnswers answers = questions::mouthAnswers(*this, age);
     answers.over50Box = orl_q0->isChecked();
-    answers.tobaccoIndex = tabac->itemIndex();
-    answers.smoker = orl_q1->isChecked();
-    answers.alcoholIndex = orl_q2->itemIndex();
-    answers.treatedCancer = orl_q3->isChecked();
-    answers.leukoplakia = orl_q4->isChecked();
-    answers.lichen = orl_q5->isChecked();
     return answers;
 }
 

@@ -1,5 +1,7 @@
 #include "pages/skinpage.h"
 
+#include "questions/forms.h"
+
 #include "rules/agegates.h"
 #include "toolkit/convert.h"
 
@@ -62,9 +64,7 @@ void SkinPage::applyDefaultVerdict(const Profile &)
 
 void SkinPage::setAnswers(const rules::SkinAnswers &answers)
 {
-    const auto boxes = factorBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->setChecked(answers.factors[i]);
+    questions::tickBoxes(factorBoxes(), answers.factors);
 }
 
 void SkinPage::evaluateForQuestionnaire()
@@ -79,9 +79,7 @@ rules::SkinAnswers SkinPage::answers(int age) const
     rules::SkinAnswers answers;
     answers.age = age;
     answers.over40Box = pcb0->isChecked();
-    const auto boxes = factorBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        answers.factors[i] = boxes[i]->isChecked();
+    questions::readBoxes(factorBoxes(), answers.factors);
     return answers;
 }
 

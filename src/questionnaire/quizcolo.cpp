@@ -1,5 +1,7 @@
 #include "questionnaire/quizcolo.h"
 
+#include "questions/forms.h"
+
 #include <QLabel>
 
 namespace zal::questionnaire {
@@ -72,9 +74,7 @@ rules::ColorectalAnswers Tqcolo::answers() const
 {
     rules::ColorectalAnswers answers;
     answers.age = ageFromText();
-    const auto boxes = historyBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        answers.history[i] = boxes[i]->isChecked();
+    questions::readBoxes(historyBoxes(), answers.history);
     return answers;
 }
 

@@ -1,5 +1,7 @@
 #include "questionnaire/quizorl.h"
 
+#include "questions/forms.h"
+
 namespace zal::questionnaire {
 
 namespace {
@@ -68,14 +70,7 @@ void Tqorl::SpeedButton2Click()
 
 rules::MouthAnswers Tqorl::answers() const
 {
-    rules::MouthAnswers answers;
-    answers.age = ageValue();
-    answers.tobaccoIndex = tabac->itemIndex();
-    answers.smoker = orl_q1->isChecked();
-    answers.alcoholIndex = orl_q2->itemIndex();
-    answers.treatedCancer = orl_q3->isChecked();
-    answers.leukoplakia = orl_q4->isChecked();
-    answers.lichen = orl_q5->isChecked();
+    rules::MouthAnswers answers = questions::mouthAnswers(*this, ageValue());
     answers.gate = rules::MouthAgeGate::AgeOnly;
     return answers;
 }

@@ -1,5 +1,7 @@
 #include "questionnaire/quizpeau.h"
 
+#include "questions/forms.h"
+
 #include "rules/agegates.h"
 
 #include <QLabel>
@@ -114,9 +116,7 @@ rules::SkinAnswers Tqpeau::skinAnswers() const
 {
     rules::SkinAnswers answers;
     answers.age = ageFromText();
-    const auto boxes = factorBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        answers.factors[i] = boxes[i]->isChecked();
+    questions::readBoxes(factorBoxes(), answers.factors);
     answers.gate = rules::SkinAgeGate::AgeOnly;
     return answers;
 }
@@ -124,9 +124,7 @@ rules::SkinAnswers Tqpeau::skinAnswers() const
 rules::MelanomaAnswers Tqpeau::melanomaAnswers() const
 {
     rules::MelanomaAnswers answers;
-    const auto boxes = findingBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        answers.findings[i] = boxes[i]->isChecked();
+    questions::readBoxes(findingBoxes(), answers.findings);
     return answers;
 }
 

@@ -1,5 +1,6 @@
 #include "questionnaire/quizsein.h"
 
+#include "questions/forms.h"
 #include "rules/agegates.h"
 
 namespace zal::questionnaire {
@@ -72,13 +73,7 @@ void Tqsein::SpeedButton2Click()
 // "Age > 35 ans" is read from the age itself, not from the page's box.
 rules::BreastAnswers Tqsein::answers() const
 {
-    rules::BreastAnswers answers;
-    answers.age = ageValue();
-    answers.pregnancy = sein_q1->isChecked();
-    answers.firstPregnancyEnabled = sein_q2->isEnabledTo(this);
-    answers.firstPregnancyIndex = sein_q2->itemIndex();
-    answers.familyIndex = sein_q3->itemIndex();
-    answers.surgeryIndex = sein_q4->itemIndex();
+    rules::BreastAnswers answers = questions::breastAnswers(*this, ageValue());
     answers.gate = rules::BreastAgeGate::AgeOnly;
     return answers;
 }

@@ -1,5 +1,7 @@
 #include "questionnaire/quizut.h"
 
+#include "questions/forms.h"
+
 namespace zal::questionnaire {
 
 namespace {
@@ -52,14 +54,7 @@ void Tqut::SpeedButton2Click()
 
 rules::CervixAnswers Tqut::answers() const
 {
-    rules::CervixAnswers answers;
-    answers.sexualActivity = ut_q1->isChecked();
-    answers.startIndex = ut_q2->itemIndex();
-    answers.severalPartners = ut_q3->isChecked();
-    answers.stdHistory = ut_q4->isChecked();
-    answers.dysplasia = ut_q5->isChecked();
-    answers.immunosuppressed = ut_q6->isChecked();
-    return answers;
+    return questions::cervixAnswers(*this);
 }
 
 void Tqut::BitBtn1Click()

@@ -1,5 +1,6 @@
 // Decision tables of the seven screening sites: verdict, every advice line and the answers
 // named as deciding, for the page rules and the questionnaire variants.
+#include "rules/agegates.h"
 #include "rules/evaluation.h"
 
 #include <QStringList>
@@ -16,6 +17,7 @@ Q_DECLARE_METATYPE(zal::rules::MouthAnswers)
 Q_DECLARE_METATYPE(zal::rules::ColorectalAnswers)
 Q_DECLARE_METATYPE(zal::rules::CervixAnswers)
 Q_DECLARE_METATYPE(zal::rules::BreastAnswers)
+Q_DECLARE_METATYPE(zal::rules::BreastAgeGate)
 
 namespace {
 
@@ -268,6 +270,11 @@ private slots:
     void uterus_data();
     void uterus();
     void ksein_data();
+    void kseinQuestionnaireReadsTheAge_data();
+    void kseinQuestionnaireReadsTheAge();
+    void youngBreast();
+    void ageGates_data();
+    void ageGates();
     void ksein();
 };
 
@@ -685,6 +692,87 @@ void TestRules::ksein()
     QFETCH(QStringList, decidedBy);
 
     compareEvaluation(zal::rules::ksein(answers), verdict, advice, decidedBy);
+}
+
+// The questionnaire's gate reads "over 35" from the age; the page's reads the box, whatever the
+// age.
+void TestRules::kseinQuestionnaireReadsTheAge_data()
+{
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<BreastAgeGate>("gate");
+    QTest::addColumn<QStringList>("decidedBy");
+    const QStringList over35 = { kSeinOver35, kFirstBefore35 };
+    const QStringList under35 = { kFirstBefore35 };
+    QTest::addRow("page, box ticked at 30") << 30 << true << BreastAgeGate::AgeBox << over35;
+    QTest::addRow("page, box unticked at 40") << 40 << false << BreastAgeGate::AgeBox << under35;
+    QTest::addRow("questionnaire, 35") << 35 << true << BreastAgeGate::AgeOnly << under35;
+    QTest::addRow("questionnaire, 36") << 36 << false << BreastAgeGate::AgeOnly << over35;
+}
+
+void TestRules::kseinQuestionnaireReadsTheAge()
+{
+    QFETCH(int, age);
+    QFETCH(bool, box);
+    QFETCH(BreastAgeGate, gate);
+    QFETCH(QStringList, decidedBy);
+    BreastAnswers answers = sein(age, true, 1);
+    answers.over35 = box;
+    answers.gate = gate;
+    QCOMPARE(toList(zal::rules::ksein(answers).decidedBy), decidedBy);
+}
+
+void TestRules::youngBreast()
+{
+    compareEvaluation(zal::rules::youngBreast(25), u"Non concernée"_s,
+        { u"Pas de dépistage proposé"_s }, { u"Age : 25 ans"_s });
+}
+
+// Each named gate around its threshold: the pages' boxes are strict, the two breast variants
+// differ at 25 exactly.
+void TestRules::ageGates_data()
+{
+    using namespace zal::rules::age;
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<bool>("expected");
+    const auto row = [](const char *name, bool holds, bool expected) {
+        QTest::addRow("%s", name) << holds << expected;
+    };
+    row("prostate 50", prostateOver50(50), false);
+    row("prostate 51", prostateOver50(51), true);
+    row("skin box 40", skinBoxTicked(40), false);
+    row("skin box 41", skinBoxTicked(41), true);
+    row("mouth box 50", mouthBoxTicked(50), false);
+    row("mouth box 51", mouthBoxTicked(51), true);
+    row("colorectal box 45", colorectalBoxTicked(45), false);
+    row("colorectal box 46", colorectalBoxTicked(46), true);
+    row("breast box 35", breastBoxTicked(35), false);
+    row("breast box 36", breastBoxTicked(36), true);
+    row("skin rule 39 too young", skinTooYoung(39), true);
+    row("skin rule 40", skinTooYoung(40), false);
+    row("mouth rule 49 too young", mouthTooYoung(49), true);
+    row("mouth rule 50", mouthTooYoung(50), false);
+    row("colorectal average 44", colorectalAverageByAge(44), false);
+    row("colorectal average 45", colorectalAverageByAge(45), true);
+    row("breast questions 25", breastQuestionsOpen(25), false);
+    row("breast questions 26", breastQuestionsOpen(26), true);
+    row("first pregnancy 34", firstPregnancyBefore35Only(34), true);
+    row("first pregnancy 35", firstPregnancyBefore35Only(35), false);
+    row("skin dialog 39", skinDialogFactorsOpen(39), false);
+    row("skin dialog 40", skinDialogFactorsOpen(40), true);
+    row("wizard mouth 50", wizardAsksMouth(50), false);
+    row("wizard mouth 51", wizardAsksMouth(51), true);
+    row("refresh breast 24", breastNotConcerned(BreastNotConcerned::ProfileRefresh, 24), true);
+    row("refresh breast 25", breastNotConcerned(BreastNotConcerned::ProfileRefresh, 25), false);
+    row("wizard breast 25", breastNotConcerned(BreastNotConcerned::Wizard, 25), true);
+    row("wizard breast 26", breastNotConcerned(BreastNotConcerned::Wizard, 26), false);
+}
+
+void TestRules::ageGates()
+{
+    QFETCH(bool, holds);
+    QFETCH(bool, expected);
+    QCOMPARE(holds, expected);
 }
 
 QTEST_APPLESS_MAIN(TestRules)
