@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release and prints the table: ZAL's start-up against a bare Qt Widgets
 # program (wall time under Xvfb and offscreen, peak memory, instructions under callgrind), then
 # the handlers timed inside one process.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, through apt-get (as root or with sudo), whichever of ZAL's build packages and of the
 # packages named as arguments are missing. Installs nothing when all are there.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the robustness tests with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
 # and runs them headless: the randomized sessions in their long form (20 seeds of 1,000 actions),
 # the age field's bad inputs and the privacy session. Any sanitizer report fails the run.

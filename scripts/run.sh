@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds and starts ZAL.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the screenshot tool and renders the README pictures into docs/, headless.
 # Usage: scripts/screenshots.sh [build-dir]; the default build folder is the one of scripts/run.sh.
 # Needs the packages of scripts/setup.sh (fonts-liberation2 among them: the pictures depend on the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages ZAL needs (only those missing), then configures and builds it.
 # Usage: scripts/setup.sh [build-dir]. Safe to run again: it does only what is left to do.
 set -eu
