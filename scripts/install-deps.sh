@@ -4,7 +4,7 @@
 # packages named as arguments are missing. Installs nothing when all are there.
 set -eu
 
-PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation2 xvfb xauth $*"
+PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev fonts-liberation2 xvfb xauth $*"
 
 missing=""
 for package in $PACKAGES; do

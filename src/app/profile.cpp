@@ -4,6 +4,7 @@
 #include "toolkit/convert.h"
 
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace zal::app {
@@ -23,14 +24,20 @@ QList<const pages::Site *> Tzal_main::patientSites() const
     return shown;
 }
 
-// The tab row shows the sites of the patient's sex only.
+// The tab row shows the sites of the patient's sex only, and no page of another site can be
+// reached: the tab bar skips a hidden tab only when it is also disabled (keys, wheel), and a page
+// whose tab goes away leaves the synthesis on show.
 void Tzal_main::showSexTabs(bool woman)
 {
+    QTabBar *row = PageControl1->tabBar();
     for (const pages::Site &site : pages::sites()) {
         const bool shown = pages::appliesTo(site, woman);
+        row->setTabEnabled(site.pageIndex, shown);
         if (PageControl1->isTabVisible(site.pageIndex) != shown)
             PageControl1->setTabVisible(site.pageIndex, shown); // each change relayouts the row
     }
+    if (!PageControl1->isTabVisible(PageControl1->currentIndex()))
+        PageControl1->setCurrentIndex(0);
 }
 
 void Tzal_main::FormPaint()

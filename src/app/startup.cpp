@@ -4,9 +4,12 @@
 #include "toolkit/glyphs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace zal::app {
 
@@ -42,9 +45,21 @@ void applyLook()
         QApplication::setStyle(new ClassicStyle(windows));
 }
 
+bool installQtTranslations(const QLocale &locale)
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 int runProgram(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    installQtTranslations(QLocale::system());
     applyLook();
     QApplication::setApplicationName(QStringLiteral("zal"));
     QApplication::setDesktopFileName(QStringLiteral("zal"));

@@ -32,8 +32,11 @@ void Tzal_main::PageControl1Change()
     SpeedButton2->setVisible(shown);
 }
 
+// Only a page whose tab is shown can be opened.
 void Tzal_main::showSitePage(int pageIndex)
 {
+    if (!PageControl1->isTabVisible(pageIndex))
+        return;
     m_selectingPageFromCode = true;
     PageControl1->setCurrentIndex(pageIndex);
     m_selectingPageFromCode = false;

@@ -5,6 +5,7 @@
 #include "report/infos.h"
 #include "report/printreport.h"
 #include "toolkit/builders.h"
+#include "toolkit/datepicker.h"
 #include "toolkit/glyphs.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ void Tzal_main::buildSynthesisPage()
     }
 
     QGroupBox *dateBox = headerBox("GroupBox12", QStringLiteral("Date"), 8, 105);
-    DateTimePicker1 = new QDateEdit(dateBox);
+    DateTimePicker1 = new toolkit::TDateTimePicker(dateBox);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setGeometry(8, 18, 89, 21);
     DateTimePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -327,6 +328,9 @@ void Tzal_main::Imprimer1Click()
     printer.setResolution(report::reportResolution);
     QPrintDialog PrintDialog1(&printer, this);
     PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
+    // The printer, its properties and the number of copies: every sheet is always printed.
+    PrintDialog1.setOptions(QAbstractPrintDialog::PrintToFile
+        | QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     if (PrintDialog1.exec() != QDialog::Accepted)
         return;
     printReport(printer);

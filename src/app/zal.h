@@ -6,12 +6,12 @@
 #include "pages/sites.h"
 #include "questionnaire/wizard.h"
 #include "toolkit/AdvStatus.h"
+#include "toolkit/datepicker.h"
 
 #include <QMainWindow>
 #include <array>
 
 class QAction;
-class QDateEdit;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
@@ -128,7 +128,7 @@ private:
     pages::SitePage *currentSitePage() const;
 
     // Patient header (synthesis page).
-    QDateEdit *DateTimePicker1 = nullptr;
+    toolkit::TDateTimePicker *DateTimePicker1 = nullptr;
     QLineEdit *p_name = nullptr;
     TRadioGroup *sexe = nullptr; // 0 "Homme", 1 "Femme"
     toolkit::TSpinEdit *p_age = nullptr;

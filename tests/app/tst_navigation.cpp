@@ -1,0 +1,242 @@
+// Only the patient's sites can be shown: every way of moving between pages (keys on a page, keys
+// on the tab row, the mouse wheel over it) skips the tabs the sex hides, and wraps over the shown
+// ones. Also the synthesis page's keyboard order and the print dialog's options.
+#include "app/startup.h"
+#include "mainwindowfixture.h"
+
+#include <QAbstractPrintDialog>
+#include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+using zal::testing::MainWindowFixture;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Move {
+    CtrlTab,
+    CtrlShiftTab,
+    CtrlPageDown,
+    CtrlPageUp,
+    Left,
+    Right,
+    Home,
+    End,
+    WheelUp,
+    WheelDown
+};
+
+void perform(QTabWidget *tabs, Move move)
+{
+    QTabBar *row = tabs->tabBar();
+    QWidget *page = tabs->currentWidget();
+    switch (move) {
+    case Move::CtrlTab:
+        QTest::keyClick(page, Qt::Key_Tab, Qt::ControlModifier);
+        break;
+    case Move::CtrlShiftTab:
+        QTest::keyClick(page, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        break;
+    case Move::CtrlPageDown:
+        QTest::keyClick(page, Qt::Key_PageDown, Qt::ControlModifier);
+        break;
+    case Move::CtrlPageUp:
+        QTest::keyClick(page, Qt::Key_PageUp, Qt::ControlModifier);
+        break;
+    case Move::Left:
+        QTest::keyClick(row, Qt::Key_Left);
+        break;
+    case Move::Right:
+        QTest::keyClick(row, Qt::Key_Right);
+        break;
+    case Move::Home:
+        QTest::keyClick(row, Qt::Key_Home);
+        break;
+    case Move::End:
+        QTest::keyClick(row, Qt::Key_End);
+        break;
+    case Move::WheelUp:
+    case Move::WheelDown: {
+        const QPointF at = row->tabRect(row->currentIndex()).center();
+        const int delta = move == Move::WheelUp ? 120 : -120;
+        QWheelEvent wheel(at, row->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(row, &wheel);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Move)
+
+class TstNavigation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hiddenPagesOutOfReach_data();
+    void hiddenPagesOutOfReach();
+    void movingWrapsOverTheShownPages();
+    void noCodePathShowsAHiddenPage();
+    void synthesisTabOrder();
+    void dateFieldMovesBetweenItsParts();
+    void printDialogOffersNoPageRange();
+    void qtTextsInTheDesktopLanguage();
+};
+
+void TstNavigation::hiddenPagesOutOfReach_data()
+{
+    QTest::addColumn<int>("sex");
+    QTest::addColumn<Move>("move");
+    const std::pair<const char *, Move> moves[] = { { "Ctrl+Tab", Move::CtrlTab },
+        { "Ctrl+Shift+Tab", Move::CtrlShiftTab }, { "Ctrl+PageDown", Move::CtrlPageDown },
+        { "Ctrl+PageUp", Move::CtrlPageUp }, { "Left", Move::Left }, { "Right", Move::Right },
+        { "Home", Move::Home }, { "End", Move::End }, { "wheel up", Move::WheelUp },
+        { "wheel down", Move::WheelDown } };
+    for (int sex : { 0, 1 }) {
+        for (const auto &[name, move] : moves)
+            QTest::addRow("%s, %s", sex ? "woman" : "man", name) << sex << move;
+    }
+}
+
+// From every shown page, each move lands on a shown page.
+void TstNavigation::hiddenPagesOutOfReach()
+{
+    QFETCH(int, sex);
+    QFETCH(Move, move);
+    MainWindowFixture f;
+    f.setSex(sex);
+    QTabWidget *tabs = f.ui->PageControl1;
+    for (int from = 0; from < tabs->count(); ++from) {
+        if (!tabs->isTabVisible(from))
+            continue;
+        tabs->setCurrentIndex(from);
+        perform(tabs, move);
+        QVERIFY2(tabs->isTabVisible(tabs->currentIndex()),
+            qPrintable(QStringLiteral("from %1 to hidden %2").arg(from).arg(tabs->currentIndex())));
+    }
+}
+
+// Ctrl+Tab from the last shown page of a man comes back to the synthesis, through his pages only.
+void TstNavigation::movingWrapsOverTheShownPages()
+{
+    MainWindowFixture f;
+    f.setSex(0);
+    QTabWidget *tabs = f.ui->PageControl1;
+    tabs->setCurrentIndex(0);
+    QList<int> visited;
+    for (int i = 0; i < 6; ++i) {
+        perform(tabs, Move::CtrlTab);
+        visited << tabs->currentIndex();
+    }
+    QCOMPARE(visited, (QList<int> { 1, 2, 3, 4, 5, 0 }));
+    perform(tabs, Move::CtrlShiftTab);
+    QCOMPARE(tabs->currentIndex(), 5);
+}
+
+void TstNavigation::noCodePathShowsAHiddenPage()
+{
+    MainWindowFixture f;
+    f.setSex(0);
+    f->showSitePage(7); // the breast page of a man
+    QCOMPARE(f.ui->PageControl1->currentIndex(), 0);
+    f.openPage(1);
+    f.ui->sexe->setItemIndex(1); // as a screen reader would, without showing the synthesis
+    QVERIFY(f.ui->PageControl1->isTabVisible(f.ui->PageControl1->currentIndex()));
+    QVERIFY(!f.ui->PageControl1->isTabVisible(1));
+}
+
+// One stop per control: the mirrors, the date, the name, the sex group, the age, "Wizard".
+void TstNavigation::synthesisTabOrder()
+{
+    MainWindowFixture f;
+    f.ui->sexe->setItemIndex(1); // "Femme" chosen without the focus
+    f.ui->mirrors[0]->setFocus();
+    QStringList stops;
+    QList<QWidget *> widgets;
+    for (int i = 0; i < 12; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        stops << focus->objectName();
+        widgets << focus;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(stops.mid(0, 7),
+        (QStringList {
+            u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s, u"Edit5"_s, u"Edit6"_s, u"Edit7"_s }));
+    QCOMPARE(stops.at(7), QStringLiteral("DateTimePicker1"));
+    QCOMPARE(stops.at(8), QStringLiteral("p_name"));
+    QCOMPARE(widgets.at(9), f.ui->sexe->item(1)); // the checked item, never "Homme"
+    QCOMPARE(stops.at(10), QStringLiteral("p_age"));
+    QCOMPARE(stops.at(11), QStringLiteral("BitBtn1"));
+
+    // Back from the age field: the sex group's checked item, then the name.
+    f.ui->p_age->setFocus();
+    QTest::keyClick(f.ui->p_age, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.ui->sexe->item(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.ui->p_name);
+}
+
+void TstNavigation::dateFieldMovesBetweenItsParts()
+{
+    MainWindowFixture f;
+    QDateEdit *date = f.ui->DateTimePicker1;
+    date->setFocus();
+    date->setCurrentSectionIndex(0);
+    QTest::keyClick(date, Qt::Key_Right);
+    QCOMPARE(date->currentSection(), QDateTimeEdit::MonthSection);
+    QTest::keyClick(date, Qt::Key_Right);
+    QCOMPARE(date->currentSection(), QDateTimeEdit::YearSection);
+    QTest::keyClick(date, Qt::Key_Left);
+    QCOMPARE(date->currentSection(), QDateTimeEdit::MonthSection);
+    QTest::keyClick(date, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.ui->mirrors[6]);
+}
+
+void TstNavigation::printDialogOffersNoPageRange()
+{
+    MainWindowFixture f;
+    QAbstractPrintDialog::PrintDialogOptions options;
+    bool seen = false;
+    QTimer::singleShot(0, &f.main(), [&] {
+        auto *dialog = f->findChild<QPrintDialog *>(QStringLiteral("PrintDialog1"));
+        if (dialog) {
+            seen = true;
+            options = dialog->options();
+            dialog->reject();
+        }
+    });
+    f->Imprimer1Click();
+    QVERIFY(seen);
+    QVERIFY(!(options & QAbstractPrintDialog::PrintPageRange));
+    QVERIFY(!(options & QAbstractPrintDialog::PrintSelection));
+    QVERIFY(!(options & QAbstractPrintDialog::PrintCurrentPage));
+    QVERIFY(options & QAbstractPrintDialog::PrintCollateCopies);
+}
+
+// On a French desktop Qt's own texts are French; the program's own are French anyway.
+void TstNavigation::qtTextsInTheDesktopLanguage()
+{
+    QVERIFY2(zal::app::installQtTranslations(QLocale(QLocale::French, QLocale::France)),
+        qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    MainWindowFixture f;
+    QString title;
+    QTimer::singleShot(0, &f.main(), [&] {
+        if (auto *dialog = f->findChild<QPrintDialog *>(QStringLiteral("PrintDialog1"))) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    f->Imprimer1Click();
+    QCOMPARE(title, QStringLiteral("Imprimer"));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Co&ller"));
+}
+
+QTEST_MAIN(TstNavigation)
+#include "tst_navigation.moc"
