@@ -2,6 +2,7 @@
 
 #include "questions/forms.h"
 #include "rules/agegates.h"
+#include "toolkit/convert.h"
 
 namespace zal::pages {
 
@@ -103,8 +104,12 @@ rules::BreastAnswers BreastPage::answers() const
     return answers;
 }
 
+// The mammography lines depend on the age: an age that cannot be read is reported and nothing
+// changes, as on the other pages whose rule reads the age.
 void BreastPage::ksein()
 {
+    if (!toolkit::strToIntOrReport(ageText()))
+        return;
     showEvaluation(rules::ksein(answers()));
     runMaj();
 }

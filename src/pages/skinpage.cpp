@@ -85,10 +85,12 @@ rules::SkinAnswers SkinPage::answers(int age) const
 
 void SkinPage::epithelioma()
 {
-    adviceMemo()->clearLines();
+    // An age that cannot be read is reported before anything changes: a verdict never loses
+    // its strategy lines.
     const std::optional<int> age = toolkit::strToIntOrReport(ageText());
     if (!age)
-        return; // the memo stays cleared and the former verdict stays, as the conversion failed
+        return;
+    adviceMemo()->clearLines();
     showEvaluation(rules::epithelioma(answers(*age)));
     runMaj();
 }

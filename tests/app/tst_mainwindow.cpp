@@ -27,7 +27,8 @@ private slots:
 
     void skinPageEvaluatesFactors();
     void skinAgeBoxCannotBeClicked();
-    void skinEmptiedAgeClearsMemoAndKeepsVerdict();
+    void unreadableAgeValiderChangesNothing_data();
+    void unreadableAgeValiderChangesNothing();
     void melanomaPageEvaluatesFindings();
     void mouthPageEvaluatesAnswers();
     void mouthUnansweredDoesNothing();
@@ -195,21 +196,36 @@ void TstMainWindow::skinAgeBoxCannotBeClicked()
     QVERIFY(!f.ui->TabSheet1->pcb1->isEnabled());
 }
 
-void TstMainWindow::skinEmptiedAgeClearsMemoAndKeepsVerdict()
+void TstMainWindow::unreadableAgeValiderChangesNothing_data()
 {
+    QTest::addColumn<int>("page");
+    QTest::addRow("skin carcinoma") << 2;
+    QTest::addRow("colorectal") << 5;
+    QTest::addRow("breast") << 7;
+}
+
+// The rules that read the age report an unreadable one before anything changes: the verdict
+// keeps its strategy lines.
+void TstMainWindow::unreadableAgeValiderChangesNothing()
+{
+    QFETCH(int, page);
     MainWindowFixture f;
-    f.openPage(2);
+    f.setSex(1);
+    f.openPage(page);
     f.validate();
-    const QString before = f.verdict(2);
-    QVERIFY(!f.advice(2).isEmpty());
+    const QString before = f.verdict(page);
+    const QStringList advice = f.advice(page);
+    const QString note = f.ui->sitePage(page)->decisionNote();
+    QVERIFY(!advice.isEmpty());
     f.typeAge(QString());
     QCOMPARE(f.errorCount(), 0); // emptying the field changes nothing by itself
-    f.openPage(2);
+    f.openPage(page);
     f.validate();
     QCOMPARE(f.errorCount(), 1);
     QCOMPARE(f.messages.last().text, QStringLiteral("'' n'est pas une valeur entière correcte."));
-    QVERIFY(f.advice(2).isEmpty());
-    QCOMPARE(f.verdict(2), before);
+    QCOMPARE(f.advice(page), advice);
+    QCOMPARE(f.verdict(page), before);
+    QCOMPARE(f.ui->sitePage(page)->decisionNote(), note);
 }
 
 void TstMainWindow::melanomaPageEvaluatesFindings()
