@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the robustness tests with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
 # and runs them headless: the randomized sessions in their long form (20 seeds of 1,000 actions),
-# the age field's bad inputs and the privacy session. Any sanitizer report fails the run.
+# the age field's bad inputs and the privacy session, offscreen; then the randomized sessions
+# once more and the privacy session on a real X server (Xvfb), with the error boxes really shown
+# and answered, and no desktop session bus. Any sanitizer report fails the run.
 #
 # Usage: scripts/robustness.sh [build-dir]     (default: build/sanitize, the `sanitize` preset's)
 #   ZAL_ROBUSTNESS_SEEDS / ZAL_ROBUSTNESS_ACTIONS change the size of the randomized run.
@@ -29,10 +31,14 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ZAL_ROBUSTNESS_LONG=1
 
 status=0
-for test in tst_robustness tst_badinput tst_privacy; do
-    log="$WORK/$test.log"
-    echo "== $test"
-    if "$BUILD_DIR/tests/robustness/$test" >"$log" 2>&1; then
+# run_test <name> <label> [command prefix...]: runs one test, reports it and its sanitizer findings.
+run_test() {
+    test=$1
+    label=$2
+    shift 2
+    log="$WORK/$test-$label.log"
+    echo "== $test ($label)"
+    if "$@" "$BUILD_DIR/tests/robustness/$test" >"$log" 2>&1; then
         result=passed
     else
         result="FAILED (exit $?)"
@@ -42,9 +48,17 @@ for test in tst_robustness tst_badinput tst_privacy; do
     findings=$(grep -c -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$log" || true)
     [ "$findings" -eq 0 ] || status=1
     grep -E "^Totals:" "$log" || true
-    echo "$test: $result, sanitizer findings: $findings"
+    echo "$test ($label): $result, sanitizer findings: $findings"
     if [ "$result" != passed ] || [ "$findings" -ne 0 ]; then
         grep -v -E "propagateSizeHints|^PASS" "$log" | tail -n 80
     fi
+}
+
+for test in tst_robustness tst_badinput tst_privacy; do
+    run_test "$test" offscreen
 done
+
+export QT_QPA_PLATFORM=xcb
+run_test tst_robustness x11 env ZAL_ROBUSTNESS_REAL_BOXES=1 xvfb-run -a -s "-screen 0 1280x1024x24"
+run_test tst_privacy x11 env -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a
 exit $status

@@ -56,8 +56,15 @@ bool installQtTranslations(const QLocale &locale)
     return QCoreApplication::installTranslator(translator);
 }
 
+void preventSessionBusAutolaunch()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 int runProgram(int argc, char *argv[])
 {
+    preventSessionBusAutolaunch();
     QApplication application(argc, argv);
     installQtTranslations(QLocale::system());
     applyLook();

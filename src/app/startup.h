@@ -12,6 +12,12 @@ void applyLook();
 // Returns whether a translation was installed.
 bool installQtTranslations(const QLocale &locale);
 
+// Before the application object exists: without a desktop session bus, Qt's D-Bus code would
+// start one of its own, which writes under the home folder and outlives the program. The program
+// keeps nothing on disk, so it does without (screen readers still find their own bus through the
+// display).
+void preventSessionBusAutolaunch();
+
 // Start-up: the application object titled "ZAL", the main window, the event loop.
 int runProgram(int argc, char *argv[]);
 

@@ -17,10 +17,13 @@ namespace zal::testing {
 
 class MainWindowFixture {
 public:
-    MainWindowFixture()
+    // Message boxes are answered by the test (recorded in `messages`), or, with
+    // `interceptMessages` false, really shown and left to the test to answer.
+    explicit MainWindowFixture(bool interceptMessages = true)
     {
-        toolkit::setMessageInterceptor(
-            [this](const toolkit::MessageRecord &record) { messages.append(record); });
+        if (interceptMessages)
+            toolkit::setMessageInterceptor(
+                [this](const toolkit::MessageRecord &record) { messages.append(record); });
         app::applyLook();
         window = std::make_unique<app::Tzal_main>();
         ui = std::make_unique<WindowParts>(*window);

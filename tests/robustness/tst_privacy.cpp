@@ -7,6 +7,7 @@
 // header, "Valider" on every page (a man's prostate, then a woman's six sites), a Wizard run,
 // the clipboard report, the print dialog opened and cancelled, and the report printed to the PDF.
 #include "app/mainwindowfixture.h"
+#include "app/startup.h"
 #include "report/printreport.h"
 
 #include <QClipboard>
@@ -173,6 +174,7 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && QLatin1String(argv[1]) == kSessionOption) {
         const QString pdf = QString::fromLocal8Bit(argv[2]);
+        zal::app::preventSessionBusAutolaunch(); // as the program starts
         QApplication application(argc, argv);
         const int failures = runSession(pdf);
         return failures == 0 ? 0 : 1;

@@ -1,30 +1,46 @@
 // Randomized user sessions on the real main window, with fixed seeds: typing and pasting into the
 // age field, switching sex, clicking the active page's answers, switching pages, "Valider", the
 // resets, the clipboard report and Wizard runs answered at random, back and forward. After every
-// action the window must still tell the truth:
-//   (a) a whole number from 18 to 120 in the age field is the age the age boxes show;
+// action the window must still tell the truth, as a physician would see it:
+//   (a) when the age text reads as an age (18 to 120, blanks around it aside), the status bar,
+//       the age boxes and the value the rules read all use that number;
 //   (b) after a synthesis refresh every mirror holds its site's verdict, or nothing for a site of
 //       the other sex;
-//   (c) the clipboard report has one block per shown site, with its title and verdict;
-//   (d) no modal window is left open and no single action raised more than one error box.
+//   (c) the clipboard report has one block per site of the patient's sex, with its title and
+//       verdict, and those are the sites whose tabs are shown;
+//   (d) no modal window is left open and no single action raised more than one error box, and
+//       every error box fits the screen;
+//   (e) the shown tabs are the sex's tabs, and the page on show is one of them;
+//   (f) every verdict that an evaluation wrote has its strategy lines.
+// Besides the header and the pages, sessions move between pages with the keyboard and the wheel,
+// print to a temporary PDF, open the help and the about box, and close dialogs by the window
+// manager.
 //
 // The normal run is short; ZAL_ROBUSTNESS_LONG=1 runs the long form (20 seeds of 1,000 actions).
 // ZAL_ROBUSTNESS_SEEDS and ZAL_ROBUSTNESS_ACTIONS override either; ZAL_ROBUSTNESS_TRACE=1 prints
-// every action taken.
+// every action taken. ZAL_ROBUSTNESS_REAL_BOXES=1 shows the error boxes for real (on a real
+// display) and answers them as a user would.
 #include "app/mainwindowfixture.h"
 #include "questionnaire/quizdialog.h"
+#include "report/printreport.h"
 #include "toolkit/convert.h"
 
 #include <QClipboard>
+#include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 #include <random>
 
 using zal::questionnaire::QuizDialog;
 using zal::testing::MainWindowFixture;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -41,6 +57,44 @@ bool longForm()
 {
     return qEnvironmentVariableIntValue("ZAL_ROBUSTNESS_LONG") != 0;
 }
+
+bool realBoxes()
+{
+    return qEnvironmentVariableIntValue("ZAL_ROBUSTNESS_REAL_BOXES") != 0;
+}
+
+// Answers the error boxes that really show, as a user would: reads them, checks that they fit
+// the screen, and presses their button.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(QList<zal::toolkit::MessageRecord> &messages)
+        : m_messages(messages)
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || m_answered.contains(box))
+                return;
+            m_answered.append(box);
+            m_messages.append(
+                { zal::toolkit::MessageKind::Error, box->windowTitle(), box->text() });
+            const QRect screen = box->screen()->availableGeometry();
+            if (!screen.contains(box->frameGeometry()) && failure.isEmpty())
+                failure = QStringLiteral("an error box of %1x%2 outgrows the screen")
+                              .arg(box->frameGeometry().width())
+                              .arg(box->frameGeometry().height());
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+        });
+        m_timer.start();
+    }
+
+    QString failure;
+
+private:
+    QList<zal::toolkit::MessageRecord> &m_messages;
+    QList<QPointer<QMessageBox>> m_answered;
+    QTimer m_timer;
+};
 
 // The words a user may type or paste into the age field: ages on both sides of every threshold,
 // out-of-range numbers, signs, blanks and texts that are no number at all.
@@ -179,6 +233,12 @@ private:
             ticks.append(QStringLiteral("reset"));
             clickButton(dialog->SpeedButton2);
         }
+        if (m_shown <= kBackCap && chance(5)) {
+            m_trace.append(QStringLiteral("    %1: %2 then closed by the window manager")
+                               .arg(dialog->objectName(), ticks.join(QLatin1Char(','))));
+            dialog->close();
+            return;
+        }
         const bool back = dialog->BitBtn2 && m_shown <= kBackCap && chance(30);
         m_trace.append(QStringLiteral("    %1: %2 then %3")
                            .arg(dialog->objectName(), ticks.join(QLatin1Char(',')),
@@ -196,10 +256,14 @@ private:
 class Session {
 public:
     explicit Session(unsigned seed)
-        : m_rng(seed)
+        : m_f(!realBoxes())
+        , m_rng(seed)
         , m_watch(m_f.ui->mirrors)
         , m_wizard(m_rng, m_trace)
-    { }
+    {
+        if (realBoxes())
+            m_boxes = std::make_unique<BoxAnswerer>(m_f.messages);
+    }
 
     // Runs one random action and checks the invariants; returns the first failure, if any.
     QString step()
@@ -229,7 +293,13 @@ public:
                 actions.append({ 2, [this] { resetPage(); } });
         }
         actions.append({ 5, [this] { clickTab(); } });
+        actions.append({ 3, [this] { navigate(); } });
         actions.append({ 2, [this] { copyReport(); } });
+        actions.append({ 1, [this] { printToPdf(); } });
+        if (chance(20)) {
+            actions.append({ 1, [this] { openHelp(); } });
+            actions.append({ 1, [this] { openAbout(); } });
+        }
 
         int total = 0;
         for (const Action &action : actions)
@@ -266,6 +336,8 @@ private:
         action();
         const qsizetype boxes = m_f.messages.size() - messagesBefore;
         check(boxes <= 1, QStringLiteral("one action raised %1 message boxes").arg(boxes));
+        if (m_boxes)
+            check(m_boxes->failure.isEmpty(), m_boxes->failure);
         checkInvariants(copiedReport);
     }
 
@@ -293,6 +365,12 @@ private:
         // text. So whenever the text reads such an age, the boxes show that age.
         const std::optional<int> age = zal::toolkit::parseWholeNumber(m_f.ui->p_age->text());
         if (age && *age >= 18 && *age <= 120) {
+            check(m_f.ui->p_age->value() == *age,
+                QStringLiteral("age text %1 read as %2").arg(*age).arg(m_f.ui->p_age->value()));
+            check(m_f.ui->sbar->panelText(1) == QStringLiteral("Age : %1 ans").arg(*age),
+                QStringLiteral("age text %1, status bar '%2'")
+                    .arg(*age)
+                    .arg(m_f.ui->sbar->panelText(1)));
             const auto box = [&](const char *name, bool checked, bool expected) {
                 check(checked == expected,
                     QStringLiteral("age %1: %2 is %3")
@@ -321,13 +399,35 @@ private:
                     .arg(m_f.mirror(index), expected));
         }
 
-        // (c) One block per shown site, in page order, with its title and verdict.
+        // (e) The tabs are the sex's, and the page on show is one of them.
+        const bool woman = m_f.ui->sexe->itemIndex() == 1;
+        QTabWidget *tabs = m_f.ui->PageControl1;
+        for (const zal::pages::Site &site : zal::pages::sites()) {
+            check(tabs->isTabVisible(site.pageIndex) == zal::pages::appliesTo(site, woman),
+                QStringLiteral("tab %1 %2 for a %3")
+                    .arg(site.pageIndex)
+                    .arg(tabs->isTabVisible(site.pageIndex) ? u"shown"_s : u"hidden"_s,
+                        woman ? u"woman"_s : u"man"_s));
+        }
+        check(tabs->isTabVisible(tabs->currentIndex()),
+            QStringLiteral("page %1 shown, its tab hidden").arg(tabs->currentIndex()));
+
+        // (f) A verdict an evaluation wrote comes with its strategy lines.
+        for (int index = 1; index <= 7; ++index) {
+            const zal::pages::SitePage *page = m_f.ui->sitePage(index);
+            check(!page->isEvaluated() || !page->adviceMemo()->lines().isEmpty(),
+                QStringLiteral("page %1: '%2' without strategy lines")
+                    .arg(index)
+                    .arg(page->verdict()));
+        }
+
+        // (c) One block per site of the patient's sex, in page order, with its title and verdict.
         if (copiedReport) {
             QStringList expected;
-            for (int index = 1; index <= 7; ++index) {
-                if (m_f.ui->PageControl1->isTabVisible(index)) {
-                    expected.append(m_f.ui->sitePage(index)->titlePanel()->caption() + u'|'
-                        + m_f.verdict(index));
+            for (const zal::pages::Site &site : zal::pages::sites()) {
+                if (zal::pages::appliesTo(site, woman)) {
+                    expected.append(m_f.ui->sitePage(site.pageIndex)->titlePanel()->caption() + u'|'
+                        + m_f.verdict(site.pageIndex));
                 }
             }
             const QStringList lines
@@ -474,6 +574,99 @@ private:
                 .arg(m_f.ui->PageControl1->currentIndex()));
     }
 
+    // A move between pages with the keyboard (on the page or on the tab row) or the wheel.
+    void navigate()
+    {
+        QTabWidget *tabs = m_f.ui->PageControl1;
+        QTabBar *row = tabs->tabBar();
+        const int choice = pick(10);
+        static const char *const names[] = { "Ctrl+Tab", "Ctrl+Shift+Tab", "Ctrl+PageDown",
+            "Ctrl+PageUp", "Left", "Right", "Home", "End", "wheel up", "wheel down" };
+        act(QStringLiteral("%1 on page %2")
+                .arg(QLatin1String(names[choice]))
+                .arg(tabs->currentIndex()),
+            [&] {
+                QWidget *page = tabs->currentWidget();
+                switch (choice) {
+                case 0:
+                    QTest::keyClick(page, Qt::Key_Tab, Qt::ControlModifier);
+                    break;
+                case 1:
+                    QTest::keyClick(page, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+                    break;
+                case 2:
+                    QTest::keyClick(page, Qt::Key_PageDown, Qt::ControlModifier);
+                    break;
+                case 3:
+                    QTest::keyClick(page, Qt::Key_PageUp, Qt::ControlModifier);
+                    break;
+                case 4:
+                case 5:
+                case 6:
+                case 7: {
+                    static const Qt::Key keys[]
+                        = { Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End };
+                    QTest::keyClick(row, keys[choice - 4]);
+                    break;
+                }
+                default: {
+                    const QPointF at = row->tabRect(row->currentIndex()).center();
+                    QWheelEvent wheel(at, row->mapToGlobal(at), QPoint(),
+                        QPoint(0, choice == 8 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(row, &wheel);
+                    break;
+                }
+                }
+            });
+    }
+
+    // The print job, to a PDF in a temporary folder, at a low resolution to keep sessions quick.
+    void printToPdf()
+    {
+        act(QStringLiteral("print to a PDF"), [&] {
+            QTemporaryDir folder;
+            QPrinter printer;
+            zal::report::setUpPdfPrinter(printer, folder.filePath(QStringLiteral("zal.pdf")));
+            printer.setResolution(72);
+            m_f->printReport(printer);
+            check(QFileInfo(folder.filePath(QStringLiteral("zal.pdf"))).size() > 0,
+                QStringLiteral("the print job wrote nothing"));
+        });
+    }
+
+    // Help is a window of its own, closed again by the user.
+    void openHelp()
+    {
+        act(QStringLiteral("help, then closed"), [&] {
+            m_f.ui->Aide1->trigger();
+            bool shown = false;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window != &m_f.main() && window->isVisible()) {
+                    shown = true;
+                    window->close();
+                }
+            }
+            check(shown, QStringLiteral("help showed no window"));
+        });
+    }
+
+    // The about box is modal; the user closes it from its title bar.
+    void openAbout()
+    {
+        act(QStringLiteral("about box, closed by the window manager"), [&] {
+            bool shown = false;
+            QTimer::singleShot(0, &m_f.main(), [&shown] {
+                if (QWidget *box = QApplication::activeModalWidget()) {
+                    shown = true;
+                    box->close();
+                }
+            });
+            m_f.ui->Infos1->trigger();
+            check(shown, QStringLiteral("the about box did not show"));
+        });
+    }
+
     void clickAnswer()
     {
         QWidget *page = m_f.ui->PageControl1->currentWidget();
@@ -520,6 +713,7 @@ private:
     }
 
     MainWindowFixture m_f;
+    std::unique_ptr<BoxAnswerer> m_boxes;
     std::mt19937 m_rng;
     QStringList m_trace;
     MirrorWatch m_watch;
