@@ -218,14 +218,18 @@ void Tzal_main::buildStatusBar()
     QPalette validate = SpeedButton1->palette();
     validate.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     SpeedButton1->setPalette(validate);
-    SpeedButton1->setToolTip(QStringLiteral("Calcul du groupe à risque"));
+    SpeedButton1->setToolTip(toolkit::withShortcut(
+        QStringLiteral("Calcul du groupe à risque"), toolkit::kValidateShortcutName));
+    toolkit::addButtonShortcut(this, SpeedButton1, toolkit::kValidateShortcut);
     connect(SpeedButton1, &QToolButton::clicked, this, &Tzal_main::SpeedButton1Click);
 
     SpeedButton2 = new TSpeedButton(QString(), sbar);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setGeometry(440, 6, 49, 25);
     SpeedButton2->setIcon(toolkit::glyphs::dustbin());
-    SpeedButton2->setToolTip(QStringLiteral("Remise à zéro"));
+    SpeedButton2->setToolTip(
+        toolkit::withShortcut(QStringLiteral("Remise à zéro"), toolkit::kResetShortcutName));
+    toolkit::addButtonShortcut(this, SpeedButton2, toolkit::kResetShortcut);
     SpeedButton2->setAccessibleName(QStringLiteral("Remise à zéro"));
     connect(SpeedButton2, &QToolButton::clicked, this, &Tzal_main::SpeedButton2Click);
 }

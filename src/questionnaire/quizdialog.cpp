@@ -101,7 +101,9 @@ void QuizDialog::finishFrame(const QList<QWidget *> &keyboardOrder)
     SpeedButton2->setAutoRaise(false);
     SpeedButton2->setIcon(toolkit::glyphs::dustbin()); // as on the main window
     SpeedButton2->setIconSize(QSize(16, 16));
-    SpeedButton2->setToolTip(QStringLiteral("Remise à zéro"));
+    SpeedButton2->setToolTip(
+        toolkit::withShortcut(QStringLiteral("Remise à zéro"), toolkit::kResetShortcutName));
+    toolkit::addButtonShortcut(this, SpeedButton2, toolkit::kResetShortcut);
     SpeedButton2->setAccessibleName(QStringLiteral("Remise à zéro"));
     SpeedButton2->setGeometry(frame.reset);
     connect(SpeedButton2, &QToolButton::clicked, this, &QuizDialog::SpeedButton2Click);

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QShortcut>
 
 namespace zal::toolkit {
 
@@ -42,6 +43,21 @@ QStringList toQStringList(const std::vector<std::string> &lines)
     for (const std::string &line : lines)
         list.append(toQString(line));
     return list;
+}
+
+QString withShortcut(const QString &tooltip, const char *shortcutName)
+{
+    return QStringLiteral("%1 (%2)").arg(tooltip, QString::fromUtf8(shortcutName));
+}
+
+void addButtonShortcut(QWidget *window, QAbstractButton *button, const QKeySequence &keys)
+{
+    auto *shortcut = new QShortcut(keys, window);
+    shortcut->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    });
 }
 
 void setEnabled(std::initializer_list<QWidget *> controls, bool enabled)

@@ -6,6 +6,7 @@
 #include "toolkit/controls.h"
 
 #include <QFont>
+#include <QKeySequence>
 #include <QRect>
 #include <QStringList>
 #include <array>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QGroupBox;
 class QLabel;
 
@@ -38,6 +40,18 @@ template <std::size_t N> QStringList captionList(const std::array<const char *, 
         list.append(fromUtf8(item));
     return list;
 }
+
+// The keyboard shortcuts of the buttons that never take the focus: "Valider" and the resets.
+// Their French names are shown in the buttons' tooltips.
+inline const QKeySequence kValidateShortcut(Qt::CTRL | Qt::Key_Return);
+inline const QKeySequence kResetShortcut(Qt::CTRL | Qt::Key_Delete);
+inline constexpr const char *kValidateShortcutName = "Ctrl+Entrée";
+inline constexpr const char *kResetShortcutName = "Ctrl+Suppr";
+// "caption (Ctrl+...)": a tooltip that names the shortcut.
+QString withShortcut(const QString &tooltip, const char *shortcutName);
+// Gives `button` its shortcut: pressing it anywhere in `window` clicks the button while the
+// button is visible and enabled, without moving the focus.
+void addButtonShortcut(QWidget *window, QAbstractButton *button, const QKeySequence &keys);
 
 // Enables or greys out questions together (follow-up questions opened by an answer).
 void setEnabled(std::initializer_list<QWidget *> controls, bool enabled);

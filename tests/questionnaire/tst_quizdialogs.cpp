@@ -265,7 +265,7 @@ void TestQuizDialogs::frame()
     QCOMPARE(dialog->SpeedButton2->objectName(), u"SpeedButton2"_s);
     QCOMPARE(dialog->SpeedButton2->parentWidget(), panel);
     QCOMPARE(dialog->SpeedButton2->geometry(), reset);
-    QCOMPARE(dialog->SpeedButton2->toolTip(), u"Remise à zéro"_s);
+    QCOMPARE(dialog->SpeedButton2->toolTip(), u"Remise à zéro (Ctrl+Suppr)"_s);
     QCOMPARE(dialog->SpeedButton2->focusPolicy(), Qt::NoFocus);
     QVERIFY(!dialog->SpeedButton2->autoRaise());
     QVERIFY(dialog->SpeedButton2->text().isEmpty());
