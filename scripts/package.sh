@@ -7,7 +7,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR="$ROOT/build/package"
 
-"$ROOT/scripts/install-deps.sh" dpkg-dev
+"$ROOT/scripts/install-deps.sh" --no-tests dpkg-dev
 
 # The installed layout depends on the prefix (under /usr the library folder is multiarch), so the
 # prefix is the package's one from the start.
