@@ -39,11 +39,32 @@ QJsonObject reference(const QString &fullUrl)
     return QJsonObject { { QStringLiteral("reference"), fullUrl } };
 }
 
+// A text as FHIR strings allow it: no control character but tab, CR and LF, and only whole
+// characters (half of one, which a text field can hold, becomes U+FFFD).
+QString fhirString(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result.append(c);
+            result.append(text.at(++i));
+        } else if (c.isSurrogate()) {
+            result.append(QChar::ReplacementCharacter);
+        } else if (c.unicode() >= 0x20 || c == u'\t' || c == u'\r' || c == u'\n') {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
 // FHIR strings may not be empty: an empty text leaves its element out.
 void insertText(QJsonObject &object, const QString &key, const QString &text)
 {
-    if (!text.isEmpty())
-        object.insert(key, text);
+    const QString value = fhirString(text);
+    if (!value.isEmpty())
+        object.insert(key, value);
 }
 
 // A FHIR date, or nothing for a date FHIR cannot write (four-digit years only).
@@ -64,7 +85,9 @@ QJsonObject coding(const QString &system, const QString &code, const QString &di
 QJsonObject answerItem(const RecordAnswer &answer, const QString &fallbackLinkId)
 {
     // A control without a name still needs an identifier of its own.
-    const QString linkId = answer.linkId.trimmed().isEmpty() ? fallbackLinkId : answer.linkId;
+    const QString linkId = fhirString(answer.linkId).trimmed().isEmpty()
+        ? fallbackLinkId
+        : fhirString(answer.linkId);
     QJsonObject item { { QStringLiteral("linkId"), linkId } };
     insertText(item, QStringLiteral("text"), answer.text);
     QJsonObject value;
@@ -91,7 +114,7 @@ QJsonObject answerItem(const RecordAnswer &answer, const QString &fallbackLinkId
 QJsonObject patient(const PatientRecord &record)
 {
     QJsonObject resource { { QStringLiteral("resourceType"), QStringLiteral("Patient") } };
-    const QString name = record.name.trimmed();
+    const QString name = fhirString(record.name).trimmed();
     if (!name.isEmpty())
         resource.insert(QStringLiteral("name"),
             QJsonArray { QJsonObject { { QStringLiteral("text"), name } } });
@@ -114,8 +137,9 @@ QJsonObject questionnaireResponse(const PatientRecord &record, const QString &pa
         const SiteRecord &site = record.sites.at(s);
         if (site.answers.isEmpty())
             continue;
-        const QString siteId
-            = site.id.trimmed().isEmpty() ? QStringLiteral("site-%1").arg(s + 1) : site.id;
+        const QString siteId = fhirString(site.id).trimmed().isEmpty()
+            ? QStringLiteral("site-%1").arg(s + 1)
+            : fhirString(site.id);
         QJsonArray questions;
         for (qsizetype q = 0; q < site.answers.size(); ++q)
             questions.append(

@@ -35,7 +35,9 @@ QString riskGroupCode(const QString &verdict);
 //    as outcome.text, the verdict as qualitativeRisk (text, and a coding in riskGroupSystem()
 //    when riskGroupCode() knows it) and the deciding answers joined by " ; " as rationale,
 //    mitigation the strategy lines joined by "\n".
-// Empty texts are left out (FHIR strings may not be empty). Fresh UUIDs on every call.
+// Texts lose the control characters FHIR strings may not hold (all but tab, CR, LF) and half
+// characters become U+FFFD; empty texts are left out (FHIR strings may not be empty). Fresh UUIDs
+// on every call.
 QJsonObject fhirBundle(const PatientRecord &record);
 
 // fhirBundle() as indented UTF-8 JSON.
