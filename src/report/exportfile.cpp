@@ -61,7 +61,6 @@ bool unsafeInFileName(char32_t c)
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format: // invisible: bidirectional overrides could disguise the suffix
-    case QChar::Other_Surrogate: // half a character
     case QChar::Other_NotAssigned:
         return true;
     default:

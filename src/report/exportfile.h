@@ -26,7 +26,8 @@ void setSaveFileAsker(SaveFileAsker asker);
 // The file name suggested for the record: "compte-rendu <name> <yyyy-MM-dd>.<suffix>", the name
 // with its characters that a file name cannot or should not hold (path separators, characters
 // reserved on other systems, control and invisible formatting characters) turned into blanks,
-// blanks collapsed, at most 60 characters of it; the parts that are empty are left out.
+// blanks collapsed, half a character shown as U+FFFD, at most 60 characters of it; the parts that
+// are empty are left out.
 QString suggestedFileName(const PatientRecord &record, const QString &suffix);
 
 // Writes `bytes` to `fileName` through a QSaveFile: the file appears only once written whole, and
