@@ -25,31 +25,32 @@ QString clipboardReport(const QList<ReportBlock> &blocks)
 
 QString clipboardReportHtml(const QList<ReportBlock> &blocks)
 {
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n");
-    // Blanks are part of the texts (indented advice lines): they are kept, not collapsed.
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>");
+    // Blanks are part of the texts (indented advice lines): they are kept, not collapsed. So no
+    // blank may stand between the tags either: a receiver would add it to a text.
     const QString kept = QStringLiteral(" style=\"white-space:pre-wrap\"");
     for (const ReportBlock &block : blocks) {
-        html += QStringLiteral("<h2%1>%2</h2>\n").arg(kept, block.title.toHtmlEscaped());
-        html += QStringLiteral("<p%1>Groupe à risque : %2</p>\n")
+        html += QStringLiteral("<h2%1>%2</h2>").arg(kept, block.title.toHtmlEscaped());
+        html += QStringLiteral("<p%1>Groupe à risque : %2</p>")
                     .arg(kept, block.verdict.toHtmlEscaped());
-        html += QStringLiteral("<p%1>Stratégie de dépistage : </p>\n").arg(kept);
+        html += QStringLiteral("<p%1>Stratégie de dépistage : </p>").arg(kept);
         bool inList = false;
         for (const QString &line : block.advice) {
             if (line.isEmpty()) {
                 if (inList)
-                    html += QStringLiteral("</ul>\n");
+                    html += QStringLiteral("</ul>");
                 inList = false;
                 continue;
             }
             if (!inList)
-                html += QStringLiteral("<ul>\n");
+                html += QStringLiteral("<ul>");
             inList = true;
-            html += QStringLiteral("<li%1>%2</li>\n").arg(kept, line.toHtmlEscaped());
+            html += QStringLiteral("<li%1>%2</li>").arg(kept, line.toHtmlEscaped());
         }
         if (inList)
-            html += QStringLiteral("</ul>\n");
+            html += QStringLiteral("</ul>");
     }
-    html += QStringLiteral("</body></html>\n");
+    html += QStringLiteral("</body></html>");
     return html;
 }
 
