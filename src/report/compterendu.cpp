@@ -19,8 +19,7 @@ namespace zal::report {
 
 namespace {
 
-// Printer dots per inch: text positions are rounded to these, so more is finer; 1200 costs no
-// more than 300 for a document of text.
+// Dots per inch of the pages: the layout places text on these dots.
 constexpr int kResolution = 1200;
 // A4 portrait with margins for binding in a paper record, and a band at the bottom of the
 // printable area for the footer.
@@ -45,7 +44,8 @@ QFont documentFont(qreal pointSize)
 
 // A text of the record as paper can show it, escaped for HTML. Control characters are dropped,
 // line and paragraph separators become blanks. A character that no installed font can draw would
-// go out as glyph 0, which PDF/A forbids: it shows as U+FFFD instead, as does half a character.
+// go out as glyph 0, which PDF/A forbids: it shows as U+FFFD instead (as half a character does,
+// which Qt reads as U+FFFD).
 QString printable(const QString &text, const QFontMetricsF &metrics)
 {
     QString result;
@@ -63,9 +63,6 @@ QString printable(const QString &text, const QFontMetricsF &metrics)
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph:
             result.append(QLatin1Char(' '));
-            continue;
-        case QChar::Other_Surrogate:
-            result.append(QChar::ReplacementCharacter);
             continue;
         default:
             break;
@@ -206,9 +203,9 @@ QByteArray compteRenduPdf(const PatientRecord &record)
         document.setDefaultTextOption(option);
         document.setHtml(compteRenduHtml(record));
 
-        const QRectF printable(0, 0, writer.width(), writer.height());
+        const QRectF area(0, 0, writer.width(), writer.height());
         const qreal footer = mmToDots(kFooterMm);
-        const QSizeF body(printable.width(), printable.height() - footer);
+        const QSizeF body(area.width(), area.height() - footer);
         document.setPageSize(body);
         keepSitesTogether(document);
 
@@ -246,9 +243,8 @@ QByteArray compteRenduPdf(const PatientRecord &record)
             const QPointF pageOrigin(0, page * body.height());
             for (const PlacedLine &placed : linesByPage.at(page))
                 placed.line.draw(&painter, placed.origin - pageOrigin);
-            drawFooter(painter,
-                QRectF(0, printable.height() - footer * 0.6, printable.width(), footer * 0.6), date,
-                page + 1, pages);
+            drawFooter(painter, QRectF(0, area.height() - footer * 0.6, area.width(), footer * 0.6),
+                date, page + 1, pages);
         }
         painter.end();
     }
