@@ -43,11 +43,22 @@ public:
     NoDialogHistory &operator=(const NoDialogHistory &) = delete;
 };
 
+// Qt's own dialog, never the desktop's: a desktop's dialog may keep recent files and folders of
+// its own, out of this program's reach. It adds the suffix of the suggested name to a name typed
+// without one, and asks before replacing a file.
 QString askWithDialog(
     QWidget *owner, const QString &caption, const QString &suggestedPath, const QString &filter)
 {
     const NoDialogHistory noHistory;
-    return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
+    QFileDialog dialog(owner, caption, QFileInfo(suggestedPath).path(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(suggestedPath).suffix());
+    dialog.selectFile(QFileInfo(suggestedPath).fileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString suggestedFolder()

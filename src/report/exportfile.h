@@ -20,7 +20,8 @@ using SaveFileAsker = std::function<QString(
     QWidget *owner, const QString &caption, const QString &suggestedPath, const QString &filter)>;
 
 // Replaces the save dialog while set, so that tests can answer it; an empty function brings back
-// the dialog (QFileDialog::getSaveFileName, opened in the user's documents folder).
+// the dialog (Qt's own QFileDialog, opened at the suggested path, in the user's documents folder
+// or else the home folder).
 void setSaveFileAsker(SaveFileAsker asker);
 
 // The file name suggested for the record: "compte-rendu <name> <yyyy-MM-dd>.<suffix>", the name
