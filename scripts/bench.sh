@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release and prints the table: ZAL's start-up against a bare Qt Widgets
 # program (wall time under Xvfb and offscreen, peak memory, instructions under callgrind), then
-# the handlers timed inside one process.
+# the handlers and the exports timed inside one process.
 #
 # Usage: scripts/bench.sh [--quick]
 #   RUNS=20            start-up runs per program and display (alternating bare / ZAL)
@@ -27,7 +27,7 @@ fi
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZAL_BUILD_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" --target zal_bench_bare zal_startup_probe zal_handlers_bench \
-    zal_bench_runner >/dev/null
+    zal_report_bench zal_bench_runner >/dev/null
 
 BENCH="$BUILD_DIR/bench"
 WORK=$(mktemp -d)
@@ -75,6 +75,10 @@ echo "Handlers (offscreen)..." >&2
 # shellcheck disable=SC2086
 QT_QPA_PLATFORM=offscreen "$BENCH/zal_handlers_bench" $HANDLER_ARGS >"$WORK/handlers.txt" \
     2>"$WORK/handlers.err" || { cat "$WORK/handlers.err" >&2; exit 1; }
+echo "Exports (offscreen)..." >&2
+# shellcheck disable=SC2086
+QT_QPA_PLATFORM=offscreen "$BENCH/zal_report_bench" $HANDLER_ARGS >"$WORK/exports.txt" \
+    2>"$WORK/exports.err" || { cat "$WORK/exports.err" >&2; exit 1; }
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo
@@ -118,3 +122,5 @@ echo "Spread (min..max wall): Xvfb bare $(field "$WORK/xvfb.txt" bare min_ms)..$
 echo "Load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
 cat "$WORK/handlers.txt"
+echo
+cat "$WORK/exports.txt"

@@ -1,10 +1,24 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs, through apt-get (as root or with sudo), whichever of ZAL's build packages and of the
-# packages named as arguments are missing. Installs nothing when all are there.
+# Installs, through apt-get (as root or with sudo), whichever of ZAL's build packages, of its test
+# packages and of the packages named as arguments are missing. Installs nothing when all are there.
+# Usage: scripts/install-deps.sh [--no-tests] [package...]
+#   --no-tests: only what building the program needs (the Debian package's build).
 set -eu
 
-PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev fonts-liberation2 xvfb xauth $*"
+BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+    fonts-liberation2 xvfb xauth"
+# The tests read the PDFs with Poppler's Qt binding, validate PDF/A-1b with PDFBox Preflight (a
+# Java program; on Java 17 it needs the activation and JAXB jars besides its own) and the FHIR
+# bundles with HL7's JSON schema through Python's jsonschema.
+TEST_PACKAGES="pkg-config libpoppler-qt6-dev libpdfbox2-java libactivation-java
+    libjaxb-api-java default-jre-headless python3-jsonschema"
+
+if [ "${1:-}" = "--no-tests" ]; then
+    shift
+    TEST_PACKAGES=""
+fi
+PACKAGES="$BUILD_PACKAGES $TEST_PACKAGES $*"
 
 missing=""
 for package in $PACKAGES; do
@@ -23,8 +37,12 @@ if [ -n "$missing" ]; then
         echo "These packages are missing and neither root nor sudo is available:$missing" >&2
         exit 1
     fi
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # Another install running on the machine holds the package lock for a while: wait for it.
+    LOCK_WAIT="-o DPkg::Lock::Timeout=600"
     # shellcheck disable=SC2086
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get $LOCK_WAIT update -qq
+    # shellcheck disable=SC2086
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get $LOCK_WAIT install -y -qq \
+        --no-install-recommends $missing
 fi
 

@@ -9,7 +9,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR="$ROOT/build/package"
 
-"$ROOT/scripts/install-deps.sh" dpkg-dev lintian
+"$ROOT/scripts/install-deps.sh" --no-tests dpkg-dev lintian
 
 # Built as Debian builds its packages, all hardening on (read-only relocations bound at start-up,
 # checked buffer functions, stack protection). CMake's Release flags come after these. From the

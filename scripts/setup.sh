@@ -1,6 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages ZAL needs (only those missing), then configures and builds it.
+# Installs the Debian packages ZAL and its tests need (only those missing) and the FHIR schema of
+# the tests, then configures and builds it.
 # Usage: scripts/setup.sh [build-dir]. Safe to run again: it does only what is left to do.
 set -eu
 
@@ -8,6 +9,8 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-"$ROOT/build/default"}
 
 "$ROOT/scripts/install-deps.sh"
+# HL7's FHIR schema, which the tests of the FHIR export validate against.
+"$ROOT/scripts/fetch-fhir-schema.sh"
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

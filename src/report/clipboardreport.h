@@ -1,4 +1,5 @@
-// The results of the shown sites as a plain text on the clipboard.
+// The results of the shown sites on the clipboard: a plain text, and the same report as HTML for
+// the programs that take rich text.
 #pragma once
 
 #include <QList>
@@ -22,8 +23,18 @@ struct ReportBlock {
 //   an empty line
 QString clipboardReport(const QList<ReportBlock> &blocks);
 
+// The same report as an HTML document: per block, the title as a heading, "Groupe à risque : "
+// and the verdict, "Stratégie de dépistage : " and the advice lines as a list (an empty line ends a
+// list and the next lines start another). Every text is escaped and keeps its blanks.
+QString clipboardReportHtml(const QList<ReportBlock> &blocks);
+
 // Replaces whatever the clipboard holds by `text` as plain text. When there is no clipboard to
 // open, says so in the standard error box and returns false.
 bool putOnClipboard(const QString &text);
+
+// Replaces whatever the clipboard holds by the report of `blocks`, in one go as plain text
+// (clipboardReport(), byte for byte what putOnClipboard() puts) and as HTML
+// (clipboardReportHtml()). Without a clipboard: the same error box as putOnClipboard(), false.
+bool putReportOnClipboard(const QList<ReportBlock> &blocks);
 
 } // namespace zal::report

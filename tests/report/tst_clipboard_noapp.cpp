@@ -19,8 +19,13 @@ void TestClipboardWithoutApplication::reportsTheClipboardThatCannotBeOpened()
         [&messages](const zal::toolkit::MessageRecord &record) { messages.append(record); });
 
     QVERIFY(!zal::report::putOnClipboard(QStringLiteral("Mélanomes\r\n")));
-
     QCOMPARE(messages.size(), 1);
+    // The rich report says the same, once.
+    QVERIFY(!zal::report::putReportOnClipboard(
+        { { QStringLiteral("Mélanomes"), QStringLiteral("A déterminer"), {} } }));
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.last().text, messages.first().text);
+
     QCOMPARE(messages.first().kind, zal::toolkit::MessageKind::Error);
     QCOMPARE(messages.first().title, QStringLiteral("ZAL"));
     QCOMPARE(messages.first().text, QStringLiteral("Impossible d'ouvrir le Presse-papiers"));

@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 
 using zal::report::ReportBlock;
 
@@ -64,6 +67,10 @@ private slots:
     void sameInputSameText();
     void clipboardRoundTrip();
     void clipboardReplacesOtherFormats();
+    void reportHtml_data();
+    void reportHtml();
+    void richClipboardKeepsThePlainTextBytes_data();
+    void richClipboardKeepsThePlainTextBytes();
 };
 
 void TestClipboardReport::reportText_data()
@@ -244,6 +251,111 @@ void TestClipboardReport::clipboardReplacesOtherFormats()
     QVERIFY(now);
     QCOMPARE(now->text(), QStringLiteral("Mélanomes\r\n"));
     QVERIFY(!now->hasHtml());
+}
+
+void TestClipboardReport::reportHtml_data()
+{
+    QTest::addColumn<QList<ReportBlock>>("blocks");
+    QTest::addRow("no site") << QList<ReportBlock>();
+    QTest::addRow("man: five blocks, one with an empty memo")
+        << QList<ReportBlock> { prostateAverage, skinRaised, melanomaUnevaluated, mouthNotConcerned,
+               colorectalUnevaluated };
+    QTest::addRow("woman: the breast memo's empty line")
+        << QList<ReportBlock> { skinRaised, cervixUnevaluated, breastRaised };
+    QTest::addRow("markup and blanks in the texts") << QList<ReportBlock> {
+        { QStringLiteral("<h1>Titre</h1> & \"co\""), QStringLiteral("a < b"),
+            { QStringLiteral("  deux blancs"), QStringLiteral("<li>pas un item</li>"), QString(),
+                QString(), QStringLiteral("&amp;") } }
+    };
+}
+
+// The HTML read back as a rich-text receiver reads it: headings, paragraphs, list items.
+void TestClipboardReport::reportHtml()
+{
+    QFETCH(QList<ReportBlock>, blocks);
+    QTextDocument document;
+    document.setHtml(zal::report::clipboardReportHtml(blocks));
+
+    QStringList headings;
+    QStringList paragraphs;
+    QList<QStringList> lists; // each list's items, in order
+    const QTextList *currentList = nullptr;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 2) {
+            headings.append(block.text());
+        } else if (QTextList *list = block.textList()) {
+            if (list != currentList)
+                lists.append(QStringList());
+            lists.last().append(block.text());
+            currentList = list;
+            continue;
+        } else if (!block.text().isEmpty()) {
+            paragraphs.append(block.text());
+        }
+        currentList = nullptr;
+    }
+
+    QStringList expectedHeadings;
+    QStringList expectedParagraphs;
+    QList<QStringList> expectedLists;
+    for (const ReportBlock &block : blocks) {
+        expectedHeadings.append(block.title);
+        expectedParagraphs << QStringLiteral("Groupe à risque : ") + block.verdict
+                           << QStringLiteral("Stratégie de dépistage : ");
+        // An empty line ends a list; the lines after it make another.
+        QStringList current;
+        for (const QString &line : block.advice) {
+            if (!line.isEmpty()) {
+                current.append(line);
+            } else if (!current.isEmpty()) {
+                expectedLists.append(current);
+                current.clear();
+            }
+        }
+        if (!current.isEmpty())
+            expectedLists.append(current);
+    }
+    QCOMPARE(headings, expectedHeadings);
+    QCOMPARE(paragraphs, expectedParagraphs);
+    QCOMPARE(lists, expectedLists);
+}
+
+void TestClipboardReport::richClipboardKeepsThePlainTextBytes_data()
+{
+    QTest::addColumn<QList<ReportBlock>>("blocks");
+    QTest::addRow("man") << QList<ReportBlock> { prostateAverage, skinRaised, melanomaUnevaluated,
+        mouthNotConcerned, colorectalUnevaluated };
+    QTest::addRow("woman") << QList<ReportBlock> { skinRaised, melanomaUnevaluated,
+        mouthNotConcerned, colorectalUnevaluated, cervixUnevaluated, breastRaised };
+    QTest::addRow("no site") << QList<ReportBlock>();
+}
+
+void TestClipboardReport::richClipboardKeepsThePlainTextBytes()
+{
+    QFETCH(QList<ReportBlock>, blocks);
+    QList<zal::toolkit::MessageRecord> messages;
+    zal::toolkit::setMessageInterceptor(
+        [&messages](const zal::toolkit::MessageRecord &record) { messages.append(record); });
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    // The plain text alone, as the clipboard held it before it had HTML too.
+    QVERIFY(zal::report::putOnClipboard(zal::report::clipboardReport(blocks)));
+    const QByteArray plainBefore = clipboard->mimeData()->data(QStringLiteral("text/plain"));
+
+    auto *previous = new QMimeData;
+    previous->setData(QStringLiteral("application/x-other"), "ancien");
+    clipboard->setMimeData(previous);
+    QVERIFY(zal::report::putReportOnClipboard(blocks));
+
+    const QMimeData *now = clipboard->mimeData();
+    QVERIFY(now);
+    QCOMPARE(now->data(QStringLiteral("text/plain")), plainBefore);
+    QCOMPARE(now->text(), zal::report::clipboardReport(blocks));
+    QVERIFY(now->hasHtml());
+    QCOMPARE(now->html(), zal::report::clipboardReportHtml(blocks));
+    QVERIFY(!now->hasFormat(QStringLiteral("application/x-other"))); // one report, replacing all
+    QVERIFY(messages.isEmpty());
+    zal::toolkit::setMessageInterceptor({});
 }
 
 QTEST_MAIN(TestClipboardReport)

@@ -261,9 +261,11 @@ void TestHelp::shippedHelpFileOpensAtItsEntryTopic()
     QCOMPARE(browser->source().fragment(), QStringLiteral("IDH_110"));
     const QString text = browser->toPlainText();
     // Decoded as UTF-8, and about the program's own commands.
-    for (const QString &word : { QStringLiteral("Synthèse"), QStringLiteral("Wizard"),
-             QStringLiteral("Valider"), QStringLiteral("Revenir en arrière"),
-             QStringLiteral("Presse-papier"), QStringLiteral("Imprimer"), QStringLiteral("Infos") })
+    for (const QString &word :
+        { QStringLiteral("Synthèse"), QStringLiteral("Wizard"), QStringLiteral("Valider"),
+            QStringLiteral("Revenir en arrière"), QStringLiteral("Presse-papier"),
+            QStringLiteral("Imprimer"), QStringLiteral("Compte rendu PDF…"),
+            QStringLiteral("Export FHIR…"), QStringLiteral("Infos") })
         QVERIFY2(text.contains(word), qPrintable(word));
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     QVERIFY(browser->document()->toHtml().contains(QStringLiteral("IDH_110")));

@@ -1,4 +1,4 @@
-#include "pdfinspect.h"
+#include "popplerread.h"
 #include "report/printreport.h"
 
 #include <QEvent>
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <memory>
 
@@ -77,9 +78,11 @@ protected:
     }
 };
 
+// A printed job read back: its pages and, on each, the images it draws.
 struct PrintedJob {
     bool written = false;
-    pdfinspect::Document document;
+    std::unique_ptr<Poppler::Document> document;
+    QList<QList<popplerread::DrawnImage>> images; // per page
     QString error;
 };
 
@@ -92,15 +95,24 @@ PrintedJob printToPdf(const QList<QWidget *> &pages, const QString &fileName, in
 
     PrintedJob job;
     QFile file(fileName);
-    job.written = file.open(QIODevice::ReadOnly);
-    if (job.written && !pdfinspect::inspect(file.readAll(), &job.document, &job.error))
-        job.written = false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        job.error = QStringLiteral("no file");
+        return job;
+    }
+    job.document = popplerread::load(file.readAll());
+    if (!job.document) {
+        job.error = QStringLiteral("Poppler cannot read the file");
+        return job;
+    }
+    for (int page = 0; page < job.document->numPages(); ++page)
+        job.images.append(popplerread::drawnImages(*job.document, page));
+    job.written = true;
     return job;
 }
 
 // The colour index shown by a printed picture: its centre and a point near each corner must
 // agree, which they do only when the page was laid out at the size it was printed at.
-int printedIndex(const pdfinspect::DrawnImage &drawn)
+int printedIndex(const popplerread::DrawnImage &drawn)
 {
     const QImage &image = drawn.image;
     if (image.isNull())
@@ -117,11 +129,44 @@ int printedIndex(const pdfinspect::DrawnImage &drawn)
     return index;
 }
 
-QList<int> printedIndices(const pdfinspect::Document &document)
+// The colour index the sheet shows once rendered, as a reader sees it: the same probes inside
+// the picture's place, and the sheet's white just outside it.
+int renderedIndex(const Poppler::Document &document, int page, const QRectF &placement)
+{
+    constexpr double dpi = 144;
+    const QImage sheet = popplerread::render(document, page, dpi);
+    const auto at = [&](double xPoints, double yPoints) {
+        return sheet.pixelColor(qFloor(xPoints * dpi / 72), qFloor(yPoints * dpi / 72));
+    };
+    const QRectF inside = placement.adjusted(4, 4, -4, -4);
+    const QList<QPointF> probes = { inside.center(), inside.topLeft(), inside.topRight(),
+        inside.bottomLeft(), inside.bottomRight() };
+    const int index = colourIndex(at(probes.first().x(), probes.first().y()));
+    for (const QPointF &probe : probes) {
+        if (colourIndex(at(probe.x(), probe.y())) != index)
+            return -3;
+    }
+    if (at(placement.left() - 3, placement.center().y()) != QColor(Qt::white)
+        || at(placement.center().x(), placement.top() - 3) != QColor(Qt::white))
+        return -5;
+    return index;
+}
+
+// Per sheet, the colour index of its only picture, read from the picture and from the rendered
+// sheet; -4 when a sheet does not hold exactly one picture, -6 when the two readings differ.
+QList<int> printedIndices(const PrintedJob &job)
 {
     QList<int> indices;
-    for (const pdfinspect::Page &page : document.pages)
-        indices.append(page.images.size() == 1 ? printedIndex(page.images.first()) : -4);
+    for (int page = 0; page < job.images.size(); ++page) {
+        const QList<popplerread::DrawnImage> &images = job.images.at(page);
+        if (images.size() != 1) {
+            indices.append(-4);
+            continue;
+        }
+        const int drawn = printedIndex(images.first());
+        const int rendered = renderedIndex(*job.document, page, images.first().placement);
+        indices.append(drawn == rendered ? drawn : -6);
+    }
     return indices;
 }
 
@@ -193,11 +238,10 @@ void TestPrintReport::jobHasOnePagePerWidgetInOrder()
     const PrintedJob job = printToPdf(pages, m_dir->filePath(QStringLiteral("job.pdf")), 300);
     QVERIFY2(job.written, qPrintable(job.error));
 
-    QCOMPARE(job.document.pageObjects, indices.size()); // no empty sheet anywhere
-    QCOMPARE(job.document.pages.size(), indices.size());
-    QCOMPARE(printedIndices(job.document), indices);
-    for (const pdfinspect::Page &page : job.document.pages)
-        QVERIFY(!page.images.first().hasMask); // the background is printed too
+    QCOMPARE(job.document->numPages(), indices.size()); // no empty sheet anywhere
+    QCOMPARE(printedIndices(job), indices);
+    for (const QList<popplerread::DrawnImage> &images : job.images)
+        QVERIFY(images.first().opaque); // the background is printed too
 }
 
 void TestPrintReport::pictureKeepsItsPhysicalSize_data()
@@ -223,9 +267,9 @@ void TestPrintReport::pictureKeepsItsPhysicalSize()
     const QRectF printable = printer.pageRect(QPrinter::Point);
     const PrintedJob job = printToPdf({ page.get() }, fileName, resolution);
     QVERIFY2(job.written, qPrintable(job.error));
-    QCOMPARE(job.document.pages.size(), 1);
-    QCOMPARE(job.document.pages.first().images.size(), 1);
-    const pdfinspect::DrawnImage &drawn = job.document.pages.first().images.first();
+    QCOMPARE(job.document->numPages(), 1);
+    QCOMPARE(job.images.first().size(), 1);
+    const popplerread::DrawnImage &drawn = job.images.first().first();
 
     // 665 x 361 pixels at 96 dpi: 6.93 x 3.76 inches on paper, whatever the printer's resolution.
     const double pointsPerPixel = 72.0 / 96.0;
@@ -238,10 +282,11 @@ void TestPrintReport::pictureKeepsItsPhysicalSize()
     QVERIFY2(qAbs(drawn.placement.top() - (printable.top() + 10 * pointsPerPixel)) < 0.5,
         qPrintable(QString::number(drawn.placement.top())));
     // Drawn at the printer's own resolution, not a screen-sized picture stretched.
-    QVERIFY(qAbs(drawn.pixelSize.width() - 665.0 * resolution / 96) <= 1);
-    QVERIFY(qAbs(drawn.pixelSize.height() - 361.0 * resolution / 96) <= 1);
+    QVERIFY(qAbs(drawn.image.width() - 665.0 * resolution / 96) <= 1);
+    QVERIFY(qAbs(drawn.image.height() - 361.0 * resolution / 96) <= 1);
     QCOMPARE(printedIndex(drawn), 0);
-    QVERIFY(!drawn.hasMask); // opaque to its last dot
+    QCOMPARE(renderedIndex(*job.document, 0, drawn.placement), 0);
+    QVERIFY(drawn.opaque); // opaque to its last dot
 }
 
 void TestPrintReport::tabPagesPrintedWhateverTheCurrentTab()
@@ -276,15 +321,15 @@ void TestPrintReport::tabPagesPrintedWhateverTheCurrentTab()
     const PrintedJob job = printToPdf(printed, m_dir->filePath(QStringLiteral("tabs.pdf")), 300);
     QVERIFY2(job.written, qPrintable(job.error));
 
-    QCOMPARE(printedIndices(job.document), zal::report::printedPageIndices(1));
+    QCOMPARE(printedIndices(job), zal::report::printedPageIndices(1));
     const double scale = 300.0 / 96.0;
-    for (const pdfinspect::Page &page : job.document.pages) {
+    for (const QList<popplerread::DrawnImage> &images : job.images) {
         // Every page at the size the current one has on screen, laid out at that size.
-        const QSize pixels = page.images.first().pixelSize;
+        const QSize pixels = images.first().image.size();
         QVERIFY2(qAbs(pixels.width() - pageSize.width() * scale) <= 1
                 && qAbs(pixels.height() - pageSize.height() * scale) <= 1,
             qPrintable(QStringLiteral("%1 x %2").arg(pixels.width()).arg(pixels.height())));
-        QVERIFY(!page.images.first().hasMask);
+        QVERIFY(images.first().opaque);
     }
 
     // Nothing in the window moved.
@@ -300,7 +345,7 @@ void TestPrintReport::tabPagesPrintedWhateverTheCurrentTab()
     tabs.setCurrentIndex(0);
     const PrintedJob again = printToPdf(printed, m_dir->filePath(QStringLiteral("again.pdf")), 300);
     QVERIFY2(again.written, qPrintable(again.error));
-    QCOMPARE(printedIndices(again.document), zal::report::printedPageIndices(1));
+    QCOMPARE(printedIndices(again), zal::report::printedPageIndices(1));
 }
 
 void TestPrintReport::nothingToPrintWritesNoJob()

@@ -1,19 +1,26 @@
 // What a full session leaves on disk. The session runs as a child process of this test, from its
 // start to its exit, with HOME and the XDG folders pointing into an empty temporary folder and the
-// current folder another empty one; afterwards nothing may be found in either but the PDF the
-// session was asked to print.
+// current folder another empty one; afterwards nothing may be found in either but the files the
+// session was asked to write.
 //
 // The same executable runs the session when started with --session <pdf file>: the patient
 // header, "Valider" on every page (a man's prostate, then a woman's six sites), a Wizard run,
 // the clipboard report, the print dialog opened and cancelled, and the report printed to the PDF.
+// Started with --export-session <pdf file> <json file>, it runs the two exports through the save
+// dialog, answered with those names, and puts the rich report on the clipboard.
 #include "app/mainwindowfixture.h"
 #include "app/startup.h"
+#include "report/clipboardreport.h"
+#include "report/exportfile.h"
 #include "report/printreport.h"
+#include "report/recordfixture.h"
 
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +34,7 @@ using zal::testing::MainWindowFixture;
 namespace {
 
 const QLatin1String kSessionOption("--session");
+const QLatin1String kExportSessionOption("--export-session");
 
 // Every file and folder below `root`, relative to it, hidden ones included.
 QStringList everythingBelow(const QString &root)
@@ -127,6 +135,71 @@ int runSession(const QString &pdf)
     return failures;
 }
 
+// The two exports of a woman's record, each through Qt's own save dialog answered with a file
+// of the current folder; then the rich clipboard report. Returns the number of checks that
+// failed, each told on stderr.
+int runExportSession(const QString &pdf, const QString &json)
+{
+    int failures = 0;
+    const auto expect = [&failures](bool condition, const char *what) {
+        if (!condition) {
+            ++failures;
+            std::fprintf(stderr, "export session: %s\n", what);
+        }
+    };
+    int messages = 0;
+    zal::toolkit::setMessageInterceptor([&messages](const zal::toolkit::MessageRecord &record) {
+        ++messages;
+        std::fprintf(stderr, "export session: message box: %s\n", qPrintable(record.text));
+    });
+
+    QString answer;
+    int dialogs = 0;
+    QTimer answering;
+    answering.setInterval(10);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *edit
+            = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!edit)
+            return;
+        ++dialogs;
+        edit->setText(QDir::current().absoluteFilePath(answer));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    answering.start();
+
+    QWidget owner;
+    const zal::report::PatientRecord record = zal::testing::womanOf60();
+    answer = pdf;
+    expect(zal::report::exportCompteRendu(&owner, record), "the compte rendu was not written");
+    answer = json;
+    expect(zal::report::exportFhir(&owner, record), "the FHIR bundle was not written");
+    answering.stop();
+    expect(dialogs == 2, "the save dialog was not shown once per export");
+
+    zal::report::ReportBlock block { record.sites.first().title, record.sites.first().verdict,
+        record.sites.first().strategy };
+    expect(zal::report::putReportOnClipboard({ block }), "the rich report is missing");
+    expect(messages == 0, "the session raised a message box");
+    return failures;
+}
+
+// The environment of a child session: HOME and the XDG folders in `home`. The XDG folders do not
+// exist yet: whatever creates one shows in a listing of `home`.
+QProcessEnvironment privateEnvironment(const QTemporaryDir &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
 } // namespace
 
 class TstPrivacy : public QObject {
@@ -134,6 +207,7 @@ class TstPrivacy : public QObject {
 
 private slots:
     void sessionWritesOnlyThePrintout();
+    void exportsWriteOnlyTheirFiles();
 };
 
 void TstPrivacy::sessionWritesOnlyThePrintout()
@@ -143,19 +217,9 @@ void TstPrivacy::sessionWritesOnlyThePrintout()
     QVERIFY(home.isValid() && current.isValid());
     QVERIFY(everythingBelow(home.path()).isEmpty());
 
-    // The XDG folders do not exist yet: whatever creates one shows in the listing below.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-
     const QString pdfName = QStringLiteral("rapport.pdf");
     QProcess session;
-    session.setProcessEnvironment(environment);
+    session.setProcessEnvironment(privateEnvironment(home));
     session.setWorkingDirectory(current.path());
     session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     session.start(QCoreApplication::applicationFilePath(), { kSessionOption, pdfName });
@@ -170,8 +234,44 @@ void TstPrivacy::sessionWritesOnlyThePrintout()
     QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
 }
 
+void TstPrivacy::exportsWriteOnlyTheirFiles()
+{
+    QTemporaryDir home;
+    QTemporaryDir current;
+    QVERIFY(home.isValid() && current.isValid());
+
+    const QString pdfName = QStringLiteral("compte-rendu.pdf");
+    const QString jsonName = QStringLiteral("dossier.json");
+    QProcess session;
+    session.setProcessEnvironment(privateEnvironment(home));
+    session.setWorkingDirectory(current.path());
+    session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    session.start(
+        QCoreApplication::applicationFilePath(), { kExportSessionOption, pdfName, jsonName });
+    QVERIFY2(session.waitForFinished(120'000), "the session did not end");
+    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(session.exitCode(), 0);
+
+    // Not even the save dialog's history of folders.
+    QCOMPARE(everythingBelow(home.path()), QStringList());
+    QCOMPARE(everythingBelow(current.path()), (QStringList { pdfName, jsonName }));
+    QFile pdf(current.filePath(pdfName));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+    QFile json(current.filePath(jsonName));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    QVERIFY(json.readAll().contains("\"resourceType\": \"Bundle\""));
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && QLatin1String(argv[1]) == kExportSessionOption) {
+        zal::app::preventSessionBusAutolaunch(); // as the program starts
+        QApplication application(argc, argv);
+        const int failures
+            = runExportSession(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return failures == 0 ? 0 : 1;
+    }
     if (argc == 3 && QLatin1String(argv[1]) == kSessionOption) {
         const QString pdf = QString::fromLocal8Bit(argv[2]);
         zal::app::preventSessionBusAutolaunch(); // as the program starts

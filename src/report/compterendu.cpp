@@ -1,0 +1,255 @@
+#include "report/compterendu.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace zal::report {
+
+namespace {
+
+// Dots per inch of the pages: the layout places text on these dots.
+constexpr int kResolution = 1200;
+// A4 portrait with margins for binding in a paper record, and a band at the bottom of the
+// printable area for the footer.
+const QMarginsF kMarginsMm(20, 15, 20, 12);
+constexpr qreal kFooterMm = 10;
+constexpr qreal kBodyPointSize = 10;
+constexpr qreal kFooterPointSize = 8;
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(u"dd/MM/yyyy") : QString();
+}
+
+QFont documentFont(qreal pointSize)
+{
+    // Arial as on the window's pages; fontconfig gives its metric twin where Arial is missing.
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+// A text of the record as paper can show it, escaped for HTML. Control characters are dropped,
+// line and paragraph separators become blanks. A character that no installed font can draw would
+// go out as glyph 0, which PDF/A forbids: it shows as U+FFFD instead (as half a character does,
+// which Qt reads as U+FFFD).
+QString printable(const QString &text, const QFontMetricsF &metrics)
+{
+    QString result;
+    result.reserve(text.size());
+    QHash<char32_t, bool> drawable;
+    for (const uint code : text.toUcs4()) {
+        const char32_t c = code;
+        if (c >= 0x20 && c < 0x7f) { // the document font has every printable ASCII character
+            result.append(QChar(char16_t(c)));
+            continue;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+            continue;
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            result.append(QLatin1Char(' '));
+            continue;
+        default:
+            break;
+        }
+        auto known = drawable.constFind(c);
+        if (known == drawable.cend())
+            known = drawable.insert(c, metrics.inFontUcs4(c)); // the font and its fallbacks
+        if (*known)
+            result.append(QString::fromUcs4(&c, 1));
+        else
+            result.append(QChar::ReplacementCharacter);
+    }
+    return result.toHtmlEscaped();
+}
+
+qreal mmToDots(qreal mm)
+{
+    return mm * kResolution / 25.4;
+}
+
+void drawFooter(QPainter &painter, const QRectF &band, const QString &date, int page, int pages)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::black, mmToDots(0.2)));
+    painter.drawLine(band.topLeft(), band.topRight());
+    painter.setFont(documentFont(kFooterPointSize));
+    const int flags = Qt::AlignBottom | Qt::TextSingleLine;
+    painter.drawText(band, flags | Qt::AlignLeft, compteRenduCreator());
+    painter.drawText(band, flags | Qt::AlignHCenter, date);
+    painter.drawText(
+        band, flags | Qt::AlignRight, QStringLiteral("page %1 / %2").arg(page).arg(pages));
+    painter.restore();
+}
+
+// A site's texts stay on one page when they fit on one: a site that would run over the end of a
+// page starts on the next one. The sites are the document's second-level headings and what
+// follows each.
+void keepSitesTogether(QTextDocument &document)
+{
+    const qreal pageHeight = document.pageSize().height();
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock heading = document.begin(); heading.isValid(); heading = heading.next()) {
+        if (heading.blockFormat().headingLevel() != 2)
+            continue;
+        QTextBlock last = heading;
+        while (last.next().isValid() && last.next().blockFormat().headingLevel() != 2)
+            last = last.next();
+        const qreal top = layout->blockBoundingRect(heading).top();
+        const qreal bottom = layout->blockBoundingRect(last).bottom();
+        const bool runsOver = int(top / pageHeight) != int(bottom / pageHeight);
+        if (runsOver && bottom - top <= pageHeight) {
+            QTextBlockFormat format = heading.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(heading).setBlockFormat(format);
+            // Qt lays out again after a change only in part, leaving later blocks where they
+            // were: all of it, so that the next sites are measured where they now are.
+            document.markContentsDirty(0, document.characterCount());
+        }
+    }
+}
+
+} // namespace
+
+QString compteRenduTitle()
+{
+    return QStringLiteral("Dépistage des cancers : compte rendu");
+}
+
+QString compteRenduCreator()
+{
+    return QStringLiteral("Zal 1.9.0");
+}
+
+QString compteRenduHtml(const PatientRecord &record)
+{
+    const QFontMetricsF metrics(documentFont(kBodyPointSize));
+    const auto escaped = [&metrics](const QString &text) { return printable(text, metrics); };
+    // Texts keep their blanks (strategy lines are indented with them). Qt's rich text measures
+    // pixels at 96 per inch whatever the page; an indent is the document's indent width, set where
+    // it is laid out.
+    QString html = QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"><style>"
+        "h1 { font-size: 16pt; color: #000080; margin-bottom: 10px; }"
+        "h2 { font-size: 12pt; color: #000080; margin-top: 12px; margin-bottom: 3px; }"
+        "p { margin-top: 0; margin-bottom: 3px; white-space: pre-wrap; }"
+        "p.strategy { -qt-block-indent: 1; }"
+        "p.note { font-style: italic; }"
+        "</style></head><body>");
+    html += QStringLiteral("<h1>%1</h1>").arg(compteRenduTitle().toHtmlEscaped());
+    html += QStringLiteral("<p>Date : %1<br />Nom : %2<br />Sexe : %3<br />Age : %4 ans</p>")
+                .arg(dateText(record.date), escaped(record.name), sexText(record))
+                .arg(record.age);
+    for (const SiteRecord &site : record.sites) {
+        html += QStringLiteral("<h2>%1</h2>").arg(escaped(site.title));
+        html += QStringLiteral("<p>Groupe à risque : <b>%1</b></p>").arg(escaped(site.verdict));
+        html += QStringLiteral("<p>Stratégie de dépistage :</p>");
+        if (!site.strategy.isEmpty()) {
+            QStringList lines;
+            lines.reserve(site.strategy.size());
+            for (const QString &line : site.strategy)
+                lines.append(escaped(line));
+            html += QStringLiteral("<p class=\"strategy\">%1</p>")
+                        .arg(lines.join(QStringLiteral("<br />")));
+        }
+        html += QStringLiteral("<p class=\"note\">%1</p>").arg(escaped(site.decisionNote));
+    }
+    html += QStringLiteral("</body></html>");
+    return html;
+}
+
+QByteArray compteRenduPdf(const PatientRecord &record)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        // PDF/A-1 forbids transparency and attachments: nothing below draws with an opacity
+        // under 1 and nothing is attached.
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer.setTitle(compteRenduTitle());
+        writer.setCreator(compteRenduCreator());
+        writer.setResolution(kResolution);
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm, QPageLayout::Millimeter));
+
+        QTextDocument document;
+        document.documentLayout()->setPaintDevice(&writer);
+        document.setDefaultFont(documentFont(kBodyPointSize));
+        document.setDocumentMargin(0);
+        document.setIndentWidth(18); // 96ths of an inch: about 5 mm
+        // The fonts' own advances, not those hinted for a screen: paper shows every fraction.
+        document.setUseDesignMetrics(true);
+        // A word wider than the page (a name without blanks) breaks anywhere rather than running
+        // off the paper.
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setDefaultTextOption(option);
+        document.setHtml(compteRenduHtml(record));
+
+        const QRectF area(0, 0, writer.width(), writer.height());
+        const qreal footer = mmToDots(kFooterMm);
+        const QSizeF body(area.width(), area.height() - footer);
+        document.setPageSize(body);
+        keepSitesTogether(document);
+
+        // Every line of the laid-out document, by the page it falls on. The layout moves a line
+        // that would straddle two pages to the top of the next one; the lines are then drawn one
+        // by one, because a document drawn through a clip per page also draws, hidden but still
+        // there for search and copy, the line just above the clip.
+        struct PlacedLine {
+            QTextLine line;
+            QPointF origin; // its block's position in the document
+        };
+        QList<QList<PlacedLine>> linesByPage(1);
+        document.documentLayout()->documentSize(); // the whole document laid out
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const qreal middle = layout->position().y() + line.y() + line.height() / 2;
+                const int page = qMax(0, int(middle / body.height()));
+                if (page >= linesByPage.size())
+                    linesByPage.resize(page + 1);
+                linesByPage[page].append({ line, layout->position() });
+            }
+        }
+        const int pages = int(linesByPage.size());
+
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        const QString date = dateText(record.date);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.setPen(Qt::black);
+            const QPointF pageOrigin(0, page * body.height());
+            for (const PlacedLine &placed : linesByPage.at(page))
+                placed.line.draw(&painter, placed.origin - pageOrigin);
+            drawFooter(painter, QRectF(0, area.height() - footer * 0.6, area.width(), footer * 0.6),
+                date, page + 1, pages);
+        }
+        painter.end();
+    }
+    buffer.close();
+    return pdf;
+}
+
+} // namespace zal::report

@@ -1,0 +1,30 @@
+// The compte rendu: the patient's record as an archival PDF document (PDF/A-1b, A4 portrait),
+// laid out for paper with real text, to be filed in the patient's record.
+#pragma once
+
+#include "report/patientrecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zal::report {
+
+// The document's heading, also its title in the PDF's metadata.
+QString compteRenduTitle();
+
+// The program and version that the footer and the PDF's metadata name: "Zal 1.9.0".
+QString compteRenduCreator();
+
+// The body of the document as HTML, every text of the record escaped:
+//   "Dépistage des cancers : compte rendu"
+//   "Date : dd/MM/yyyy", "Nom : <name>", "Sexe : Homme|Femme", "Age : N ans"
+//   for every site, in order: its title, "Groupe à risque : <verdict>",
+//   "Stratégie de dépistage :" and the strategy lines as held, then the decision note.
+QString compteRenduHtml(const PatientRecord &record);
+
+// The whole document as a PDF/A-1b file: the body laid out on A4 portrait pages, and on every page
+// a footer "Zal 1.9.0", the date, "page n / N". Any text in the record gives a finite layout
+// (an overlong word breaks anywhere). Empty only if Qt could not paint at all.
+QByteArray compteRenduPdf(const PatientRecord &record);
+
+} // namespace zal::report

@@ -1,0 +1,183 @@
+#include "report/exportfile.h"
+
+#include "report/compterendu.h"
+#include "report/fhirexport.h"
+#include "toolkit/messages.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace zal::report {
+
+namespace {
+
+constexpr int kNameChars = 60;
+
+SaveFileAsker &asker()
+{
+    static SaveFileAsker current;
+    return current;
+}
+
+// Qt's file dialog keeps the folders it visited in the user's Qt settings when it closes; this
+// program writes nothing but the files asked for. While alive, the user's settings lead to a
+// path below /dev/null, which cannot be created, so the dialog's history goes nowhere.
+class NoDialogHistory {
+public:
+    NoDialogHistory()
+    {
+        QSettings::setPath(
+            QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+    ~NoDialogHistory()
+    {
+        // Qt's own default for the user's settings on this platform.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    NoDialogHistory(const NoDialogHistory &) = delete;
+    NoDialogHistory &operator=(const NoDialogHistory &) = delete;
+};
+
+// Qt's own dialog, never the desktop's: a desktop's dialog may keep recent files and folders of
+// its own, out of this program's reach. It adds the suffix of the suggested name to a name typed
+// without one, and asks before replacing a file.
+QString askWithDialog(
+    QWidget *owner, const QString &caption, const QString &suggestedPath, const QString &filter)
+{
+    const NoDialogHistory noHistory;
+    QFileDialog dialog(owner, caption, QFileInfo(suggestedPath).path(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(suggestedPath).suffix());
+    dialog.selectFile(QFileInfo(suggestedPath).fileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+QString suggestedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+bool unsafeInFileName(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format: // invisible: bidirectional overrides could disguise the suffix
+    case QChar::Other_NotAssigned:
+        return true;
+    default:
+        break;
+    }
+    // Separators and the characters other systems reserve, for a file carried elsewhere.
+    return c < 0x80 && QStringView(u"/\\:*?\"<>|").contains(QChar(char16_t(c)));
+}
+
+// The patient's name as a part of a file name.
+QString namePart(const QString &name)
+{
+    QString part;
+    for (const uint c : name.toUcs4()) {
+        const char32_t code = c;
+        part += unsafeInFileName(code) ? QStringLiteral(" ") : QString::fromUcs4(&code, 1);
+    }
+    part = part.simplified();
+    // At most kNameChars characters, never half of one.
+    qsizetype end = 0;
+    for (int n = 0; n < kNameChars && end < part.size(); ++n)
+        end += part.at(end).isHighSurrogate() && end + 1 < part.size() ? 2 : 1;
+    return part.left(end).trimmed();
+}
+
+QString withSuffix(const QString &fileName, const QString &suffix)
+{
+    if (QFileInfo(fileName).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+        return fileName;
+    return fileName + QLatin1Char('.') + suffix;
+}
+
+QString shownName(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+bool exportBytes(QWidget *owner, const PatientRecord &record, const QString &caption,
+    const QString &suffix, const QString &filter, const std::function<QByteArray()> &produce)
+{
+    const QString suggested = QDir(suggestedFolder()).filePath(suggestedFileName(record, suffix));
+    const SaveFileAsker &ask = asker() ? asker() : SaveFileAsker(askWithDialog);
+    const QString chosen = ask(owner, caption, suggested, filter);
+    if (chosen.isEmpty())
+        return false;
+    const QString fileName = withSuffix(chosen, suffix);
+    const QByteArray bytes = produce();
+    if (bytes.isEmpty()) {
+        toolkit::errorBox(QStringLiteral("Le fichier « %1 » n'a pas pu être produit. "
+                                         "Rien n'a été enregistré.")
+                              .arg(shownName(fileName)));
+        return false;
+    }
+    return saveFile(fileName, bytes);
+}
+
+} // namespace
+
+void setSaveFileAsker(SaveFileAsker next)
+{
+    asker() = std::move(next);
+}
+
+QString suggestedFileName(const PatientRecord &record, const QString &suffix)
+{
+    QStringList parts { QStringLiteral("compte-rendu") };
+    const QString name = namePart(record.name);
+    if (!name.isEmpty())
+        parts.append(name);
+    if (record.date.isValid())
+        parts.append(record.date.toString(u"yyyy-MM-dd"));
+    return parts.join(QLatin1Char(' ')) + QLatin1Char('.') + suffix;
+}
+
+bool saveFile(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        toolkit::errorBox(QStringLiteral("Le fichier « %1 » ne peut pas être créé : le dossier "
+                                         "n'existe pas ou n'accepte pas l'écriture. "
+                                         "Rien n'a été enregistré.")
+                              .arg(shownName(fileName)));
+        return false;
+    }
+    // A failed write (a full disk) makes commit() fail too; it then removes what was written.
+    if (file.write(bytes) != bytes.size())
+        file.cancelWriting();
+    if (!file.commit()) {
+        toolkit::errorBox(QStringLiteral("Le fichier « %1 » n'a pas pu être écrit en entier "
+                                         "(disque plein ?). Rien n'a été enregistré.")
+                              .arg(shownName(fileName)));
+        return false;
+    }
+    return true;
+}
+
+bool exportCompteRendu(QWidget *owner, const PatientRecord &record)
+{
+    return exportBytes(owner, record, QStringLiteral("Compte rendu PDF"), QStringLiteral("pdf"),
+        QStringLiteral("Documents PDF (*.pdf)"), [&record] { return compteRenduPdf(record); });
+}
+
+bool exportFhir(QWidget *owner, const PatientRecord &record)
+{
+    return exportBytes(owner, record, QStringLiteral("Export FHIR"), QStringLiteral("json"),
+        QStringLiteral("Données FHIR (*.json)"), [&record] { return fhirJson(record); });
+}
+
+} // namespace zal::report

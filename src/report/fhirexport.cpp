@@ -1,0 +1,247 @@
+#include "report/fhirexport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+#include <array>
+
+namespace zal::report {
+
+namespace {
+
+const QString kSystemBase = QStringLiteral("http://example.org/zal/fhir/CodeSystem/");
+
+// One row per verdict text the rules write (rules/evaluation.cpp), misspellings included: the
+// texts are shown as they are, the code says what they mean.
+struct VerdictCode {
+    const char16_t *verdict;
+    const char *code;
+};
+constexpr std::array<VerdictCode, 8> kVerdictCodes = { {
+    { u"Non concerné", "not-concerned" },
+    { u"Non concernée", "not-concerned" },
+    { u"Groupe à risque moyen", "average" },
+    { u"Groupe à rique moyen", "average" },
+    { u"Groupe à risque majoré", "increased" },
+    { u"Groupe à rique majoré", "increased" },
+    { u"Groupe à risque important", "high" },
+    { u"Groupe à rique important", "high" },
+} };
+
+QString urn(const QUuid &uuid)
+{
+    return QStringLiteral("urn:uuid:") + uuid.toString(QUuid::WithoutBraces);
+}
+
+QJsonObject reference(const QString &fullUrl)
+{
+    return QJsonObject { { QStringLiteral("reference"), fullUrl } };
+}
+
+// A text as FHIR strings allow it: no control character but tab, CR and LF, and only whole
+// characters (half of one, which a text field can hold, becomes U+FFFD).
+QString fhirString(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result.append(c);
+            result.append(text.at(++i));
+        } else if (c.isSurrogate()) {
+            result.append(QChar::ReplacementCharacter);
+        } else if (c.unicode() >= 0x20 || c == u'\t' || c == u'\r' || c == u'\n') {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
+// FHIR strings may not be empty: an empty text leaves its element out.
+void insertText(QJsonObject &object, const QString &key, const QString &text)
+{
+    const QString value = fhirString(text);
+    if (!value.isEmpty())
+        object.insert(key, value);
+}
+
+// A FHIR date, or nothing for a date FHIR cannot write (four-digit years only).
+QString fhirDate(const QDate &date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return {};
+    return date.toString(Qt::ISODate);
+}
+
+QJsonObject coding(const QString &system, const QString &code, const QString &display)
+{
+    QJsonObject result { { QStringLiteral("system"), system }, { QStringLiteral("code"), code } };
+    insertText(result, QStringLiteral("display"), display);
+    return result;
+}
+
+QJsonObject answerItem(const RecordAnswer &answer, const QString &fallbackLinkId)
+{
+    // A control without a name still needs an identifier of its own.
+    const QString linkId = fhirString(answer.linkId).trimmed().isEmpty()
+        ? fallbackLinkId
+        : fhirString(answer.linkId);
+    QJsonObject item { { QStringLiteral("linkId"), linkId } };
+    insertText(item, QStringLiteral("text"), answer.text);
+    QJsonObject value;
+    switch (answer.kind) {
+    case RecordAnswer::Kind::Boolean:
+        value.insert(QStringLiteral("valueBoolean"), answer.checked);
+        break;
+    case RecordAnswer::Kind::Choice:
+        if (answer.index >= 0) {
+            value.insert(QStringLiteral("valueCoding"),
+                coding(answerSystem(), linkId + QLatin1Char('-') + QString::number(answer.index),
+                    answer.display));
+        }
+        break;
+    case RecordAnswer::Kind::Integer:
+        value.insert(QStringLiteral("valueInteger"), answer.number);
+        break;
+    }
+    if (!value.isEmpty())
+        item.insert(QStringLiteral("answer"), QJsonArray { value });
+    return item;
+}
+
+QJsonObject patient(const PatientRecord &record)
+{
+    QJsonObject resource { { QStringLiteral("resourceType"), QStringLiteral("Patient") } };
+    const QString name = fhirString(record.name).trimmed();
+    if (!name.isEmpty())
+        resource.insert(QStringLiteral("name"),
+            QJsonArray { QJsonObject { { QStringLiteral("text"), name } } });
+    resource.insert(
+        QStringLiteral("gender"), record.woman ? QStringLiteral("female") : QStringLiteral("male"));
+    return resource;
+}
+
+QJsonObject questionnaireResponse(const PatientRecord &record, const QString &patientUrl)
+{
+    QJsonArray items;
+    RecordAnswer sex { QStringLiteral("sexe"), QStringLiteral("Patient"),
+        RecordAnswer::Kind::Choice, false, record.woman ? 1 : 0, sexText(record), 0 };
+    items.append(answerItem(sex, {}));
+    RecordAnswer age { QStringLiteral("p_age"), QStringLiteral("Age (ans)"),
+        RecordAnswer::Kind::Integer, false, -1, {}, record.age };
+    items.append(answerItem(age, {}));
+
+    for (qsizetype s = 0; s < record.sites.size(); ++s) {
+        const SiteRecord &site = record.sites.at(s);
+        if (site.answers.isEmpty())
+            continue;
+        const QString siteId = fhirString(site.id).trimmed().isEmpty()
+            ? QStringLiteral("site-%1").arg(s + 1)
+            : fhirString(site.id);
+        QJsonArray questions;
+        for (qsizetype q = 0; q < site.answers.size(); ++q)
+            questions.append(
+                answerItem(site.answers.at(q), QStringLiteral("%1-q%2").arg(siteId).arg(q + 1)));
+        QJsonObject group { { QStringLiteral("linkId"), siteId } };
+        insertText(group, QStringLiteral("text"), site.title);
+        group.insert(QStringLiteral("item"), questions);
+        items.append(group);
+    }
+
+    QJsonObject resource {
+        { QStringLiteral("resourceType"), QStringLiteral("QuestionnaireResponse") },
+        { QStringLiteral("status"), QStringLiteral("completed") },
+        { QStringLiteral("subject"), reference(patientUrl) },
+    };
+    insertText(resource, QStringLiteral("authored"), fhirDate(record.date));
+    resource.insert(QStringLiteral("item"), items);
+    return resource;
+}
+
+QJsonObject riskAssessment(const PatientRecord &record, const SiteRecord &site,
+    const QString &patientUrl, const QString &responseUrl)
+{
+    QJsonObject risk;
+    const QString code = riskGroupCode(site.verdict);
+    if (!code.isEmpty())
+        risk.insert(
+            QStringLiteral("coding"), QJsonArray { coding(riskGroupSystem(), code, site.verdict) });
+    insertText(risk, QStringLiteral("text"), site.verdict);
+
+    QJsonObject prediction;
+    QJsonObject outcome;
+    insertText(outcome, QStringLiteral("text"), site.title);
+    if (!outcome.isEmpty())
+        prediction.insert(QStringLiteral("outcome"), outcome);
+    if (!risk.isEmpty())
+        prediction.insert(QStringLiteral("qualitativeRisk"), risk);
+    insertText(prediction, QStringLiteral("rationale"), site.decidedBy.join(QStringLiteral(" ; ")));
+
+    QJsonObject resource {
+        { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
+        { QStringLiteral("status"), QStringLiteral("final") },
+        { QStringLiteral("subject"), reference(patientUrl) },
+    };
+    insertText(resource, QStringLiteral("occurrenceDateTime"), fhirDate(record.date));
+    resource.insert(QStringLiteral("basis"), QJsonArray { reference(responseUrl) });
+    if (!prediction.isEmpty())
+        resource.insert(QStringLiteral("prediction"), QJsonArray { prediction });
+    insertText(resource, QStringLiteral("mitigation"), site.strategy.join(QLatin1Char('\n')));
+    return resource;
+}
+
+QJsonObject entry(const QString &fullUrl, const QJsonObject &resource)
+{
+    return QJsonObject { { QStringLiteral("fullUrl"), fullUrl },
+        { QStringLiteral("resource"), resource } };
+}
+
+} // namespace
+
+QString riskGroupSystem()
+{
+    return kSystemBase + QStringLiteral("risk-group");
+}
+
+QString answerSystem()
+{
+    return kSystemBase + QStringLiteral("answer");
+}
+
+QString riskGroupCode(const QString &verdict)
+{
+    for (const VerdictCode &row : kVerdictCodes) {
+        if (verdict == QStringView(row.verdict))
+            return QString::fromLatin1(row.code);
+    }
+    return {};
+}
+
+QJsonObject fhirBundle(const PatientRecord &record)
+{
+    const QString patientUrl = urn(QUuid::createUuid());
+    const QString responseUrl = urn(QUuid::createUuid());
+    QJsonArray entries {
+        entry(patientUrl, patient(record)),
+        entry(responseUrl, questionnaireResponse(record, patientUrl)),
+    };
+    for (const SiteRecord &site : record.sites) {
+        if (site.evaluated)
+            entries.append(entry(
+                urn(QUuid::createUuid()), riskAssessment(record, site, patientUrl, responseUrl)));
+    }
+    return QJsonObject {
+        { QStringLiteral("resourceType"), QStringLiteral("Bundle") },
+        { QStringLiteral("type"), QStringLiteral("collection") },
+        { QStringLiteral("entry"), entries },
+    };
+}
+
+QByteArray fhirJson(const PatientRecord &record)
+{
+    return QJsonDocument(fhirBundle(record)).toJson(QJsonDocument::Indented);
+}
+
+} // namespace zal::report

@@ -1,0 +1,46 @@
+// The patient's record as HL7 FHIR R4 data, for electronic health records: a Bundle of type
+// "collection" holding the Patient, a QuestionnaireResponse with every answer of the shown sites,
+// and one RiskAssessment per evaluated site. Entries refer to each other by "urn:uuid:" full URLs.
+#pragma once
+
+#include "report/patientrecord.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+namespace zal::report {
+
+// Our code system of the risk groups (codes "not-concerned", "average", "increased", "high").
+QString riskGroupSystem();
+
+// Our code system of the items of the radio groups: the code of item i of the group whose control
+// is named n is "n-i" ("tabac-1" = "Fumeur").
+QString answerSystem();
+
+// The code of a verdict as the rules word it, in riskGroupSystem(): every spelling the rules use
+// ("Groupe à rique moyen" as well as "Groupe à risque moyen", "Non concernée" as well as "Non
+// concerné"). Empty for a text that places the patient in no group ("A déterminer", anything
+// unknown).
+QString riskGroupCode(const QString &verdict);
+
+// The bundle:
+//  - Patient: name as HumanName.text (left out when blank), gender "male" or "female";
+//  - QuestionnaireResponse: status "completed", subject the Patient, authored the date; items
+//    "sexe" (a coding) and "p_age" (an integer), then one group item per site with answers
+//    (linkId the site's id, text its title) holding an item per question: its linkId, its text
+//    and, when answered, valueBoolean or valueCoding in answerSystem();
+//  - RiskAssessment, for each evaluated site in order: status "final", subject the Patient,
+//    occurrenceDateTime the date, basis the QuestionnaireResponse, prediction[0] with the title
+//    as outcome.text, the verdict as qualitativeRisk (text, and a coding in riskGroupSystem()
+//    when riskGroupCode() knows it) and the deciding answers joined by " ; " as rationale,
+//    mitigation the strategy lines joined by "\n".
+// Texts lose the control characters FHIR strings may not hold (all but tab, CR, LF) and half
+// characters become U+FFFD; empty texts are left out (FHIR strings may not be empty). Fresh UUIDs
+// on every call.
+QJsonObject fhirBundle(const PatientRecord &record);
+
+// fhirBundle() as indented UTF-8 JSON.
+QByteArray fhirJson(const PatientRecord &record);
+
+} // namespace zal::report

@@ -1,0 +1,51 @@
+// The patient's record as the main window shows it at one moment, in plain data: the header and,
+// for every shown site, its answers, its verdict, its strategy and what decided it. The exports
+// (the PDF compte rendu, the FHIR bundle) read only this, never the widgets.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zal::report {
+
+// One question of a site page and its answer.
+struct RecordAnswer {
+    enum class Kind { Boolean, Choice, Integer };
+    QString linkId; // the control's objectName: "pcb1", "tabac", "sexe", "p_age"
+    QString text; // the caption of the box, or the title of the radio group
+    Kind kind = Kind::Boolean;
+    bool checked = false; // Boolean
+    int index = -1; // Choice: item index, -1 = unanswered
+    QString display; // Choice: the chosen item's caption (empty when unanswered)
+    int number = 0; // Integer (the age)
+};
+
+// One shown site: its page's title panel, risk panel, advice memo and decision note.
+struct SiteRecord {
+    QString id; // stable: "prostate","skin","melanoma","mouth","colorectal","cervix","breast"
+    QString title; // the page's title panel, e.g. "Cancer de la Prostate", "Epithéliomas"
+    QString verdict; // the risk panel's text
+    QStringList strategy; // the advice memo's lines as held ("" = empty line)
+    QString decisionNote; // "Décidé par : a ; b" or "Pas encore évalué"
+    QStringList decidedBy; // the deciding answers alone (empty when not evaluated)
+    bool evaluated = false;
+    QList<RecordAnswer> answers; // every question of the page, in page order
+};
+
+struct PatientRecord {
+    QDate date; // the header's date field
+    QString name;
+    bool woman = false;
+    int age = 50;
+    QList<SiteRecord> sites; // the shown sites, in tab order
+};
+
+// The header's sex as the window words it.
+inline QString sexText(const PatientRecord &record)
+{
+    return record.woman ? QStringLiteral("Femme") : QStringLiteral("Homme");
+}
+
+} // namespace zal::report
