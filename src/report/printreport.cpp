@@ -11,13 +11,6 @@
 
 namespace zal::report {
 
-QList<int> printedPageIndices(int sexIndex)
-{
-    if (sexIndex == 0)
-        return { 0, 1, 2, 3, 4, 5 };
-    return { 0, 2, 3, 4, 5, 6, 7 };
-}
-
 void setUpPdfPrinter(QPrinter &printer, const QString &fileName)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);

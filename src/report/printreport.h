@@ -1,4 +1,5 @@
-// The printout: the synthesis page and the patient's site pages, one page picture per sheet.
+// The printout: the pages it is given (the synthesis and the patient's site pages), one page
+// picture per sheet.
 #pragma once
 
 #include <QList>
@@ -8,11 +9,6 @@ class QPrinter;
 class QWidget;
 
 namespace zal::report {
-
-// The page indices of the main window's tab control that are printed, in print order: the
-// synthesis page and the site pages of the patient's sex (`sexIndex` 0 is a man, any other
-// value a woman).
-QList<int> printedPageIndices(int sexIndex);
 
 // The resolution at which this program prints when it chooses one itself. The page pictures
 // reach the printer as images at the printer's resolution: 300 dpi is sharp on paper while a

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The page indices a man's and a woman's printouts hold: the synthesis, then their sites.
+const QList<int> kManSheets = { 0, 1, 2, 3, 4, 5 };
+const QList<int> kWomanSheets = { 0, 2, 3, 4, 5, 6, 7 };
+
 // Eight colours far apart even after JPEG compression, one per page index.
 const QList<QColor> pageColours = {
     QColor(200, 30, 30),
@@ -177,8 +181,6 @@ class TestPrintReport : public QObject {
 private slots:
     void init();
 
-    void printedPages_data();
-    void printedPages();
 
     void jobHasOnePagePerWidgetInOrder_data();
     void jobHasOnePagePerWidgetInOrder();
@@ -197,29 +199,11 @@ void TestPrintReport::init()
     QVERIFY(m_dir->isValid());
 }
 
-void TestPrintReport::printedPages_data()
-{
-    QTest::addColumn<int>("sexIndex");
-    QTest::addColumn<QList<int>>("expected");
-    QTest::addRow("man: synthesis, prostate, then the four common sites")
-        << 0 << QList<int> { 0, 1, 2, 3, 4, 5 };
-    QTest::addRow("woman: synthesis, common sites, cervix, breast; no prostate")
-        << 1 << QList<int> { 0, 2, 3, 4, 5, 6, 7 };
-    QTest::addRow("no sex selected counts as a woman") << -1 << QList<int> { 0, 2, 3, 4, 5, 6, 7 };
-}
-
-void TestPrintReport::printedPages()
-{
-    QFETCH(int, sexIndex);
-    QFETCH(QList<int>, expected);
-    QCOMPARE(zal::report::printedPageIndices(sexIndex), expected);
-}
-
 void TestPrintReport::jobHasOnePagePerWidgetInOrder_data()
 {
     QTest::addColumn<QList<int>>("indices");
-    QTest::addRow("man's six pages") << zal::report::printedPageIndices(0);
-    QTest::addRow("woman's seven pages") << zal::report::printedPageIndices(1);
+    QTest::addRow("man's six pages") << kManSheets;
+    QTest::addRow("woman's seven pages") << kWomanSheets;
 }
 
 void TestPrintReport::jobHasOnePagePerWidgetInOrder()
@@ -316,12 +300,12 @@ void TestPrintReport::tabPagesPrintedWhateverTheCurrentTab()
         page->installEventFilter(&showCounter);
 
     QList<QWidget *> printed;
-    for (int index : zal::report::printedPageIndices(1))
+    for (int index : kWomanSheets)
         printed.append(pages.at(index));
     const PrintedJob job = printToPdf(printed, m_dir->filePath(QStringLiteral("tabs.pdf")), 300);
     QVERIFY2(job.written, qPrintable(job.error));
 
-    QCOMPARE(printedIndices(job), zal::report::printedPageIndices(1));
+    QCOMPARE(printedIndices(job), kWomanSheets);
     const double scale = 300.0 / 96.0;
     for (const QList<popplerread::DrawnImage> &images : job.images) {
         // Every page at the size the current one has on screen, laid out at that size.
@@ -345,7 +329,7 @@ void TestPrintReport::tabPagesPrintedWhateverTheCurrentTab()
     tabs.setCurrentIndex(0);
     const PrintedJob again = printToPdf(printed, m_dir->filePath(QStringLiteral("again.pdf")), 300);
     QVERIFY2(again.written, qPrintable(again.error));
-    QCOMPARE(printedIndices(again), zal::report::printedPageIndices(1));
+    QCOMPARE(printedIndices(again), kWomanSheets);
 }
 
 void TestPrintReport::nothingToPrintWritesNoJob()
