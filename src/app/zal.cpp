@@ -252,6 +252,10 @@ void Tzal_main::buildMenu()
         &Tzal_main::Pressepapier1Click);
     add(Options1, "Imprimer1", QStringLiteral("&Imprimer"), toolkit::glyphs::printer(),
         &Tzal_main::Imprimer1Click);
+    add(Options1, "CompteRendu1", QStringLiteral("Compte rendu P&DF…"), QIcon(),
+        &Tzal_main::CompteRendu1Click);
+    add(Options1, "ExportFhir1", QStringLiteral("Export &FHIR…"), QIcon(),
+        &Tzal_main::ExportFhir1Click);
     Options1->addSeparator();
     QAction *Charger1 = add(Options1, "Charger1", QStringLiteral("&Charger"),
         toolkit::glyphs::openFolder(), &Tzal_main::Charger1Click);
@@ -313,7 +317,7 @@ void Tzal_main::Pressepapier1Click()
         const pages::SitePage *page = sitePage(site->id);
         blocks.append({ page->title(), page->verdict(), page->adviceMemo()->lines() });
     }
-    report::putOnClipboard(report::clipboardReport(blocks));
+    report::putReportOnClipboard(blocks);
 }
 
 // The synthesis page, then the patient's site pages.

@@ -5,6 +5,7 @@
 
 #include "pages/sites.h"
 #include "questionnaire/wizard.h"
+#include "report/patientrecord.h"
 #include "toolkit/AdvStatus.h"
 #include "toolkit/datepicker.h"
 
@@ -54,6 +55,10 @@ public:
     void Pressepapier1Click();
     void Imprimer1Click();
     void printReport(QPrinter &printer); // the job, apart from its dialog
+    void CompteRendu1Click(); // the PDF compte rendu, written where the user asks
+    void ExportFhir1Click(); // the FHIR bundle, written where the user asks
+    // The patient's record as the window shows it now, for the exports.
+    report::PatientRecord patientRecord() const;
     void Aide1Click();
     void Infos1Click();
     void Charger1Click();

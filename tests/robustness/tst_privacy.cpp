@@ -169,18 +169,26 @@ int runExportSession(const QString &pdf, const QString &json)
     });
     answering.start();
 
-    QWidget owner;
-    const zal::report::PatientRecord record = zal::testing::womanOf60();
+    // A woman of 60 on the real window, her skin carcinoma evaluated, exported from the menu.
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(60);
+    f.openPage(2);
+    f.validate();
     answer = pdf;
-    expect(zal::report::exportCompteRendu(&owner, record), "the compte rendu was not written");
+    f->findChild<QAction *>(QStringLiteral("CompteRendu1"))->trigger();
     answer = json;
-    expect(zal::report::exportFhir(&owner, record), "the FHIR bundle was not written");
+    f->findChild<QAction *>(QStringLiteral("ExportFhir1"))->trigger();
     answering.stop();
     expect(dialogs == 2, "the save dialog was not shown once per export");
+    expect(QFileInfo::exists(QDir::current().absoluteFilePath(pdf)),
+        "the compte rendu was not written");
+    expect(QFileInfo::exists(QDir::current().absoluteFilePath(json)),
+        "the FHIR bundle was not written");
 
-    zal::report::ReportBlock block { record.sites.first().title, record.sites.first().verdict,
-        record.sites.first().strategy };
-    expect(zal::report::putReportOnClipboard({ block }), "the rich report is missing");
+    f.ui->Pressepapier1->trigger();
+    expect(QGuiApplication::clipboard()->mimeData()->hasHtml(), "the rich report is missing");
+    messages += int(f.messages.size());
     expect(messages == 0, "the session raised a message box");
     return failures;
 }

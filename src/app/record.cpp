@@ -1,0 +1,96 @@
+// The patient's record as the window shows it, in plain data for the exports: the header, and for
+// every site of the patient its answers, verdict, strategy and what decided it. Reading it
+// evaluates nothing and changes nothing.
+#include "app/zal.h"
+
+#include "report/compterendu.h"
+#include "report/exportfile.h"
+#include "toolkit/spinedit.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace zal::app {
+
+namespace {
+
+using report::RecordAnswer;
+
+RecordAnswer choiceAnswer(const toolkit::TRadioGroup &group)
+{
+    RecordAnswer answer;
+    answer.linkId = group.objectName();
+    answer.text = group.title();
+    answer.kind = RecordAnswer::Kind::Choice;
+    answer.index = group.itemIndex();
+    if (answer.index >= 0)
+        answer.display = group.items().at(answer.index);
+    return answer;
+}
+
+RecordAnswer booleanAnswer(const QAbstractButton &button)
+{
+    RecordAnswer answer;
+    answer.linkId = button.objectName();
+    answer.text = button.text();
+    answer.checked = button.isChecked();
+    return answer;
+}
+
+// Every question the page shows, in reading order (top to bottom, then left to right): its radio
+// groups, check boxes and lone radio buttons. Hidden controls (the mouth page's mirror of the
+// tobacco answer) are not questions.
+QList<RecordAnswer> pageAnswers(const pages::SitePage &page)
+{
+    QList<std::pair<QPoint, RecordAnswer>> placed;
+    const auto place = [&](const QWidget &control, RecordAnswer answer) {
+        const QPoint at = control.mapTo(&page, QPoint());
+        placed.append({ QPoint(at.x(), at.y()), std::move(answer) });
+    };
+    for (const toolkit::TRadioGroup *group : page.findChildren<toolkit::TRadioGroup *>())
+        place(*group, choiceAnswer(*group));
+    for (const QAbstractButton *button : page.findChildren<QAbstractButton *>()) {
+        const bool question = qobject_cast<const toolkit::TCheckBox *>(button)
+            || qobject_cast<const toolkit::TRadioButton *>(button);
+        if (question && !button->isHidden())
+            place(*button, booleanAnswer(*button));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    QList<RecordAnswer> answers;
+    for (auto &[at, answer] : placed)
+        answers.append(std::move(answer));
+    return answers;
+}
+
+} // namespace
+
+report::PatientRecord Tzal_main::patientRecord() const
+{
+    report::PatientRecord record;
+    record.date = DateTimePicker1->date();
+    record.name = p_name->text();
+    record.woman = isWoman();
+    record.age = p_age->value();
+    for (const pages::Site *site : patientSites()) {
+        const pages::SitePage &page = *sitePage(site->id);
+        record.sites.append({ QString::fromLatin1(site->key), page.title(), page.verdict(),
+            page.adviceMemo()->lines(), page.decisionNote(), page.decidedBy(), page.isEvaluated(),
+            pageAnswers(page) });
+    }
+    return record;
+}
+
+void Tzal_main::CompteRendu1Click()
+{
+    report::exportCompteRendu(this, patientRecord());
+}
+
+void Tzal_main::ExportFhir1Click()
+{
+    report::exportFhir(this, patientRecord());
+}
+
+} // namespace zal::app
