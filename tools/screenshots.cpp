@@ -10,6 +10,9 @@
 #include "questionnaire/quizdialog.h"
 #include "questionnaire/quizpeau.h"
 #include "questionnaire/wizard.h"
+#include "report/compterendu.h"
+
+#include <poppler-qt6.h>
 
 #include <QApplication>
 #include <QDateEdit>
@@ -121,6 +124,20 @@ int main(int argc, char *argv[])
     window.showSitePage(0);
     QApplication::processEvents();
     shooter.save(&window, QStringLiteral("synthese.png"));
+
+    // The first page of the compte rendu, as the PDF shows it.
+    {
+        const auto document
+            = Poppler::Document::loadFromData(zal::report::compteRenduPdf(window.patientRecord()));
+        const std::unique_ptr<Poppler::Page> first = document ? document->page(0) : nullptr;
+        const QImage page = first ? first->renderToImage(80, 80) : QImage();
+        const QString path = shooter.folder.filePath(QStringLiteral("compterendu.png"));
+        if (page.isNull() || !page.save(path, "PNG")) {
+            std::fprintf(stderr, "zal_screenshots: cannot render the compte rendu\n");
+            return 1;
+        }
+        std::printf("%s (%dx%d)\n", qPrintable(QDir::cleanPath(path)), page.width(), page.height());
+    }
 
     if (!shooter.ok)
         return 1;
