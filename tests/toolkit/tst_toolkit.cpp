@@ -3,6 +3,7 @@
 #include "toolkit/convert.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/messages.h"
+#include "toolkit/readonlyedit.h"
 #include "toolkit/spinedit.h"
 
 #include <QAccessible>
@@ -64,6 +65,9 @@ private slots:
     void statusBarPanelsAreAccessibleTexts();
     void statusBarSignalsTextChanges();
     void statusBarPanelsGoWithTheBar();
+    void readOnlyEditReachesScreenReadersWhole_data();
+    void readOnlyEditReachesScreenReadersWhole();
+    void readOnlyEditSelectsNothingOnTab();
     void glyphsAreSharpAtTwiceTheScale();
 
 private:
@@ -908,6 +912,94 @@ void TstToolkit::statusBarPanelsGoWithTheBar()
         QCOMPARE(QAccessible::accessibleInterface(panelId), panel);
     }
     QVERIFY(!QAccessible::accessibleInterface(panelId));
+}
+
+// Orca rebuilds a field's line from its attribute runs: they must cover the whole text, or the
+// last character is lost ("Non concern" for "Non concerné").
+void TstToolkit::readOnlyEditReachesScreenReadersWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addRow("accented") << QStringLiteral("Non concerné");
+    QTest::addRow("ascii") << QStringLiteral("To determine");
+    QTest::addRow("one character") << QStringLiteral("x");
+    QTest::addRow("beyond the basic plane") << QStringLiteral("A \U0001F600 b");
+}
+
+void TstToolkit::readOnlyEditReachesScreenReadersWhole()
+{
+    QFETCH(QString, text);
+    QWidget window;
+    auto *edit = new TReadOnlyEdit(&window);
+    edit->setGeometry(8, 8, 160, 22);
+    edit->setAccessibleName(QStringLiteral("Mélanomes"));
+    edit->setText(text);
+    window.show();
+
+    QVERIFY(edit->isReadOnly());
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(field);
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    QVERIFY(field->state().readOnly);
+    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Mélanomes"));
+    QCOMPARE(field->text(QAccessible::Value), text);
+    QAccessibleTextInterface *textOf = field->textInterface();
+    QVERIFY(textOf);
+    QCOMPARE(textOf->characterCount(), text.size());
+    QCOMPARE(textOf->text(0, textOf->characterCount()), text);
+
+    // The line as Orca assembles it from the runs found offset by offset.
+    int covered = 0;
+    for (int offset = 0; offset < textOf->characterCount();) {
+        int start = -1;
+        int end = -1;
+        textOf->attributes(offset, &start, &end);
+        QVERIFY(start <= offset && end > offset);
+        covered = qMax(covered, end);
+        offset = qMax(end, offset + 1);
+    }
+    QCOMPARE(textOf->text(0, covered), text);
+
+    // Characters lie where the field draws them.
+    const QRect first = textOf->characterRect(0);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(first));
+    QCOMPARE(textOf->offsetAtPoint(first.topLeft() + QPoint(1, first.height() / 2)), 0);
+    QVERIFY(textOf->characterRect(int(text.size())).isEmpty());
+}
+
+// Reached by the keyboard, the field selects nothing and leaves its caret where it was: a screen
+// reader reads its text, without "selected", and without a caret move taken for the announcement.
+void TstToolkit::readOnlyEditSelectsNothingOnTab()
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *edit = new TReadOnlyEdit(&window);
+    auto *after = new QLineEdit(&window);
+    before->setGeometry(8, 8, 120, 22);
+    edit->setGeometry(8, 38, 120, 22);
+    after->setGeometry(8, 68, 120, 22);
+    edit->setText(QStringLiteral("A déterminer"));
+    edit->setCursorPosition(0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(focused(), edit);
+    QVERIFY(!edit->hasSelectedText());
+    QCOMPARE(edit->cursorPosition(), 0);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(focused(), after);
+    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focused(), edit);
+    QVERIFY(!edit->hasSelectedText());
+
+    // The user can still select, to copy.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->selectedText(), QStringLiteral("A déterminer"));
+    QTest::keyClick(edit, Qt::Key_X);
+    QCOMPARE(edit->text(), QStringLiteral("A déterminer"));
 }
 
 void TstToolkit::glyphsAreSharpAtTwiceTheScale()
