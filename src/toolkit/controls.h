@@ -50,9 +50,10 @@ protected:
 // The user can select an item but never clear it. A disabled group disables its items and keeps
 // its answer.
 // The keyboard enters the group on its checked item, with Tab as with Shift+Tab, however the item
-// was checked; the arrows move within the group, and Tab leaves it. With no item checked, Tab
-// enters on the first item. For this the items must follow one another in the tab order: chain
-// windows with TRadioGroup::setTabOrder, which puts a group's items in their place.
+// was checked; the arrows move within the group, and Tab leaves it. With no item checked, every
+// item is a Tab stop until one takes the focus, as Qt has it: Tab enters on the first item. For
+// this the items must follow one another in the tab order: chain windows with
+// TRadioGroup::setTabOrder, which puts a group's items in their place.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:

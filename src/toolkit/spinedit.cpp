@@ -64,7 +64,9 @@ void TSpinEdit::stepBy(int steps)
 
 QValidator::State TSpinEdit::validate(QString &, int &) const
 {
-    return QValidator::Acceptable; // no filtering or clamping while the user types
+    // Any text, never clamped while the user types: a paste may bring one; typed keys are
+    // filtered before they reach the text (keyPressEvent).
+    return QValidator::Acceptable;
 }
 
 // A typed text is ASCII digits, or one sign that starts the field's text: nothing else the
