@@ -3,6 +3,7 @@
 #include "toolkit/messages.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWidget>
 
 namespace zal::report {
 
@@ -32,9 +32,10 @@ QWidget *findHelpWindow(QWidget *owner)
     return owner->findChild<QWidget *>(helpWindowName, Qt::FindDirectChildrenOnly);
 }
 
+// A dialog, so that assistive technology announces it as a window, and Escape closes it.
 QWidget *createHelpWindow(QWidget *owner)
 {
-    auto *window = new QWidget(owner, Qt::Window);
+    auto *window = new QDialog(owner);
     window->setObjectName(helpWindowName);
     window->setWindowTitle(QStringLiteral("Aide - ZAL"));
     window->setWindowModality(Qt::NonModal);

@@ -1,5 +1,7 @@
 // The status bar: fixed-width panels side by side that can also hold child controls, laid over
-// the panels at fixed places.
+// the panels at fixed places. The bar paints its panels itself; to assistive technology it is a
+// status bar whose children are its panels, as static texts named by their texts from left to
+// right, then its child controls. A change of a panel's text is signalled to it.
 #pragma once
 
 #include <QList>
@@ -21,6 +23,7 @@ public:
     void addPanel(int width, Qt::Alignment alignment);
     int panelCount() const { return int(m_panels.size()); }
     QString panelText(int index) const;
+    Qt::Alignment panelAlignment(int index) const;
     void setPanelText(int index, const QString &text);
     QRect panelRect(int index) const;
 

@@ -47,6 +47,28 @@ bool TRadioButton::hitButton(const QPoint &pos) const
     return rect().contains(pos);
 }
 
+// An item of a group. When an item takes the focus, Qt makes it the group's only Tab stop, so Tab
+// would later enter the group on whichever item last had the focus, checked or not: the group
+// puts the stop back on its checked item.
+class TRadioGroup::Item : public QRadioButton {
+public:
+    Item(const QString &caption, TRadioGroup *group)
+        : QRadioButton(caption, group)
+        , m_owner(group)
+    { }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QRadioButton::focusInEvent(event);
+        if (m_owner->m_index >= 0)
+            m_owner->updateTabStops();
+    }
+
+private:
+    TRadioGroup *m_owner;
+};
+
 TRadioGroup::TRadioGroup(
     const QString &caption, const QStringList &items, QWidget *parent, int columns)
     : QGroupBox(caption, parent)
@@ -55,13 +77,39 @@ TRadioGroup::TRadioGroup(
 {
     m_group->setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
-        auto *button = new QRadioButton(items.at(i), this);
-        button->setCursor(Qt::PointingHandCursor);
+        auto *button = new Item(items.at(i), this);
         m_group->addButton(button, i);
         m_items.append(button);
     }
     connect(m_group, &QButtonGroup::idToggled, this, &TRadioGroup::onItemToggled);
     layoutItems();
+}
+
+void TRadioGroup::setTabOrder(const QList<QWidget *> &widgets)
+{
+    QList<QWidget *> chain;
+    for (QWidget *widget : widgets) {
+        if (auto *group = qobject_cast<TRadioGroup *>(widget)) {
+            for (QRadioButton *button : std::as_const(group->m_items))
+                chain.append(button);
+        } else {
+            chain.append(widget);
+        }
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+// Only the checked item is a Tab stop; the others keep the click focus and the arrows. With no
+// item checked every item is a stop again, and Tab enters on the first.
+void TRadioGroup::updateTabStops()
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        const Qt::FocusPolicy policy
+            = m_index < 0 || i == m_index ? Qt::StrongFocus : Qt::ClickFocus;
+        if (m_items.at(i)->focusPolicy() != policy)
+            m_items.at(i)->setFocusPolicy(policy);
+    }
 }
 
 int TRadioGroup::count() const
@@ -97,6 +145,7 @@ void TRadioGroup::setItemIndex(int index)
         m_group->setExclusive(true);
         m_settingFromCode = false;
         m_index = -1;
+        updateTabStops();
         return;
     }
     m_items.at(index)->setChecked(true); // onItemToggled updates the index and runs the handler
@@ -107,6 +156,7 @@ void TRadioGroup::onItemToggled(int id, bool checked)
     if (!checked || m_settingFromCode || id == m_index)
         return;
     m_index = id;
+    updateTabStops();
     emit onClick();
 }
 

@@ -49,6 +49,11 @@ protected:
 // Selecting another item (user or code) runs `onClick`; clearing the selection runs nothing.
 // The user can select an item but never clear it. A disabled group disables its items and keeps
 // its answer.
+// The keyboard enters the group on its checked item, with Tab as with Shift+Tab, however the item
+// was checked; the arrows move within the group, and Tab leaves it. With no item checked, every
+// item is a Tab stop until one takes the focus, as Qt has it: Tab enters on the first item. For
+// this the items must follow one another in the tab order: chain windows with
+// TRadioGroup::setTabOrder, which puts a group's items in their place.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -61,6 +66,11 @@ public:
     QRadioButton *item(int index) const;
     QStringList items() const;
 
+    // Chains `widgets` in this keyboard order, as QWidget::setTabOrder does pair by pair; a radio
+    // group among them stands for all its items, in their order.
+    static void setTabOrder(const QList<QWidget *> &widgets);
+    using QWidget::setTabOrder;
+
 signals:
     void onClick();
 
@@ -69,8 +79,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    class Item;
+
     void layoutItems();
     void onItemToggled(int id, bool checked);
+    void updateTabStops();
 
     QButtonGroup *m_group;
     QList<QRadioButton *> m_items;

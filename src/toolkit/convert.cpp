@@ -9,17 +9,22 @@ namespace zal::toolkit {
 std::optional<int> parseWholeNumber(const QString &text)
 {
     qsizetype pos = 0;
+    qsizetype end = text.size();
+    while (pos < end && text.at(pos).isSpace())
+        ++pos;
+    while (end > pos && text.at(end - 1).isSpace())
+        --end;
     bool negative = false;
-    if (pos < text.size() && (text.at(pos) == u'+' || text.at(pos) == u'-')) {
+    if (pos < end && (text.at(pos) == u'+' || text.at(pos) == u'-')) {
         negative = text.at(pos) == u'-';
         ++pos;
     }
-    if (pos == text.size())
+    if (pos == end)
         return std::nullopt;
     long long magnitude = 0;
     const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
                                      : std::numeric_limits<int>::max();
-    for (; pos < text.size(); ++pos) {
+    for (; pos < end; ++pos) {
         const char16_t c = text.at(pos).unicode();
         if (c < u'0' || c > u'9')
             return std::nullopt;
@@ -32,7 +37,7 @@ std::optional<int> parseWholeNumber(const QString &text)
 
 QString conversionErrorText(const QString &text)
 {
-    return QStringLiteral("'%1' n'est pas une valeur entière correcte.").arg(text);
+    return boxText(QStringLiteral("'%1' n'est pas une valeur entière correcte."), text);
 }
 
 std::optional<int> strToIntOrReport(const QString &text)

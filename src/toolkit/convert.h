@@ -7,10 +7,13 @@
 namespace zal::toolkit {
 
 // The text as a whole number: an optional sign followed by ASCII digits only, within the range of
-// a 32-bit int. Blanks, other digit sets, exponents and hexadecimal are not whole numbers.
+// a 32-bit int. Blanks before and after it (anything QChar::isSpace calls a blank) are not part
+// of the number and are ignored, as a pasted " 40" shows 40 on screen; a blank inside it, a text
+// of blanks only, other digit sets, exponents and hexadecimal are not whole numbers.
 std::optional<int> parseWholeNumber(const QString &text);
 
-// The conversion error's text for a text that is not a whole number.
+// The conversion error's text for a text that is not a whole number, as the error box shows it:
+// the text is quoted whole unless it is too long for the box to fit the screen (see boxText).
 QString conversionErrorText(const QString &text);
 
 // Converts, or reports the conversion error in the error box and returns nothing: the calling

@@ -1,7 +1,9 @@
 #include "toolkit/messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace zal::toolkit {
 
@@ -10,6 +12,30 @@ MessageInterceptor &interceptor()
 {
     static MessageInterceptor current;
     return current;
+}
+
+// The room a message box gives its text on a screen. Past half the screen's width (500 pixels at
+// most) Qt wraps the text beside the icon, and the box keeps its margins and its button row below
+// the text; both are counted generously, so a text that fits here fits the real box.
+struct TextRoom {
+    int width;
+    int height;
+};
+
+TextRoom textRoom(const QScreen &screen, const QFontMetrics &metrics)
+{
+    const QRect available = screen.availableGeometry();
+    const int wrapWidth = qMin(available.width() / 2, 500);
+    const int width = qMax(10 * metrics.averageCharWidth(), wrapWidth - 120);
+    const int height = available.height() - 120 - 4 * metrics.lineSpacing();
+    return { width, qMax(metrics.lineSpacing(), height) };
+}
+
+bool fits(const QString &text, const QFontMetrics &metrics, TextRoom room)
+{
+    const QRect bounds = metrics.boundingRect(
+        QRect(0, 0, room.width, 1 << 24), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+    return bounds.height() <= room.height && bounds.width() <= room.width;
 }
 } // namespace
 
@@ -30,6 +56,36 @@ void errorBox(const QString &text)
         return;
     }
     QMessageBox::critical(QApplication::activeWindow(), applicationTitle(), text);
+}
+
+QString boxText(const QString &message, const QString &quoted)
+{
+    const QString whole = message.arg(quoted);
+    const QWidget *window = QApplication::activeWindow();
+    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return whole;
+    const QFontMetrics metrics(QApplication::font("QMessageBoxLabel"));
+    const TextRoom room = textRoom(*screen, metrics);
+    if (fits(whole, metrics, room))
+        return whole;
+
+    // The longest start of the quoted text that still fits, by bisection.
+    const auto shortened = [&](qsizetype length) {
+        if (length > 0 && quoted.at(length - 1).isHighSurrogate())
+            --length; // never half a character
+        return message.arg(quoted.left(length) + QChar(0x2026));
+    };
+    qsizetype low = 0;
+    qsizetype high = quoted.size() - 1;
+    while (low < high) {
+        const qsizetype middle = low + (high - low + 1) / 2;
+        if (fits(shortened(middle), metrics, room))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return shortened(low);
 }
 
 void informationBox(QWidget *parent, const QString &title, const QString &text)

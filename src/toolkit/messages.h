@@ -27,6 +27,12 @@ void setMessageInterceptor(MessageInterceptor interceptor);
 // The toolkit's standard error box (modal, one "OK" button), titled with the application title.
 void errorBox(const QString &text);
 
+// The text of an error box that quotes what the user gave: `message` with its "%1" replaced by
+// `quoted`. A quoted text so long that the box would outgrow the screen (a huge paste) is cut to
+// its start followed by "…"; a text of ordinary length, up to several hundred characters, is
+// quoted whole.
+QString boxText(const QString &message, const QString &quoted);
+
 // The standard information box (title, one "OK" button) owned by `parent`.
 void informationBox(QWidget *parent, const QString &title, const QString &text);
 

@@ -2,11 +2,31 @@
 
 #include "toolkit/convert.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
 
 namespace zal::toolkit {
+
+namespace {
+// Whether the line edit would insert the key's text, by the rule Qt's own editors follow: a
+// printable text, not under Ctrl or Ctrl+Shift (shortcuts such as Ctrl+V), AltGr included.
+bool insertsText(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || first.isSurrogate();
+}
+} // namespace
 
 TSpinEdit::TSpinEdit(int minValue, int maxValue, int value, QWidget *parent)
     : QAbstractSpinBox(parent)
@@ -44,7 +64,55 @@ void TSpinEdit::stepBy(int steps)
 
 QValidator::State TSpinEdit::validate(QString &, int &) const
 {
-    return QValidator::Acceptable; // no filtering or clamping while the user types
+    // Any text, never clamped while the user types: a paste may bring one; typed keys are
+    // filtered before they reach the text (keyPressEvent).
+    return QValidator::Acceptable;
+}
+
+// A typed text is ASCII digits, or one sign that starts the field's text: nothing else the
+// keyboard gives can be part of a whole number, and refusing it spares the user an error box per
+// keystroke.
+bool TSpinEdit::acceptsTyped(const QString &typed) const
+{
+    const QLineEdit *edit = lineEdit();
+    const qsizetype at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    QString rest = edit->text();
+    if (edit->hasSelectedText())
+        rest.remove(edit->selectionStart(), edit->selectedText().size());
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        if (c >= u'0' && c <= u'9')
+            continue;
+        const bool sign = c == u'+' || c == u'-';
+        const bool leading = at + i == 0;
+        const bool signFollows = !rest.isEmpty() && (rest.front() == u'+' || rest.front() == u'-');
+        if (!sign || !leading || signFollows)
+            return false;
+    }
+    return true;
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!isReadOnly() && insertsText(*event) && !acceptsTyped(event->text())) {
+        event->accept(); // refused silently: the text stays as it is
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+// An input method commits typed text too (the spin box hands it to its line edit): the same rule
+// applies to it.
+bool TSpinEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::InputMethod && !isReadOnly()) {
+        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+        if (!committed.isEmpty() && !acceptsTyped(committed)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractSpinBox::event(event);
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
@@ -60,15 +128,14 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
     return enabled;
 }
 
-// A whole number outside the bounds is brought to the nearest bound when the focus leaves; a text
-// that is not a whole number is left for the user to correct.
+// When the focus leaves, a whole number shows as the value it is (" 40" becomes "40"), brought to
+// the nearest bound when outside them; a text that is not a whole number is left for the user to
+// correct.
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusOutEvent(event);
-    if (const std::optional<int> typed = parseWholeNumber(text())) {
-        if (*typed < m_min || *typed > m_max)
-            setValue(*typed);
-    }
+    if (const std::optional<int> typed = parseWholeNumber(text()))
+        setValue(*typed);
 }
 
 } // namespace zal::toolkit

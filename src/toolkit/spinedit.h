@@ -1,5 +1,6 @@
-// The integer spin edit of the patient's age: the user may type any text; the value is that
-// text read as a whole number, or the minimum when it is not one.
+// The integer spin edit of the patient's age. From the keyboard it takes digits and a leading
+// sign only; pasting or code may bring any text. The value is that text read as a whole number,
+// or the minimum when it is not one.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -29,9 +30,13 @@ signals:
 
 protected:
     StepEnabled stepEnabled() const override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    bool acceptsTyped(const QString &typed) const;
+
     int m_min;
     int m_max;
 };

@@ -1,7 +1,9 @@
 #include "report/help.h"
 #include "toolkit/messages.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -55,6 +57,8 @@ private slots:
     void oneWindowPerOwner();
     void readsTheFileAsItIsNow();
     void ownerlessWindow();
+    void isADialogClosedByEscape_data();
+    void isADialogClosedByEscape();
     void missingOrUnreadableFile_data();
     void missingOrUnreadableFile();
     void helpFileFollowsTheExecutable();
@@ -194,6 +198,51 @@ void TestHelp::ownerlessWindow()
     zal::report::showHelpTopic(nullptr, file, QStringLiteral("IDH_110"));
     QCOMPARE(helpWindows().size(), 1);
     helpWindows().first()->close();
+}
+
+// Assistive technology announces a dialog as a window, by its title; Escape closes it as any
+// dialog, from the text it shows.
+void TestHelp::isADialogClosedByEscape_data()
+{
+    QTest::addColumn<bool>("owned");
+    QTest::addRow("owned") << true;
+    QTest::addRow("ownerless") << false;
+}
+
+void TestHelp::isADialogClosedByEscape()
+{
+    QFETCH(bool, owned);
+    QWidget *owner = owned ? m_owner.get() : nullptr;
+    const QString file = m_dir->filePath(QStringLiteral("zal.hlp"));
+    QVERIFY(writeFile(file, helpFile(QStringLiteral("IDH_110"), QStringLiteral("Présentation"))));
+    zal::report::showHelpTopic(owner, file, QStringLiteral("IDH_110"));
+
+    QPointer<QDialog> window;
+    for (QWidget *candidate : QApplication::topLevelWidgets()) {
+        if (candidate->isVisible() && candidate->findChild<QTextBrowser *>())
+            window = qobject_cast<QDialog *>(candidate);
+    }
+    QVERIFY(window);
+    QCOMPARE(window->parentWidget(), owner);
+    QVERIFY(!window->isModal());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Dialog);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Aide - ZAL"));
+
+    auto *browser = window->findChild<QTextBrowser *>();
+    QApplication::setActiveWindow(window);
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Escape);
+    if (owned) {
+        QVERIFY(window && !window->isVisible());
+        zal::report::showHelpTopic(owner, file, QStringLiteral("IDH_110"));
+        QVERIFY(window->isVisible()); // the same window again
+        QCOMPARE(m_owner->findChildren<QTextBrowser *>().size(), 1);
+    } else {
+        QTRY_VERIFY(!window); // nobody owns it: closed is freed
+    }
+    QVERIFY(m_messages.isEmpty());
 }
 
 void TestHelp::missingOrUnreadableFile_data()

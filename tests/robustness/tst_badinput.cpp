@@ -1,15 +1,18 @@
 // What the age field makes of bad input, on the real window: each text is typed key by key (or
 // pasted in one go) over the selected age, then the focus leaves the field. The rules of the
-// field: a whole number is an optional sign and ASCII digits within the int range; while typing,
-// an empty text or a whole number below 18 is not refreshed yet, a whole number above 120 is
-// brought to 120 at once, and any other text refreshes, which fails with one error box per change
-// of the text; when the focus leaves, a whole number outside 18..120 is brought to the nearest
-// bound, other texts stay as typed.
+// field: a whole number is an optional sign and ASCII digits within the int range, blanks around
+// it ignored; the keyboard gives only digits and a leading sign, other typed characters are
+// refused; while typing, an empty text or a whole number below 18 is not refreshed yet, a whole
+// number above 120 is brought to 120 at once, and any other text refreshes, which fails with one
+// error box per change of the text; when the focus leaves, a whole number shows as its value,
+// brought to the nearest bound outside 18..120, other texts stay as they are. A text too long for
+// the error box is quoted by its start and "…".
 //
 // The patient is a woman of 50 whose breast has been evaluated, so that a refresh at an age under
 // 25 shows on screen (the breast becomes "Non concerné"), as does one over 50 (the mouth becomes
 // "A déterminer").
 #include "app/mainwindowfixture.h"
+#include "toolkit/convert.h"
 
 #include <QClipboard>
 
@@ -64,18 +67,24 @@ void TstBadInput::ageField_data()
     const QString arabicIndic60 = QString::fromUtf8("٦٠");
     const QString digits(100'000, u'1');
     const QString letters(100'000, u'a');
+    const auto quotedInBox = [](const QString &text) {
+        const QString shown = zal::toolkit::conversionErrorText(text);
+        const QString quoted = shown.mid(1, shown.lastIndexOf(u"' n'est pas"_s) - 1);
+        return quoted.endsWith(u'…') && quoted.size() < text.size() ? quoted : QString();
+    };
 
     row("typed: emptied", QString(), Typed, QString(), {}, 50, true);
     row("typed: -", u"-"_s, Typed, u"-"_s, { u"-"_s }, 50, true);
     row("typed: +", u"+"_s, Typed, u"+"_s, { u"+"_s }, 50, true);
-    row("typed: abc", u"abc"_s, Typed, u"abc"_s, { u"a"_s, u"ab"_s, u"abc"_s }, 50, true);
-    row("typed: 6O (letter O)", u"6O"_s, Typed, u"6O"_s, { u"6O"_s }, 50, true);
-    row("typed: Arabic-Indic 60", arabicIndic60, Typed, arabicIndic60,
-        { arabicIndic60.left(1), arabicIndic60 }, 50, true);
-    row("typed: ' 60'", u" 60"_s, Typed, u" 60"_s, { u" "_s, u" 6"_s, u" 60"_s }, 50, true);
-    row("typed: '60 '", u"60 "_s, Typed, u"60 "_s, { u"60 "_s }, 60, true);
-    row("typed: +60", u"+60"_s, Typed, u"+60"_s, { u"+"_s }, 60, true);
-    row("typed: 060", u"060"_s, Typed, u"060"_s, {}, 60, true);
+    // Typed letters are refused: the selected age stays.
+    row("typed: abc", u"abc"_s, Typed, u"50"_s, {}, 50, true);
+    // "6" is typed, "O" refused; leaving brings 6 to 18.
+    row("typed: 6O (letter O)", u"6O"_s, Typed, u"18"_s, {}, 18, false);
+    row("typed: Arabic-Indic 60", arabicIndic60, Typed, u"50"_s, {}, 50, true);
+    row("typed: ' 60'", u" 60"_s, Typed, u"60"_s, {}, 60, true);
+    row("typed: '60 '", u"60 "_s, Typed, u"60"_s, {}, 60, true);
+    row("typed: +60", u"+60"_s, Typed, u"60"_s, { u"+"_s }, 60, true);
+    row("typed: 060", u"060"_s, Typed, u"60"_s, {}, 60, true);
     row("typed: -5", u"-5"_s, Typed, u"18"_s, { u"-"_s }, 18, false);
     row("typed: 0", u"0"_s, Typed, u"18"_s, {}, 18, false);
     row("typed: 17", u"17"_s, Typed, u"18"_s, {}, 18, false);
@@ -86,15 +95,16 @@ void TstBadInput::ageField_data()
     // "21" is refreshed on the way, then "214" is brought to 120 and each further digit with it.
     row("typed: 2147483648", u"2147483648"_s, Typed, u"120"_s, {}, 120, false);
     row("typed: 20 nines", u"99999999999999999999"_s, Typed, u"120"_s, {}, 120, true);
-    row("typed: 1e2", u"1e2"_s, Typed, u"1e2"_s, { u"1e"_s, u"1e2"_s }, 50, true);
-    row("typed: 0x3C", u"0x3C"_s, Typed, u"0x3C"_s, { u"0x"_s, u"0x3"_s, u"0x3C"_s }, 50, true);
+    // The letters are refused: "12" and "03" are left, then brought to 18.
+    row("typed: 1e2", u"1e2"_s, Typed, u"18"_s, {}, 18, false);
+    row("typed: 0x3C", u"0x3C"_s, Typed, u"18"_s, {}, 18, false);
     row("pasted: nothing over the age", QString(), Pasted, QString(), {}, 50, true);
     row("pasted: abc", u"abc"_s, Pasted, u"abc"_s, { u"abc"_s }, 50, true);
     row("pasted: 6O (letter O)", u"6O"_s, Pasted, u"6O"_s, { u"6O"_s }, 50, true);
     row("pasted: Arabic-Indic 60", arabicIndic60, Pasted, arabicIndic60, { arabicIndic60 }, 50,
         true);
-    row("pasted: ' 60'", u" 60"_s, Pasted, u" 60"_s, { u" 60"_s }, 50, true);
-    row("pasted: +60", u"+60"_s, Pasted, u"+60"_s, {}, 60, true);
+    row("pasted: ' 60'", u" 60"_s, Pasted, u"60"_s, {}, 60, true);
+    row("pasted: +60", u"+60"_s, Pasted, u"60"_s, {}, 60, true);
     row("pasted: -5", u"-5"_s, Pasted, u"18"_s, {}, 18, false);
     row("pasted: 17", u"17"_s, Pasted, u"18"_s, {}, 18, false);
     row("pasted: 150", u"150"_s, Pasted, u"120"_s, {}, 120, true);
@@ -108,11 +118,12 @@ void TstBadInput::ageField_data()
         { u"99999999999999999999"_s }, 50, true);
     row("pasted: 1e2", u"1e2"_s, Pasted, u"1e2"_s, { u"1e2"_s }, 50, true);
     row("pasted: 0x3C", u"0x3C"_s, Pasted, u"0x3C"_s, { u"0x3C"_s }, 50, true);
-    // The field holds at most 32,767 characters: a longer paste keeps its beginning.
-    row("pasted: 100,000 digits", digits, Pasted, digits.left(32767), { digits.left(32767) }, 50,
-        true);
-    row("pasted: 100,000 letters", letters, Pasted, letters.left(32767), { letters.left(32767) },
-        50, true);
+    // The field holds at most 32,767 characters: a longer paste keeps its beginning, of which the
+    // error box quotes the start that fits the screen.
+    row("pasted: 100,000 digits", digits, Pasted, digits.left(32767),
+        { quotedInBox(digits.left(32767)) }, 50, true);
+    row("pasted: 100,000 letters", letters, Pasted, letters.left(32767),
+        { quotedInBox(letters.left(32767)) }, 50, true);
 }
 
 void TstBadInput::ageField()

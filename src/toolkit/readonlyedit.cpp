@@ -1,0 +1,158 @@
+#include "toolkit/readonlyedit.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFocusEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace zal::toolkit {
+
+namespace {
+// The field as assistive technology sees it: what Qt gives a read-only line edit, a text
+// interface whose attributes cover the whole text in one run.
+class ReadOnlyEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ReadOnlyEditAccessible(TReadOnlyEdit *edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : QString();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = edit()->isReadOnly();
+        state.editable = !edit()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = *startOffset + int(edit()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            edit()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = text(QAccessible::Value);
+        startOffset = qBound(0, startOffset, int(all.size()));
+        endOffset
+            = endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(text(QAccessible::Value).size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect local = edit()->characterRect(offset);
+        return local.isEmpty() ? QRect()
+                               : QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint local = edit()->mapFromGlobal(point);
+        if (!edit()->rect().contains(local))
+            return -1;
+        return edit()->cursorPositionAt(local);
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+    // The field has no formatting: one run of no attributes covers all its text.
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    TReadOnlyEdit *edit() const { return static_cast<TReadOnlyEdit *>(widget()); }
+};
+
+QAccessibleInterface *readOnlyEditFactory(const QString &className, QObject *object)
+{
+    if (object && object->isWidgetType()
+        && className == QLatin1StringView(TReadOnlyEdit::staticMetaObject.className()))
+        return new ReadOnlyEditAccessible(static_cast<TReadOnlyEdit *>(object));
+    return nullptr;
+}
+} // namespace
+
+TReadOnlyEdit::TReadOnlyEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(readOnlyEditFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setReadOnly(true);
+}
+
+QRect TReadOnlyEdit::characterRect(int offset) const
+{
+    const QString shown = displayText();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents
+        = style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
+    // Qt's line edit keeps 2 pixels between its frame and its text, and centres the line.
+    const QFontMetrics metrics = fontMetrics();
+    const QString before = shown.left(offset);
+    const int left = contents.left() + 2 + metrics.horizontalAdvance(before);
+    const int top = contents.top() + (contents.height() - metrics.height()) / 2;
+    return { left, top, metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height() };
+}
+
+// Qt selects all of a line edit's text when the keyboard brings the focus. A read-only field keeps
+// its caret and selects nothing instead; it must not move the caret here either, since a screen
+// reader would take that move, reported before the focus, for the whole announcement of the field.
+void TReadOnlyEdit::focusInEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (isReadOnly()
+        && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::ShortcutFocusReason)) {
+        QFocusEvent withoutSelection(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&withoutSelection);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+} // namespace zal::toolkit
