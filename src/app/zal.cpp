@@ -7,6 +7,7 @@
 #include "toolkit/builders.h"
 #include "toolkit/datepicker.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/readonlyedit.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -121,7 +122,7 @@ void Tzal_main::buildSynthesisPage()
 
     // Synthesis rows first: their mirrors lead the keyboard order.
     for (const pages::Site &site : pages::sites()) {
-        auto *mirror = new QLineEdit(TabSheet7);
+        auto *mirror = new toolkit::TReadOnlyEdit(TabSheet7);
         mirror->setObjectName(QString::fromLatin1(site.mirrorName));
         mirror->setGeometry(248, site.synthesisRowTop + 2, 137, 21);
         mirror->setReadOnly(true);
@@ -194,10 +195,9 @@ void Tzal_main::buildSynthesisPage()
     connect(SpeedButton10, &QToolButton::clicked, this, &Tzal_main::SpeedButton10Click);
 
     // Keyboard order: the mirrors, then the header, then "Wizard".
-    QWidget *order[] = { mirrors[0], mirrors[1], mirrors[2], mirrors[3], mirrors[4], mirrors[5],
-        mirrors[6], DateTimePicker1, p_name, sexe->item(0), p_age, BitBtn1 };
-    for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    QList<QWidget *> order(mirrors.begin(), mirrors.end());
+    order << DateTimePicker1 << p_name << sexe << p_age << BitBtn1;
+    TRadioGroup::setTabOrder(order);
 }
 
 void Tzal_main::buildStatusBar()

@@ -1,6 +1,8 @@
 // The profile refresh, the synthesis navigation and the resets.
 #include "mainwindowfixture.h"
 
+#include <QClipboard>
+
 using zal::testing::MainWindowFixture;
 
 namespace {
@@ -220,13 +222,18 @@ void TstProfile::unreadableAgeGivesOneBoxPerAction()
 {
     MainWindowFixture f;
     f.typeAge(QStringLiteral("abc"));
-    QCOMPARE(f.errorCount(), 3); // one per keystroke, each a text that is not an age
+    QCOMPARE(f.errorCount(), 0); // typed letters are refused, without a box
+    QCOMPARE(f.ui->p_age->text(), QString());
+    f.ui->p_age->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    QTest::keyClick(f.ui->p_age, Qt::Key_V, Qt::ControlModifier); // pasted letters are not
+    QCOMPARE(f.errorCount(), 1);
     f.ui->p_name->setFocus();
     QCOMPARE(f.ui->p_age->text(), QStringLiteral("abc"));
-    QCOMPARE(f.errorCount(), 3);
+    QCOMPARE(f.errorCount(), 1);
     f->repaint();
     QApplication::processEvents();
-    QCOMPARE(f.errorCount(), 3); // painting never refreshes
+    QCOMPARE(f.errorCount(), 1); // painting never refreshes
 }
 
 void TstProfile::buttonsShowOnEnteringAPage()

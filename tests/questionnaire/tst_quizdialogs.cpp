@@ -338,6 +338,7 @@ void TestQuizDialogs::buttonPictures()
 
 void TestQuizDialogs::keyboardOrder_data()
 {
+    // A radio group is one stop, on its checked item.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("order");
     QTest::newRow("qpeau") << u"qpeau"_s
@@ -345,21 +346,18 @@ void TestQuizDialogs::keyboardOrder_data()
                                   u"pcb4"_s, u"pcb5"_s, u"pcb6"_s, u"mela1"_s, u"mela2"_s,
                                   u"mela3"_s, u"mela5"_s, u"mela6"_s, u"mela4"_s, u"BitBtn1"_s };
     QTest::newRow("qorl") << u"qorl"_s
-                          << QStringList { u"orl_q3"_s, u"orl_q2[0]"_s, u"orl_q2[1]"_s, u"orl_q4"_s,
-                                 u"orl_q5"_s, u"orl_q1"_s, u"tabac[0]"_s, u"tabac[1]"_s,
-                                 u"BitBtn2"_s, u"BitBtn1"_s };
+                          << QStringList { u"orl_q3"_s, u"orl_q2[0]"_s, u"orl_q4"_s, u"orl_q5"_s,
+                                 u"orl_q1"_s, u"tabac[0]"_s, u"BitBtn2"_s, u"BitBtn1"_s };
     QTest::newRow("qcolo") << u"qcolo"_s
                            << QStringList { u"colo_q1"_s, u"colo_q2"_s, u"colo_q3"_s, u"colo_q4"_s,
                                   u"colo_q5"_s, u"colo_q6"_s, u"colo_q7"_s, u"colo_q8"_s,
                                   u"colo_q9"_s, u"BitBtn2"_s, u"BitBtn1"_s };
     QTest::newRow("qut") << u"qut"_s
-                         << QStringList { u"ut_q1"_s, u"ut_q2[0]"_s, u"ut_q2[1]"_s, u"ut_q3"_s,
-                                u"ut_q4"_s, u"ut_q5"_s, u"ut_q6"_s, u"BitBtn2"_s, u"BitBtn1"_s };
+                         << QStringList { u"ut_q1"_s, u"ut_q2[0]"_s, u"ut_q3"_s, u"ut_q4"_s,
+                                u"ut_q5"_s, u"ut_q6"_s, u"BitBtn2"_s, u"BitBtn1"_s };
     QTest::newRow("qsein") << u"qsein"_s
-                           << QStringList { u"sein_q1"_s, u"sein_q2[0]"_s, u"sein_q2[1]"_s,
-                                  u"sein_q3[0]"_s, u"sein_q3[1]"_s, u"sein_q3[2]"_s,
-                                  u"sein_q4[0]"_s, u"sein_q4[1]"_s, u"sein_q4[2]"_s,
-                                  u"sein_q4[3]"_s, u"sein_q4[4]"_s, u"BitBtn2"_s, u"BitBtn1"_s };
+                           << QStringList { u"sein_q1"_s, u"sein_q2[0]"_s, u"sein_q3[0]"_s,
+                                  u"sein_q4[0]"_s, u"BitBtn2"_s, u"BitBtn1"_s };
 }
 
 void TestQuizDialogs::keyboardOrder()
