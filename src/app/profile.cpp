@@ -122,8 +122,44 @@ pages::SitePage *Tzal_main::currentSitePage() const
 // "Valider": the rule of the page on show; the synthesis page has nothing to evaluate.
 void Tzal_main::SpeedButton1Click()
 {
-    if (pages::SitePage *page = currentSitePage())
-        page->evaluate();
+    const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
+    if (!site)
+        return;
+    pages::SitePage *page = sitePage(site->id);
+    // The mouth page decides nothing while an answer is missing: then nothing is announced.
+    bool decided = false;
+    const QMetaObject::Connection shown
+        = connect(page, &pages::SitePage::evaluationShown, this, [&decided] { decided = true; });
+    page->evaluate();
+    disconnect(shown);
+    if (decided)
+        announceVerdicts({ site->id });
+}
+
+namespace {
+QString firstStrategyLine(const pages::SitePage &page)
+{
+    for (const QString &line : page.adviceMemo()->lines()) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
+    return QString();
+}
+} // namespace
+
+// "Epithéliomas : Groupe à risque majoré. Inspection de la peau"
+void Tzal_main::announceVerdicts(std::initializer_list<pages::SiteId> ids)
+{
+    QStringList parts;
+    for (const pages::SiteId id : ids) {
+        const pages::SitePage &page = *sitePage(id);
+        QString part = page.title() + QStringLiteral(" : ") + page.verdict();
+        const QString line = firstStrategyLine(page);
+        if (!line.isEmpty())
+            part += QStringLiteral(". ") + line;
+        parts << part;
+    }
+    m_announcer->announce(parts.join(QStringLiteral(". ")));
 }
 
 void Tzal_main::evaluateSite(pages::SiteId id)

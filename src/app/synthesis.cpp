@@ -30,6 +30,9 @@ void Tzal_main::PageControl1Change()
     const bool shown = page && page->verdict() != QString::fromUtf8(rules::kNotConcerned);
     SpeedButton1->setVisible(shown);
     SpeedButton2->setVisible(shown);
+    // A screen reader names the page it enters; its risk group follows.
+    if (page)
+        m_announcer->announce(QStringLiteral("Groupe à risque : ") + page->verdict());
 }
 
 // Only a page whose tab is shown can be opened.
@@ -136,6 +139,7 @@ void Tzal_main::applySkinAnswers(
     melanomaPage->setAnswers(melanoma);
     melanomaPage->evaluateForQuestionnaire();
     skinPage->evaluateForQuestionnaire();
+    announceVerdicts({ SiteId::Skin, SiteId::Melanoma });
 }
 
 void Tzal_main::applyMouthAnswers(const rules::MouthAnswers &answers)
@@ -143,6 +147,7 @@ void Tzal_main::applyMouthAnswers(const rules::MouthAnswers &answers)
     auto *mouth = page<pages::MouthPage>(SiteId::Mouth);
     mouth->setAnswers(answers);
     mouth->evaluateForQuestionnaire();
+    announceVerdicts({ SiteId::Mouth });
 }
 
 void Tzal_main::applyColorectalAnswers(const rules::ColorectalAnswers &answers)
@@ -150,6 +155,7 @@ void Tzal_main::applyColorectalAnswers(const rules::ColorectalAnswers &answers)
     auto *colorectal = page<pages::ColorectalPage>(SiteId::Colorectal);
     colorectal->setAnswers(answers);
     colorectal->evaluateForQuestionnaire();
+    announceVerdicts({ SiteId::Colorectal });
 }
 
 void Tzal_main::applyCervixAnswers(const rules::CervixAnswers &answers)
@@ -157,6 +163,7 @@ void Tzal_main::applyCervixAnswers(const rules::CervixAnswers &answers)
     auto *cervix = page<pages::CervixPage>(SiteId::Cervix);
     cervix->setAnswers(answers);
     cervix->evaluateForQuestionnaire();
+    announceVerdicts({ SiteId::Cervix });
 }
 
 void Tzal_main::applyBreastAnswers(const rules::BreastAnswers &answers)
@@ -164,16 +171,25 @@ void Tzal_main::applyBreastAnswers(const rules::BreastAnswers &answers)
     auto *breast = page<pages::BreastPage>(SiteId::Breast);
     breast->setAnswers(answers);
     breast->evaluateForQuestionnaire();
+    announceVerdicts({ SiteId::Breast });
 }
 
 void Tzal_main::applyYoungBreast(const rules::Evaluation &evaluation)
 {
     sitePage(SiteId::Breast)->showEvaluation(evaluation);
+    announceVerdicts({ SiteId::Breast });
 }
 
+// The run ends on the synthesis page: every site's verdict is announced, the prostate's
+// evaluated last.
 void Tzal_main::endOfRun()
 {
     prostate();
+    QStringList verdicts;
+    for (const pages::Site *site : patientSites())
+        verdicts << sitePage(site->id)->title() + QStringLiteral(" : ")
+                + sitePage(site->id)->verdict();
+    m_announcer->announce(verdicts.join(QStringLiteral(". ")));
 }
 
 } // namespace zal::app

@@ -68,6 +68,7 @@ Tzal_main::Tzal_main(QWidget *parent)
     PageControl1->setAccessibleName(QStringLiteral("Pages"));
     PageControl1->tabBar()->setAttribute(Qt::WA_Hover);
 
+    m_announcer = new toolkit::TAnnouncer(client);
     buildPages();
     buildStatusBar();
     buildMenu();

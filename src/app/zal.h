@@ -7,6 +7,7 @@
 #include "questionnaire/wizard.h"
 #include "report/patientrecord.h"
 #include "toolkit/AdvStatus.h"
+#include "toolkit/announcer.h"
 #include "toolkit/datepicker.h"
 
 #include <QMainWindow>
@@ -129,6 +130,8 @@ private:
     void evaluateSite(pages::SiteId id);
     void resetSite(pages::SiteId id);
     void setMirror(const pages::Site &site, const QString &text, const QString &note);
+    // Tells a screen reader the verdict of `ids`, each with its first strategy line.
+    void announceVerdicts(std::initializer_list<pages::SiteId> ids);
     void showSexTabs(bool woman);
     pages::SitePage *currentSitePage() const;
 
@@ -152,6 +155,8 @@ private:
     TSpeedButton *SpeedButton2 = nullptr; // page reset
 
     FileDialogSettings OpenDialog1, SaveDialog1;
+
+    toolkit::TAnnouncer *m_announcer = nullptr;
 
     bool m_firstShowDone = false;
     bool m_firstFrameReported = false;

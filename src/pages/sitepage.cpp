@@ -74,6 +74,7 @@ void SitePage::showEvaluation(const rules::Evaluation &evaluation)
     m_advice->setLines(toQStringList(evaluation.advice));
     m_decidedBy = toQStringList(evaluation.decidedBy);
     setDecisionNote(QStringLiteral("Décidé par : ") + m_decidedBy.join(QStringLiteral(" ; ")));
+    emit evaluationShown();
 }
 
 void SitePage::setDefaultVerdict(const QString &verdict)

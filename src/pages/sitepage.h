@@ -87,6 +87,8 @@ public:
 
 signals:
     void decisionNoteChanged();
+    // An evaluation's verdict and advice lines have been written.
+    void evaluationShown();
 
 protected:
     virtual void resetAnswers() { }

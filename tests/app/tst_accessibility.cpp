@@ -19,7 +19,43 @@ private slots:
     void resetShortcutOnThePage();
     void shortcutsDoNothingWhereTheButtonsAreHidden();
     void resetShortcutInADialog();
+    void statusBarReadAsItsPanels();
+    void verdictAnnouncedAfterValider();
+    void riskGroupAnnouncedOnEnteringAPage();
+    void wizardAnnouncesEachVerdictAndTheSynthesis();
+    void announcerIsInvisible();
 };
+
+namespace {
+
+// The notifications the window sends to assistive technology, by their text.
+class Announcements {
+public:
+    Announcements()
+    {
+        s_current = this;
+        m_previous = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() != QAccessible::ObjectShow || !s_current)
+                return;
+            QAccessibleInterface *object = event->accessibleInterface();
+            if (object && object->role() == QAccessible::Notification)
+                s_current->texts << object->text(QAccessible::Name);
+        });
+    }
+    ~Announcements()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        s_current = nullptr;
+    }
+
+    QStringList texts;
+
+private:
+    static inline Announcements *s_current = nullptr;
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+} // namespace
 
 void TstAccessibility::shortcutsNamedInTooltips()
 {
@@ -101,6 +137,85 @@ void TstAccessibility::resetShortcutInADialog()
     });
     QVERIFY(resetByKeyboard);
     QVERIFY(stillOpen);
+}
+
+void TstAccessibility::statusBarReadAsItsPanels()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(55);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.ui->sbar);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QStringList names;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        if (bar->child(i)->role() == QAccessible::StaticText)
+            names << bar->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(names.mid(0, 2), (QStringList { u"Femme"_s, u"Age : 55 ans"_s }));
+}
+
+void TstAccessibility::verdictAnnouncedAfterValider()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(55);
+    f.openPage(2);
+    f.ui->TabSheet1->pcb1->setFocus();
+    QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Space);
+    Announcements heard;
+    QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(heard.texts,
+        (QStringList { u"Epithéliomas : Groupe à risque majoré. Inspection de la peau"_s }));
+    QCOMPARE(QApplication::focusWidget(), f.ui->TabSheet1->pcb1);
+
+    // The mouth page decides nothing without its tobacco and alcohol answers: nothing is said.
+    f.setAge(60);
+    f.openPage(4);
+    heard.texts.clear();
+    f.validate();
+    QVERIFY(heard.texts.isEmpty());
+}
+
+void TstAccessibility::riskGroupAnnouncedOnEnteringAPage()
+{
+    MainWindowFixture f;
+    Announcements heard;
+    f.openPage(4);
+    f.ui->PageControl1->setCurrentIndex(2); // as by the tab row
+    QCOMPARE(heard.texts,
+        (QStringList { u"Groupe à risque : Non concerné"_s, u"Groupe à risque : A déterminer"_s }));
+}
+
+// A man of 50 answers "Valider" in each dialog: the skin and colorectal verdicts as they are
+// decided, then every site of the synthesis.
+void TstAccessibility::wizardAnnouncesEachVerdictAndTheSynthesis()
+{
+    MainWindowFixture f;
+    Announcements heard;
+    f->runWizard([](QuizDialog &dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.BitBtn1->click(); });
+    });
+    QCOMPARE(heard.texts.size(), 3);
+    QVERIFY(heard.texts.at(0).startsWith(u"Epithéliomas : Groupe à rique moyen."_s));
+    QVERIFY(heard.texts.at(0).contains(u"Mélanomes : Non concerné"_s));
+    QVERIFY(heard.texts.at(1).startsWith(u"Cancer Colo-Rectal : Groupe à risque moyen."_s));
+    QCOMPARE(heard.texts.at(2),
+        u"Cancer de la Prostate : Non concerné. Epithéliomas : Groupe à rique moyen. "
+        "Mélanomes : Non concerné. Cancer de la bouche et Oropharynx : Non concerné. "
+        "Cancer Colo-Rectal : Groupe à risque moyen."_s.chopped(1));
+}
+
+// Nothing of the announcer shows, takes the focus, or lies on a page that reports print.
+void TstAccessibility::announcerIsInvisible()
+{
+    MainWindowFixture f;
+    f.openPage(2);
+    auto *announcer = f->findChild<QWidget *>(u"announcer"_s);
+    QVERIFY(announcer);
+    QCOMPARE(announcer->size(), QSize(0, 0));
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+    for (int page = 0; page < f.ui->PageControl1->count(); ++page)
+        QVERIFY(!f.ui->PageControl1->widget(page)->isAncestorOf(announcer));
 }
 
 QTEST_MAIN(TstAccessibility)

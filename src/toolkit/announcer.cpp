@@ -1,0 +1,67 @@
+#include "toolkit/announcer.h"
+
+#include "toolkit/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace zal::toolkit {
+
+namespace {
+
+// Orca speaks an object of the notification role each time it is shown, whatever has the focus;
+// events on labels, alerts and descriptions of the focused control are not spoken reliably.
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(TAnnouncer *announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    { }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name)
+            return static_cast<TAnnouncer *>(widget())->text();
+        return QAccessibleWidget::text(type);
+    }
+};
+
+QAccessibleInterface *announcerFactory(const QString &className, QObject *object)
+{
+    if (object && object->isWidgetType()
+        && className == QLatin1StringView(TAnnouncer::staticMetaObject.className()))
+        return new AnnouncerAccessible(static_cast<TAnnouncer *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TAnnouncer::TAnnouncer(QWidget *parent)
+    : QWidget(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(announcerFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setObjectName(QStringLiteral("announcer"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+// Shown again, the notification is spoken again.
+void TAnnouncer::announce(const QString &text)
+{
+    m_text = text;
+    hide();
+    show();
+    // While a screen reader listens, showing sends the event; tests see the same event through
+    // their handler.
+    if (!QAccessible::isActive()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        sendAccessibleEvent(&shown);
+    }
+}
+
+} // namespace zal::toolkit
