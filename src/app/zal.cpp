@@ -64,7 +64,8 @@ Tzal_main::Tzal_main(QWidget *parent)
     PageControl1 = new QTabWidget(client);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, 665, 361);
-    PageControl1->setCursor(Qt::PointingHandCursor);
+    // The hand shows over the tabs; the pages keep the arrow.
+    PageControl1->tabBar()->setCursor(Qt::PointingHandCursor);
     PageControl1->setAccessibleName(QStringLiteral("Pages"));
     PageControl1->tabBar()->setAttribute(Qt::WA_Hover);
 

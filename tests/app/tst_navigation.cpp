@@ -87,6 +87,7 @@ private slots:
     void dateFieldMovesBetweenItsParts();
     void printDialogOffersNoPageRange();
     void qtTextsInTheDesktopLanguage();
+    void handCursorOnTheListedControlsOnly();
 };
 
 void TstNavigation::hiddenPagesOutOfReach_data()
@@ -236,6 +237,34 @@ void TstNavigation::qtTextsInTheDesktopLanguage()
     f->Imprimer1Click();
     QCOMPARE(title, QStringLiteral("Imprimer"));
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Co&ller"));
+}
+
+// The hand-point cursor: the tab control's tabs, the flat buttons, the check boxes, the prostate
+// page's two radio buttons and "Wizard"; nothing else of the window, radio-group items included.
+void TstNavigation::handCursorOnTheListedControlsOnly()
+{
+    MainWindowFixture f;
+    QStringList hand;
+    QStringList expected;
+    for (QWidget *widget : f->findChildren<QWidget *>()) {
+        if (!widget->testAttribute(Qt::WA_SetCursor)
+            || widget->cursor().shape() != Qt::PointingHandCursor)
+            continue;
+        hand << widget->objectName();
+    }
+    for (QWidget *widget : f->findChildren<QWidget *>()) {
+        const bool listed = widget == f.ui->PageControl1->tabBar() || widget == f.ui->BitBtn1
+            || qobject_cast<zal::toolkit::TSpeedButton *>(widget)
+            || qobject_cast<zal::toolkit::TCheckBox *>(widget)
+            || qobject_cast<zal::toolkit::TRadioButton *>(widget);
+        if (listed)
+            expected << widget->objectName();
+    }
+    hand.sort();
+    expected.sort();
+    QCOMPARE(hand, expected);
+    QCOMPARE(f.ui->sexe->item(1)->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(f.ui->ZAL1->pros_a1->cursor().shape(), Qt::PointingHandCursor);
 }
 
 QTEST_MAIN(TstNavigation)
