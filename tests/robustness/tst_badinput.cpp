@@ -194,6 +194,17 @@ void TstBadInput::ageField()
     }
     QCOMPARE(f.mirror(4), f.verdict(4));
     QCOMPARE(f.mirror(7), f.verdict(7));
+
+    // A text that reads as an age is the age the rules compute with: the one on screen.
+    const std::optional<int> readable = zal::toolkit::parseWholeNumber(finalText);
+    if (readable && *readable >= 18 && *readable <= 120) {
+        QCOMPARE(*readable, shownAge);
+        QCOMPARE(f.ui->p_age->value(), shownAge);
+        f.openPage(2);
+        f.validate();
+        QCOMPARE(f.ui->TabSheet1->isEvaluated(), true);
+        QCOMPARE(f.verdict(2) == kNotConcerned, shownAge < 40);
+    }
 }
 
 QTEST_MAIN(TstBadInput)
