@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for ZAL's start-up: a bare Qt Widgets main window with a tab control of eight
 // pages, built with the same flags, which quits once its first frame has been painted.
 // Usage: zal_bench_bare [--size WIDTHxHEIGHT]; with --size the window is given that size before

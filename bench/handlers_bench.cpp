@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers a user waits on, timed inside one process on the real main window (offscreen):
 // a keystroke in the age field, "Valider" on each site page, the clipboard report, the click on
 // "Wizard" until its first dialog is on screen, and a woman's printed report to PDF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two exports timed inside one process (offscreen), from the record of a woman of 60 with all
 // seven sites evaluated (one more than her window shows, an upper bound): the PDF compte rendu and
 // the FHIR bundle, each from the record to its bytes, then once more to a file in a temporary

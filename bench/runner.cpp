@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs programs as whole processes, alternately, and prints for each its median wall time and
 // median peak resident memory (the child's own maximum resident set, from wait4).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZAL's real start-up (look, main window, show) measured as a whole process: it quits once the
 // first frame with the refreshed profile has been painted.
 #include "app/startup.h"

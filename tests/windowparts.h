@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls, found by their objectName as a user's tools would find them. Tests,
 // benchmarks and the screenshot tool drive the real window through these.
 #pragma once

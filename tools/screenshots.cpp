@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the README screenshots from the real main window and questionnaire, with a fixed sample
 // patient so that the pictures only change when the program's look does.
 //

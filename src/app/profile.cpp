@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile refresh: the patient's sex and age applied to every page, and the synthesis.
 #include "app/zal.h"
 

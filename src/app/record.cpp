@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The patient's record as the window shows it, in plain data for the exports: the header, and for
 // every site of the patient its answers, verdict, strategy and what decided it. Reading it
 // evaluates nothing and changes nothing.

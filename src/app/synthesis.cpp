@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synthesis page's navigation, the status bar's buttons, the resets, and the guided
 // questionnaire's answers applied to the pages.
 #include "app/zal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the patient header and synthesis page, the seven site pages, the status bar
 // with "Valider" and the page reset, and the menu. It applies the questionnaire's answers to its
 // pages. Its controls keep the names of the form as their objectName.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame every site page shares (title, risk panel, advice memo, the factor header) and the
 // interface the main window drives each page through: the profile refresh, "Valider", the reset,
 // and the answers in and out.

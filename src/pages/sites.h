@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven sites, declared once: where each one's page, questionnaire dialog, synthesis row and
 // rule are, and which patients it applies to. Every part of the program that walks the sites (the
 // profile refresh, the synthesis, the resets, the reports, the wizard) reads this table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's colorectal dialog: personal and direct family history.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame every questionnaire dialog shares: a fixed, centred window with no title-bar buttons
 // and, at the bottom, the reset button, the way back and "Valider".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the questionnaire needs from the rest of the program: the patient it asks about, and
 // where a validated dialog's answers go. The dialogs know no page; the main window implements
 // this and applies the answers to its pages.

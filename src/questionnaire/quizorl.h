@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's mouth and oropharynx dialog, shown to patients over 50.
 #pragma once
 

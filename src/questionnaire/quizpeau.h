@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's first dialog: the skin carcinoma and melanoma risk factors on one page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's breast dialog, shown to women over 25.
 #pragma once
 

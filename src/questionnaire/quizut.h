@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's cervix dialog, shown to women.
 #pragma once
 

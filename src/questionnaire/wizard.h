@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guided questionnaire: the five dialogs in a fixed sequence, with ways back and the age and
 // sex conditions that decide which of them a patient sees.
 #pragma once

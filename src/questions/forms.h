@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answers of a site's questions, read from and written to the controls that ask them. A site
 // page and its questionnaire dialog ask the same questions with controls of the same names, so
 // one reading serves both: `Form` is any class with those controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results of the shown sites on the clipboard: a plain text, and the same report as HTML for
 // the programs that take rich text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compte rendu: the patient's record as an archival PDF document (PDF/A-1b, A4 portrait),
 // laid out for paper with real text, to be filed in the patient's record.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two exports of the "&Options" menu, "Compte rendu P&DF…" and "Export &FHIR…": ask where to
 // save, then write the file whole or not at all. Nothing else is written: no temporary file is left
 // behind, and the save dialog's history of folders is not kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The patient's record as HL7 FHIR R4 data, for electronic health records: a Bundle of type
 // "collection" holding the Patient, a QuestionnaireResponse with every answer of the shown sites,
 // and one RiskAssessment per evaluated site. Entries refer to each other by "urn:uuid:" full URLs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's help: an HTML file beside the executable, shown in a small viewer of our own.
 #pragma once
 

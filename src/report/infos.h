@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box "Infos": program name and version, credits, an e-mail and a web link.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The patient's record as the main window shows it at one moment, in plain data: the header and,
 // for every shown site, its answers, its verdict, its strategy and what decided it. The exports
 // (the PDF compte rendu, the FHIR bundle) read only this, never the widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout: the pages it is given (the synthesis and the patient's site pages), one page
 // picture per sheet.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every age threshold of the program, named. The pages' age boxes, the profile refresh, the
 // questionnaires and the wizard all ask here, so a threshold is written once; where two parts of
 // the program draw the same line differently (strict or not, "Non concerné" or "Non concernée"),

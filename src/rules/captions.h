@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions of each site as the physician reads them: check box captions, radio group titles
 // and their items, and the titles of the group boxes around them. The site pages, the
 // questionnaire dialogs and the decisions' "decided by" lines all take their words from here, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven screening decisions. Each site keeps its verdicts and advice together in a table of
 // strategies (level -> verdict and advice lines); the captions of its answers come from
 // rules/captions.h, the words the pages and the questionnaires show. The decisions are tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screening decisions: answers in, verdict and advice lines out. No Qt here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar: fixed-width panels side by side that can also hold child controls, laid over
 // the panels at fixed places. The bar paints its panels itself; to assistive technology it is a
 // status bar whose children are its panels, as static texts named by their texts from left to

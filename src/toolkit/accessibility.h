@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accessible events as the toolkit sends them, so that what a screen reader is told can be checked
 // without one.
 #pragma once

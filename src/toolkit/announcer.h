@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says without the focus moving: a result the user asked for (a verdict
 // after "Valider", the risk group of the page just opened) is announced as a notification. The
 // announcer takes no room, draws nothing and never takes the focus: sighted users see nothing of

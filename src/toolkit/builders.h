@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form fonts and the builders that make a form's controls: each control named (its
 // objectName), captioned and placed at its fixed position. Pages and questionnaire dialogs build
 // their questions through the same builder, each with its own font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget toolkit the program expects: controls whose click handlers also run when code
 // changes their state, a radio group with an item index, panels and memos holding plain texts.
 #pragma once

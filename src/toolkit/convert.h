@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-number conversion as the program's handlers use it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date field of the patient header: one stop in the keyboard order, as a date picker is.
 // Tab and Shift+Tab leave the field; Left and Right move between its day, month and year.
 #pragma once

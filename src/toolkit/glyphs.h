@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pictures, drawn as vectors at whatever size and scale they are shown, so they
 // stay sharp on high-density screens and need no image plugin.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard message boxes, titled with the application title, behind a seam that tests and
 // robustness runs can answer in advance.
 #pragma once

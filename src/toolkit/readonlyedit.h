@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line field showing a text the user reads but does not change: the synthesis mirrors.
 // It looks and works as a read-only QLineEdit, with two differences for screen readers: taking
 // the focus by the keyboard selects nothing (a screen reader would add "selected" to the text),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer spin edit of the patient's age. From the keyboard it takes digits and a leading
 // sign only; pasting or code may bring any text. The value is that text read as a whole number,
 // or the minimum when it is not one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real main window, shown, with message boxes answered by the test.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a keyboard and screen-reader user gets: the status bar's buttons reached by shortcuts that
 // leave the focus where it is, and the verdicts announced to assistive technology.
 #include "mainwindowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exports from the real window: the PDF compte rendu and the FHIR bundle of what the window
 // shows, read back with Poppler, PDFBox Preflight and HL7's schema; the rich clipboard.
 #include "fhirchecks.h"

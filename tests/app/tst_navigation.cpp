@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only the patient's sites can be shown: every way of moving between pages (keys on a page, keys
 // on the tab row, the mouse wheel over it) skips the tabs the sex hides, and wraps over the shown
 // ones. Also the synthesis page's keyboard order and the print dialog's options.

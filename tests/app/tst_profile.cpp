@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile refresh, the synthesis navigation and the resets.
 #include "mainwindowfixture.h"
 

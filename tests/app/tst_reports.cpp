@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reports and the information commands, from the main window.
 #include "mainwindowfixture.h"
 

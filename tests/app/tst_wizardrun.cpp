@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guided questionnaire run from the real main window: mouse, keyboard only, and what screen
 // readers are told.
 #include "mainwindowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of the seven sites: the sexes it gives each site, and the pages it makes.
 #include "pages/sites.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site pages and patient header the questionnaires write to, built for real in a tab widget,
 // and small helpers to answer and inspect the dialogs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questionnaire dialogs on their own: the shared frame, the keyboard, each dialog's questions,
 // reset and "Valider" against the real site pages.
 #include "quizfixture.h"

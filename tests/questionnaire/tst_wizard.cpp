@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard: its transition table row by row, and whole runs against the real site pages with
 // every dialog shown modally and answered from a script.
 #include "questionnaire/wizard.h"

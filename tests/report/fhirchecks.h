@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a schema cannot see in a FHIR bundle: statuses, full URLs and references that resolve
 // inside the bundle, answer codings, strings FHIR allows, codes from our code systems.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FHIR R4 JSON validated against HL7's schema (fhir.schema.json) by Debian's python3-jsonschema,
 // one Python run for many files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF documents read back with Poppler's Qt binding: their pages' text, pages rendered to pictures,
 // and the images a page draws with their own pixels and placement.
 #pragma once

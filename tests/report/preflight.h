@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF/A-1b validation by PDFBox Preflight (Debian's libpdfbox2-java), one Java run for many files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Patient records as the main window would hand them to the exports: every question of each site
 // page under its control's name, and verdicts, strategies and deciding answers from the real rules.
 // Shared by the report tests and the benchmarks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program without a graphical application object has no clipboard to open.
 #include "report/clipboardreport.h"
 #include "toolkit/messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compte rendu read back as a reader and an archive would: its text with Poppler, its PDF/A-1b
 // conformance with PDFBox Preflight.
 #include "popplerread.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two exports as the menu runs them: the file name asked, the file written whole or not at
 // all, one clear error box on failure, nothing on cancel, nothing written but the file.
 #include "popplerread.h"

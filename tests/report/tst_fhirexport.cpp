@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FHIR bundle checked against HL7's R4 schema, and for what a schema cannot see: statuses,
 // references that resolve inside the bundle, codes from our code systems.
 #include "fhirchecks.h"

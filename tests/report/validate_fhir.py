@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Validates FHIR R4 JSON files against HL7's JSON schema (fhir.schema.json, a Draft 6 schema).
 
 Usage: validate_fhir.py SCHEMA FILE...

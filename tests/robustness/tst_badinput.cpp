@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the age field makes of bad input, on the real window: each text is typed key by key (or
 // pasted in one go) over the selected age, then the focus leaves the field. The rules of the
 // field: a whole number is an optional sign and ASCII digits within the int range, blanks around

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a full session leaves on disk. The session runs as a child process of this test, from its
 // start to its exit, with HOME and the XDG folders pointing into an empty temporary folder and the
 // current folder another empty one; afterwards nothing may be found in either but the files the

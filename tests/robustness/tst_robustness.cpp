@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Randomized user sessions on the real main window, with fixed seeds: typing and pasting into the
 // age field, switching sex, clicking the active page's answers, switching pages, "Valider", the
 // resets, the clipboard report and Wizard runs answered at random, back and forward. After every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decision tables of the seven screening sites: verdict, every advice line and the answers
 // named as deciding, for the page rules and the questionnaire variants.
 #include "rules/agegates.h"
