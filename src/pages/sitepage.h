@@ -23,11 +23,8 @@ using toolkit::TRadioGroup;
 
 // The questions' words are shared with the decisions and the questionnaires.
 namespace captions = rules::captions;
+using toolkit::caption;
 using toolkit::captionList;
-inline QString caption(const char *text)
-{
-    return toolkit::fromUtf8(text);
-}
 
 // Where each part of a site's frame goes on its page (left, top, width, height).
 struct SiteFrameLayout {

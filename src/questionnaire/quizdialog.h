@@ -23,11 +23,8 @@ using toolkit::TSpeedButton;
 
 // The questions read as on the main window's pages.
 namespace captions = rules::captions;
+using toolkit::caption;
 using toolkit::captionList;
-inline QString caption(const char *text)
-{
-    return toolkit::fromUtf8(text);
-}
 
 // Modal results as the wizard reads them: only ResultBack sends it backwards.
 enum ModalResult : int {

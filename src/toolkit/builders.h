@@ -32,6 +32,11 @@ QFont arialFont(int pixelSize, bool bold = false);
 // UTF-8 texts of the rules as Qt strings.
 QString fromUtf8(const char *text);
 QString toQString(const std::string &text);
+// A caption of the rules' questions, as the pages and the dialogs show it.
+inline QString caption(const char *utf8)
+{
+    return fromUtf8(utf8);
+}
 QStringList toQStringList(const std::vector<std::string> &lines);
 template <std::size_t N> QStringList captionList(const std::array<const char *, N> &items)
 {

@@ -56,6 +56,16 @@ private:
     QAccessible::UpdateHandler m_previous = nullptr;
 };
 
+// A 55-year-old woman on the skin carcinoma page ticks "Kératose solaire" with the keyboard.
+void tickKeratosisAt55(MainWindowFixture &f)
+{
+    f.setSex(1);
+    f.setAge(55);
+    f.openPage(2);
+    f.ui->TabSheet1->pcb1->setFocus();
+    QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Space);
+}
+
 } // namespace
 
 void TstAccessibility::shortcutsNamedInTooltips()
@@ -71,11 +81,7 @@ void TstAccessibility::shortcutsNamedInTooltips()
 void TstAccessibility::validateShortcutKeepsTheFocus()
 {
     MainWindowFixture f;
-    f.setSex(1);
-    f.setAge(55);
-    f.openPage(2);
-    f.ui->TabSheet1->pcb1->setFocus();
-    QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Space);
+    tickKeratosisAt55(f);
     QVERIFY(f.ui->TabSheet1->pcb1->isChecked());
     QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(f.verdict(2), u"Groupe à risque majoré"_s);
@@ -158,11 +164,7 @@ void TstAccessibility::statusBarReadAsItsPanels()
 void TstAccessibility::verdictAnnouncedAfterValider()
 {
     MainWindowFixture f;
-    f.setSex(1);
-    f.setAge(55);
-    f.openPage(2);
-    f.ui->TabSheet1->pcb1->setFocus();
-    QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Space);
+    tickKeratosisAt55(f);
     Announcements heard;
     QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(heard.texts,
