@@ -7,6 +7,7 @@
 
 #include <QAbstractPrintDialog>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabBar>
@@ -238,6 +239,9 @@ void TstNavigation::qtTextsInTheDesktopLanguage()
     f->Imprimer1Click();
     QCOMPARE(title, QStringLiteral("Imprimer"));
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Co&ller"));
+    // The error box's button reads as before.
+    QMessageBox box(QMessageBox::Critical, u"ZAL"_s, u"x"_s, QMessageBox::Ok);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), u"OK"_s);
 }
 
 // The hand-point cursor: the tab control's tabs, the flat buttons, the check boxes, the prostate
