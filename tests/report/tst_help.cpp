@@ -218,10 +218,12 @@ void TestHelp::isADialogClosedByEscape()
     QVERIFY(writeFile(file, helpFile(QStringLiteral("IDH_110"), QStringLiteral("Présentation"))));
     zal::report::showHelpTopic(owner, file, QStringLiteral("IDH_110"));
 
+    // The owner is a window too, and holds the dialog: only a dialog is a candidate.
     QPointer<QDialog> window;
     for (QWidget *candidate : QApplication::topLevelWidgets()) {
-        if (candidate->isVisible() && candidate->findChild<QTextBrowser *>())
-            window = qobject_cast<QDialog *>(candidate);
+        auto *dialog = qobject_cast<QDialog *>(candidate);
+        if (dialog && dialog->isVisible() && dialog->findChild<QTextBrowser *>())
+            window = dialog;
     }
     QVERIFY(window);
     QCOMPARE(window->parentWidget(), owner);
