@@ -4,6 +4,7 @@
 #include "popplerread.h"
 #include "recordfixture.h"
 #include "report/exportfile.h"
+#include "savedialoganswerer.h"
 #include "toolkit/messages.h"
 
 #include <QApplication>
@@ -400,24 +401,11 @@ void TestExportFile::saveDialogKeepsNoHistory()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
     zal::report::setSaveFileAsker({});
 
-    int dialogs = 0;
-    QTimer answering;
-    answering.setInterval(10);
-    connect(&answering, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        auto *edit
-            = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!edit)
-            return;
-        ++dialogs;
-        edit->setText(target);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    answering.start();
+    zal::testing::SaveDialogAnswerer answering([&target] { return target; });
     const bool exported = zal::report::exportCompteRendu(m_owner.get(), zal::testing::womanOf60());
     answering.stop();
 
-    QCOMPARE(dialogs, 1);
+    QCOMPARE(answering.dialogs(), 1);
     QVERIFY(exported);
     QVERIFY(QFileInfo::exists(target));
     QVERIFY2(!QFileInfo::exists(config), qPrintable(listing(config).join(QLatin1Char(' '))));

@@ -182,7 +182,6 @@ class TestPrintReport : public QObject {
 private slots:
     void init();
 
-
     void jobHasOnePagePerWidgetInOrder_data();
     void jobHasOnePagePerWidgetInOrder();
     void pictureKeepsItsPhysicalSize_data();

@@ -14,7 +14,7 @@
 #include "report/clipboardreport.h"
 #include "report/exportfile.h"
 #include "report/printreport.h"
-#include "report/recordfixture.h"
+#include "report/savedialoganswerer.h"
 
 #include <QClipboard>
 #include <QDateEdit>
@@ -155,20 +155,8 @@ int runExportSession(const QString &pdf, const QString &json)
     });
 
     QString answer;
-    int dialogs = 0;
-    QTimer answering;
-    answering.setInterval(10);
-    QObject::connect(&answering, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        auto *edit
-            = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!edit)
-            return;
-        ++dialogs;
-        edit->setText(QDir::current().absoluteFilePath(answer));
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    answering.start();
+    zal::testing::SaveDialogAnswerer answering(
+        [&answer] { return QDir::current().absoluteFilePath(answer); });
 
     // A woman of 60 on the real window, her skin carcinoma evaluated, exported from the menu.
     MainWindowFixture f;
@@ -181,7 +169,7 @@ int runExportSession(const QString &pdf, const QString &json)
     answer = json;
     f->findChild<QAction *>(QStringLiteral("ExportFhir1"))->trigger();
     answering.stop();
-    expect(dialogs == 2, "the save dialog was not shown once per export");
+    expect(answering.dialogs() == 2, "the save dialog was not shown once per export");
     expect(QFileInfo::exists(QDir::current().absoluteFilePath(pdf)),
         "the compte rendu was not written");
     expect(QFileInfo::exists(QDir::current().absoluteFilePath(json)),
