@@ -5,6 +5,7 @@
 #include "report/fhirexport.h"
 #include "toolkit/messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,8 +26,28 @@ SaveFileAsker &asker()
 }
 
 // Qt's file dialog keeps the folders it visited in the user's Qt settings when it closes; this
-// program writes nothing but the files asked for. While alive, the user's settings lead to a
-// path below /dev/null, which cannot be created, so the dialog's history goes nowhere.
+// program writes nothing but the files asked for.
+#ifdef Q_OS_WIN
+// On Windows those settings are the registry (HKEY_CURRENT_USER\Software\QtProject), which no
+// settings path redirects, and the dialog even creates its key when it reads them. The Qt this
+// program ships for Windows is patched (packaging/windows/qt-patches) so that its file dialogs
+// leave those settings alone, unread and unwritten, while the application carries this property.
+class NoDialogHistory {
+public:
+    NoDialogHistory() { setWithoutSettings(true); }
+    ~NoDialogHistory() { setWithoutSettings(false); }
+    NoDialogHistory(const NoDialogHistory &) = delete;
+    NoDialogHistory &operator=(const NoDialogHistory &) = delete;
+
+private:
+    static void setWithoutSettings(bool without)
+    {
+        QCoreApplication::instance()->setProperty("_q_fileDialogWithoutSettings", without);
+    }
+};
+#else
+// While alive, the user's settings lead to a path below /dev/null, which cannot be created, so the
+// dialog's history goes nowhere.
 class NoDialogHistory {
 public:
     NoDialogHistory()
@@ -43,9 +64,11 @@ public:
     NoDialogHistory(const NoDialogHistory &) = delete;
     NoDialogHistory &operator=(const NoDialogHistory &) = delete;
 };
+#endif
 
 // Qt's own dialog, never the desktop's: a desktop's dialog may keep recent files and folders of
-// its own, out of this program's reach. It adds the suffix of the suggested name to a name typed
+// its own, out of this program's reach (Windows' own keeps them in the registry, under
+// Explorer\ComDlg32). It adds the suffix of the suggested name to a name typed
 // without one, and asks before replacing a file.
 QString askWithDialog(
     QWidget *owner, const QString &caption, const QString &suggestedPath, const QString &filter)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two exports as the menu runs them: the file name asked, the file written whole or not at
 // all, one clear error box on failure, nothing on cancel, nothing written but the file.
-#include "popplerread.h"
 #include "recordfixture.h"
 #include "report/exportfile.h"
 #include "savedialoganswerer.h"
@@ -20,10 +19,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include "registrysnapshot.h"
+#else
+// Poppler reads the PDF back where it is installed, on Linux; on Windows the PDFs the program
+// writes are read by it on the host (scripts/windows.sh).
+#include "popplerread.h"
+
+#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using zal::report::PatientRecord;
 using zal::toolkit::MessageRecord;
@@ -69,6 +77,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+#ifndef Q_OS_WIN
 // While alive, no file of this process may grow past `bytes`: a write beyond fails as on a full
 // disk (and the signal that would end the process is ignored).
 class FileSizeLimit {
@@ -95,6 +104,7 @@ private:
     void (*m_previousHandler)(int) = nullptr;
     bool m_set = false;
 };
+#endif
 
 } // namespace
 
@@ -257,9 +267,14 @@ void TestExportFile::writesTheFileTheUserNames()
     QCOMPARE(listing(m_dir->path()), QStringList { written });
     const QByteArray bytes = contents(m_dir->filePath(written));
     if (kind == Export::CompteRendu) {
+#ifdef Q_OS_WIN
+        QVERIFY(bytes.startsWith("%PDF-1.4"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+#else
         const std::unique_ptr<Poppler::Document> document = popplerread::load(bytes);
         QVERIFY(document);
         QVERIFY(popplerread::pageTexts(*document).join(QLatin1Char(' ')).contains(record.name));
+#endif
     } else {
         const QJsonObject bundle = QJsonDocument::fromJson(bytes).object();
         QCOMPARE(bundle.value(QStringLiteral("resourceType")), QStringLiteral("Bundle"));
@@ -293,12 +308,16 @@ void TestExportFile::folderThatCannotBeWritten_data()
             << kind << QStringLiteral("absent/rapport.") + suffix;
         QTest::addRow("%s: a file where a folder should be", qPrintable(suffix))
             << kind << QStringLiteral("plain/rapport.") + suffix;
+#ifndef Q_OS_WIN
+        // Windows has no such folder, and its read-only attribute does not keep a folder from
+        // taking new files.
         QTest::addRow("%s: a system folder nobody may write, root included", qPrintable(suffix))
             << kind << QStringLiteral("/proc/zal-rapport.") + suffix;
         // Root writes into a read-only folder all the same.
         if (geteuid() != 0)
             QTest::addRow("%s: a read-only folder", qPrintable(suffix))
                 << kind << QStringLiteral("readonly/rapport.") + suffix;
+#endif
     }
 }
 
@@ -341,6 +360,9 @@ void TestExportFile::fullDisk_data()
 
 void TestExportFile::fullDisk()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no per-process file size limit to stand for a full disk");
+#else
     QFETCH(Export, kind);
     QFETCH(bool, formerFile);
     const QString path = m_dir->filePath(QStringLiteral("rapport.") + suffixOf(kind));
@@ -369,6 +391,7 @@ void TestExportFile::fullDisk()
     } else {
         QVERIFY(listing(m_dir->path()).isEmpty());
     }
+#endif
 }
 
 void TestExportFile::replacesAFileWhole()
@@ -384,6 +407,41 @@ void TestExportFile::replacesAFileWhole()
     QCOMPARE(listing(m_dir->path()), QStringList { QStringLiteral("dossier.json") });
 }
 
+#ifdef Q_OS_WIN
+void TestExportFile::saveDialogKeepsNoHistory()
+{
+    // Qt's own save dialog, answered: it would read its folder history from the registry, creating
+    // its key, and write the history there as it closes.
+    using zal::testing::registrySnapshot;
+    const QString qtSettings = QStringLiteral("Software\\QtProject");
+    const bool hadQtSettings = !registrySnapshot(HKEY_CURRENT_USER, qtSettings).isEmpty();
+    const QStringList before = zal::testing::userRegistryTraces();
+    const QString target = m_dir->filePath(QStringLiteral("out/rapport.pdf"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
+    zal::report::setSaveFileAsker({});
+
+    zal::testing::SaveDialogAnswerer answering([&target] { return target; });
+    const bool exported = zal::report::exportCompteRendu(m_owner.get(), zal::testing::womanOf60());
+    answering.stop();
+
+    QCOMPARE(answering.dialogs(), 1);
+    QVERIFY(exported);
+    QVERIFY(QFileInfo::exists(target));
+    QCOMPARE(zal::testing::userRegistryTraces(), before);
+
+    // Another file dialog of the process keeps its history as Qt does: only the export's dialog
+    // is kept from it. Checked where Qt had no settings yet, and those it writes are removed.
+    if (!hadQtSettings) {
+        { QFileDialog other; }
+        const QStringList written = registrySnapshot(HKEY_CURRENT_USER, qtSettings);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\QtProject");
+        QVERIFY2(written.join(QLatin1Char('\n')).contains(QStringLiteral("FileDialog\\history")),
+            qPrintable(written.join(QLatin1Char('\n'))));
+        QVERIFY(registrySnapshot(HKEY_CURRENT_USER, qtSettings).isEmpty());
+    }
+}
+#else
 void TestExportFile::saveDialogKeepsNoHistory()
 {
     // Qt's own save dialog, answered: it would write its folder history into the user's Qt
@@ -417,6 +475,7 @@ void TestExportFile::saveDialogKeepsNoHistory()
     }
     QVERIFY(QFileInfo::exists(config + QStringLiteral("/zal-test.conf")));
 }
+#endif
 
 QTEST_MAIN(TestExportFile)
 #include "tst_exportfile.moc"

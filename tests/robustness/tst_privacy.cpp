@@ -9,6 +9,10 @@
 // the clipboard report, the print dialog opened and cancelled, and the report printed to the PDF.
 // Started with --export-session <pdf file> <json file>, it runs the two exports through the save
 // dialog, answered with those names, and puts the rich report on the clipboard.
+//
+// On Windows the program's traces would go to the registry rather than below HOME: there the keys
+// it could write (Qt's settings, its own, the history of Windows' file dialogs) must read the same
+// before and after the session.
 #include "app/mainwindowfixture.h"
 #include "app/startup.h"
 #include "report/clipboardreport.h"
@@ -29,6 +33,10 @@
 #include <QTimer>
 
 #include <cstdio>
+
+#ifdef Q_OS_WIN
+#include "registrysnapshot.h"
+#endif
 
 using zal::testing::MainWindowFixture;
 
@@ -215,6 +223,9 @@ void TstPrivacy::sessionWritesOnlyThePrintout()
     QVERIFY(everythingBelow(home.path()).isEmpty());
 
     const QString pdfName = QStringLiteral("rapport.pdf");
+#ifdef Q_OS_WIN
+    const QStringList registryBefore = zal::testing::userRegistryTraces();
+#endif
     QProcess session;
     session.setProcessEnvironment(privateEnvironment(home));
     session.setWorkingDirectory(current.path());
@@ -223,6 +234,9 @@ void TstPrivacy::sessionWritesOnlyThePrintout()
     QVERIFY2(session.waitForFinished(120'000), "the session did not end");
     QCOMPARE(session.exitStatus(), QProcess::NormalExit);
     QCOMPARE(session.exitCode(), 0);
+#ifdef Q_OS_WIN
+    QCOMPARE(zal::testing::userRegistryTraces(), registryBefore);
+#endif
 
     QCOMPARE(everythingBelow(home.path()), QStringList());
     QCOMPARE(everythingBelow(current.path()), QStringList { pdfName });
@@ -239,6 +253,9 @@ void TstPrivacy::exportsWriteOnlyTheirFiles()
 
     const QString pdfName = QStringLiteral("compte-rendu.pdf");
     const QString jsonName = QStringLiteral("dossier.json");
+#ifdef Q_OS_WIN
+    const QStringList registryBefore = zal::testing::userRegistryTraces();
+#endif
     QProcess session;
     session.setProcessEnvironment(privateEnvironment(home));
     session.setWorkingDirectory(current.path());
@@ -248,6 +265,9 @@ void TstPrivacy::exportsWriteOnlyTheirFiles()
     QVERIFY2(session.waitForFinished(120'000), "the session did not end");
     QCOMPARE(session.exitStatus(), QProcess::NormalExit);
     QCOMPARE(session.exitCode(), 0);
+#ifdef Q_OS_WIN
+    QCOMPARE(zal::testing::userRegistryTraces(), registryBefore);
+#endif
 
     // Not even the save dialog's history of folders.
     QCOMPARE(everythingBelow(home.path()), QStringList());

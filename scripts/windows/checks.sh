@@ -1,0 +1,253 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by scripts/windows.sh: the checks of the Windows program beyond its test suite. Each
+# function is one check; it prints what it saw and returns non-zero on a fault. ROOT, BUILD_DIR,
+# WORK and the functions of wine-env.sh are set by the caller.
+
+PROJECT_VERSION=$(sed -n 's/^project(zal VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+LINUX_BUILD="$ROOT/build/default"
+
+# wait_for_window <title regex> <seconds>: prints the X window id of the first visible window
+# whose title matches.
+wait_for_window() {
+    for _ in $(seq "$(($2 * 2))"); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "no window titled '$1' within $2 s" >&2
+    return 1
+}
+
+# wait_for_exit <pid> <seconds>
+wait_for_exit() {
+    for _ in $(seq "$(($2 * 2))"); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.5
+    done
+    echo "the program did not end within $2 s" >&2
+    return 1
+}
+
+# drive_main_window <window>: Ctrl+Tab to the patient's first site page, "Valider" (Ctrl+Entrée),
+# then the report on the clipboard (Options > Presse-papier), the help opened (? > Aide) and
+# closed, and the program quit (Options > Quitter). Prints the clipboard's text.
+drive_main_window() {
+    window=$1
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" --delay 300 ctrl+Tab ctrl+Return
+    sleep 1
+    printf '' | xclip -selection clipboard
+    xdotool key --delay 300 alt+o r
+    sleep 2
+    xclip -o -selection clipboard 2>/dev/null || true
+    xdotool key --delay 300 alt+question a
+    help=$(wait_for_window "Aide" 20) || return 1
+    xdotool windowactivate --sync "$help" 2>/dev/null || true
+    xdotool key --delay 300 Escape
+    sleep 1
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key --delay 300 alt+o q
+}
+
+# smoke_run <zal.exe>: the program on Qt's windows platform under Xvfb: its main window shown, a
+# site evaluated (its verdict in the clipboard report), the help opened, the program closed.
+smoke_run() {
+    new_prefix "$WORK/prefix-smoke"
+    WINEPREFIX="$WORK/prefix-smoke"
+    [ -n "${DISPLAY:-}" ] || start_display
+    wine "$1" >"$WORK/smoke.stderr" 2>&1 &
+    pid=$!
+    window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
+    echo "main window: $(xdotool getwindowname "$window")"
+    report=$(drive_main_window "$window") || { kill "$pid"; return 1; }
+    echo "clipboard report:"
+    echo "$report"
+    wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
+    echo "$report" | grep -q "Prostate"
+}
+
+# privacy_session: the registry (user.reg, system.reg) and the files of the Wine prefix before and
+# after a session that evaluates sites, prints to a PDF, exports both files to a folder it names,
+# opens the help and quits, on Qt's windows platform: nothing of ours may differ, apart from Wine's
+# own bookkeeping (the time stamps of keys, and the keys Wine updates at every start).
+privacy_session() {
+    prefix="$WORK/prefix-privacy"
+    new_prefix "$prefix"
+    WINEPREFIX="$prefix"
+    [ -n "${DISPLAY:-}" ] || start_display
+    wineserver -w
+    snapshot_prefix "$prefix" "$WORK/privacy-before"
+    out="$WORK/privacy"
+    mkdir -p "$out/session" "$out/exports"
+    privacy_test=$(find "$BUILD_DIR/tests/robustness" -name tst_privacy.exe | head -n 1)
+    (cd "$out/session" && wine "$privacy_test" --session rapport.pdf) || return 1
+    (cd "$out/exports" && wine "$privacy_test" --export-session compte-rendu.pdf dossier.json) ||
+        return 1
+    wine "$WORK/stage/zal.exe" >/dev/null 2>&1 &
+    pid=$!
+    window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
+    drive_main_window "$window" >/dev/null
+    wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
+    wineserver -w
+    snapshot_prefix "$prefix" "$WORK/privacy-after"
+    echo "files written: $(cd "$out" && find . -type f | sort | tr '\n' ' ')"
+    [ "$(cd "$out" && find . -type f | sort | tr '\n' ' ')" = \
+        "./exports/compte-rendu.pdf ./exports/dossier.json ./session/rapport.pdf " ] || return 1
+    for part in registry files; do
+        if ! diff -u "$WORK/privacy-before.$part" "$WORK/privacy-after.$part"; then
+            echo "the session changed the prefix's $part"
+            return 1
+        fi
+    done
+    echo "registry and profile unchanged"
+}
+
+# snapshot_prefix <prefix> <base>: <base>.registry (both hives, without the time stamps Wine keeps
+# of every key and the keys it rewrites at every start) and <base>.files (every file and folder
+# of drive C with its size, Wine's own folders and its font cache aside).
+snapshot_prefix() {
+    for hive in system.reg user.reg; do
+        sed -e 's/^\(\[.*\]\) [0-9]*$/\1/' -e '/^#time=/d' "$1/$hive" | sed "s|^|$hive |"
+    done | grep -v -E "$(wine_bookkeeping)" >"$2.registry"
+    (cd "$1/drive_c" && find . -path ./windows -prune -o -printf '%y %s %p\n' | sort) >"$2.files"
+}
+
+# The keys Wine itself rewrites at every process start, whatever the program does.
+wine_bookkeeping() {
+    printf '%s' 'Software\\\\Wine\\\\(FileOpenAssociations|MSHTML)|'
+    printf '%s' 'DynData\\\\PerfStats|Volatile Environment|^(system|user)\.reg #arch'
+}
+
+# preflight <pdf>: PDFBox Preflight finds it valid PDF/A-1b.
+preflight() {
+    java -cp /usr/share/java/preflight.jar:/usr/share/java/pdfbox2.jar:/usr/share/java/fontbox2.jar:/usr/share/java/xmpbox.jar:/usr/share/java/commons-logging.jar:/usr/share/java/javax.activation.jar:/usr/share/java/jaxb-api.jar \
+        org.apache.pdfbox.preflight.Validator_A1b "$1"
+}
+
+# pdf_text <pdf>: Poppler reads the compte rendu's text: its title and the evaluated site.
+pdf_text() {
+    text=$(pdftotext -layout "$1" -)
+    echo "$text" | head -n 30
+    echo "$text" | grep -q "Compte rendu" && echo "$text" | grep -q "pith"
+}
+
+# fhir_schema <json>: valid against HL7's FHIR R4 JSON schema.
+fhir_schema() {
+    "$ROOT/scripts/fetch-fhir-schema.sh" >/dev/null
+    /usr/bin/python3 "$ROOT/tests/report/validate_fhir.py" "$ROOT/build/downloads/fhir.schema.json" "$1"
+}
+
+# fhir_same_as_linux <json>: the same session run by the Linux program writes the same bundle,
+# byte for byte.
+fhir_same_as_linux() {
+    linux_test="$LINUX_BUILD/tests/robustness/tst_privacy"
+    if [ ! -x "$linux_test" ]; then
+        cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target tst_privacy
+    fi
+    linux_out="$WORK/linux-exports"
+    mkdir -p "$linux_out"
+    (cd "$linux_out" && QT_QPA_PLATFORM=offscreen "$linux_test" --export-session \
+        compte-rendu.pdf dossier.json) || return 1
+    cmp "$linux_out/dossier.json" "$1" && echo "the same bytes as on Linux"
+}
+
+# installer_is_64_bit <installer>: a PE32+ (x86-64) program, which a 64-bit-only Wine and Windows
+# without its 32-bit layer can start.
+installer_is_64_bit() {
+    [ -f "$1" ] || { echo "no installer $1"; return 1; }
+    file "$1"
+    file "$1" | grep -q "PE32+ executable (GUI) x86-64"
+}
+
+INSTALL_PREFIX_DIR=""
+installed_dir() { echo "$INSTALL_PREFIX_DIR/drive_c/Program Files/ZAL"; }
+
+# installer_install <installer>: "/S" installs silently into Program Files\ZAL the program, Qt, the
+# MinGW run-time, the help file and the licence, with a Start-menu entry and an uninstaller
+# registered in "Apps & features".
+installer_install() {
+    INSTALL_PREFIX_DIR="$WORK/prefix-install"
+    new_prefix "$INSTALL_PREFIX_DIR"
+    WINEPREFIX="$INSTALL_PREFIX_DIR"
+    wineserver -w
+    snapshot_prefix "$INSTALL_PREFIX_DIR" "$WORK/install-before"
+    wine "$1" /S
+    wineserver -w
+    dir=$(installed_dir)
+    (cd "$dir" && find . -type f | sort)
+    for file in zal.exe zal.hlp LICENSE.txt qt.conf Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+        Qt6PrintSupport.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll \
+        platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_fr.qm \
+        Uninstall.exe; do
+        [ -f "$dir/$file" ] || { echo "missing: $file"; return 1; }
+    done
+    find "$INSTALL_PREFIX_DIR/drive_c" -path "*Start Menu*" -name "ZAL.lnk" | grep -q . ||
+        { echo "no Start-menu entry"; return 1; }
+    grep -A8 -F '[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZAL]' \
+        "$INSTALL_PREFIX_DIR/system.reg" | tee "$WORK/uninstall-key.txt"
+    grep -q '"UninstallString"=' "$WORK/uninstall-key.txt"
+}
+
+# installed_program_starts: the installed zal.exe shows its main window (the Windows screenshot of
+# the README is taken of it) and closes.
+installed_program_starts() {
+    [ -n "$INSTALL_PREFIX_DIR" ] || return 1
+    WINEPREFIX="$INSTALL_PREFIX_DIR"
+    [ -n "${DISPLAY:-}" ] || start_display
+    (cd "$(installed_dir)" && wine ./zal.exe) >"$WORK/installed.stderr" 2>&1 &
+    pid=$!
+    window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
+    echo "main window: $(xdotool getwindowname "$window")"
+    sleep 2
+    import -window "$window" "$WORK/windows.png"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key --delay 300 alt+o q
+    wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
+    cp "$WORK/windows.png" "$ROOT/docs/windows.png"
+}
+
+# installer_uninstall: the registered uninstaller, silent, leaves no file of ours in Program Files,
+# no Start-menu entry and no key of ours in the registry: the prefix is as before the install,
+# Wine's bookkeeping aside.
+installer_uninstall() {
+    [ -n "$INSTALL_PREFIX_DIR" ] || return 1
+    WINEPREFIX="$INSTALL_PREFIX_DIR"
+    uninstall=$(sed -n 's/^"UninstallString"="\\"\(.*\)\\""$/\1/p' "$WORK/uninstall-key.txt" |
+        sed 's/\\\\/\\/g')
+    echo "uninstaller: $uninstall"
+    wine "$uninstall" /S
+    # The uninstaller copies itself to the temporary folder and runs from there.
+    sleep 3
+    wineserver -w
+    [ ! -e "$(installed_dir)" ] || { echo "left behind:"; find "$(installed_dir)"; return 1; }
+    snapshot_prefix "$INSTALL_PREFIX_DIR" "$WORK/install-after"
+    diff -u "$WORK/install-before.registry" "$WORK/install-after.registry" &&
+        diff -u "$WORK/install-before.files" "$WORK/install-after.files" &&
+        echo "nothing of ours left"
+}
+
+# startup_times: zal.exe's start-up to its first frame against a bare Qt program cross-built the
+# same way, whole processes under Wine (median of 10 each), by the Linux bench's runner.
+startup_times() {
+    runner="$LINUX_BUILD/bench/zal_bench_runner"
+    if [ ! -x "$runner" ]; then
+        cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target zal_bench_runner >/dev/null
+    fi
+    WINEPREFIX="$BUILD_DIR/wineprefix"
+    export WINEPATH
+    WINEPATH=$(echo "Z:$BUILD_DIR/wine-runtime" | tr / '\\')
+    wineserver -p 60 # one server for every run: its start is not the program's
+    bench="$BUILD_DIR/bench"
+    for platform in windows offscreen; do
+        echo "start-up under Wine, $platform platform:"
+        WINEQT_QPA_PLATFORM=$platform WINEQT_PLUGIN_PATH=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | tr / '\\') \
+            WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2' \
+            "$runner" 10 2 "bare=wine $bench/zal_bench_bare.exe" "zal=wine $bench/zal_startup_probe.exe"
+    done
+    wineserver -k
+}
