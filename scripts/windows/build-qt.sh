@@ -6,6 +6,7 @@
 # with the same key reuses the cache. The prefix is moved into place only once Qt is installed
 # whole, so a broken or interrupted build is never taken for a finished one.
 # Prints the prefix as its last line. Environment: ZAL_QT_JOBS (default 2), ZAL_CACHE_DIR.
+# Usage: build-qt.sh [--print-prefix]   (--print-prefix: print where the cache is, build nothing)
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 QT_VERSION=6.4.2
@@ -54,6 +55,11 @@ KEY=$( (
 ) | sha256sum | cut -c1-12)
 PREFIX=$CACHE/qt-$QT_VERSION-mingw64-$KEY
 WORK=$CACHE/work-qt-$QT_VERSION-mingw64-$KEY
+
+if [ "${1:-}" = "--print-prefix" ]; then
+    echo "$PREFIX"
+    exit 0
+fi
 
 # A second caller waits for the first one's build rather than starting its own.
 exec 9>"$CACHE/qt-$KEY.lock"

@@ -57,7 +57,6 @@ drive_main_window() {
 smoke_run() {
     new_prefix "$WORK/prefix-smoke"
     WINEPREFIX="$WORK/prefix-smoke"
-    [ -n "${DISPLAY:-}" ] || start_display
     wine "$1" >"$WORK/smoke.stderr" 2>&1 &
     pid=$!
     window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
@@ -77,7 +76,6 @@ privacy_session() {
     prefix="$WORK/prefix-privacy"
     new_prefix "$prefix"
     WINEPREFIX="$prefix"
-    [ -n "${DISPLAY:-}" ] || start_display
     wineserver -w
     snapshot_prefix "$prefix" "$WORK/privacy-before"
     out="$WORK/privacy"
@@ -197,7 +195,6 @@ installer_install() {
 installed_program_starts() {
     [ -n "$INSTALL_PREFIX_DIR" ] || return 1
     WINEPREFIX="$INSTALL_PREFIX_DIR"
-    [ -n "${DISPLAY:-}" ] || start_display
     (cd "$(installed_dir)" && wine ./zal.exe) >"$WORK/installed.stderr" 2>&1 &
     pid=$!
     window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
