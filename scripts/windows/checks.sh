@@ -103,20 +103,25 @@ privacy_session() {
     echo "registry and profile unchanged"
 }
 
-# snapshot_prefix <prefix> <base>: <base>.registry (both hives, without the time stamps Wine keeps
-# of every key and the keys it rewrites at every start) and <base>.files (every file and folder
-# of drive C with its size, Wine's own folders and its font cache aside).
+# snapshot_prefix <prefix> <base>: <base>.registry, one line per value of both hives, each with
+# its key (the time stamps Wine keeps of every key left out, and the keys Wine itself rewrites
+# whenever it starts), and <base>.files: every file and folder of drive C with its size, Wine's
+# own windows folder aside.
 snapshot_prefix() {
     for hive in system.reg user.reg; do
-        sed -e 's/^\(\[.*\]\) [0-9]*$/\1/' -e '/^#time=/d' "$1/$hive" | sed "s|^|$hive |"
-    done | grep -v -E "$(wine_bookkeeping)" >"$2.registry"
+        awk -v hive="$hive" '
+            /^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); print hive " " key; next }
+            /^#time=/ || /^;;/ || /^#arch=/ || /^$/ { next }
+            { print hive " " key " " $0 }' "$1/$hive"
+    done | grep -v -E "$(wine_bookkeeping)" | sort >"$2.registry"
     (cd "$1/drive_c" && find . -path ./windows -prune -o -printf '%y %s %p\n' | sort) >"$2.files"
 }
 
-# The keys Wine itself rewrites at every process start, whatever the program does.
+# The keys Wine itself rewrites when it starts, whatever the program does: its devices (display
+# adapters, monitors, network cards) and their driver dates.
 wine_bookkeeping() {
-    printf '%s' 'Software\\\\Wine\\\\(FileOpenAssociations|MSHTML)|'
-    printf '%s' 'DynData\\\\PerfStats|Volatile Environment|^(system|user)\.reg #arch'
+    printf '%s' '^system\.reg \[System\\\\CurrentControlSet\\\\(Control\\\\(Class|Video|DeviceClasses)|Enum)\\\\|'
+    printf '%s' '^system\.reg \[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\NetworkCards'
 }
 
 # preflight <pdf>: PDFBox Preflight finds it valid PDF/A-1b.
@@ -217,14 +222,20 @@ installer_uninstall() {
         sed 's/\\\\/\\/g')
     echo "uninstaller: $uninstall"
     wine "$uninstall" /S
-    # The uninstaller copies itself to the temporary folder and runs from there.
+    # The uninstaller copies itself to the temporary folder, runs from there and leaves that copy
+    # to be deleted at the next start of Windows: a restart of Wine does it. NSIS's empty folder
+    # of that copy stays in the temporary folder, as on Windows.
     sleep 3
+    wineserver -w
+    wineboot -r
     wineserver -w
     [ ! -e "$(installed_dir)" ] || { echo "left behind:"; find "$(installed_dir)"; return 1; }
     snapshot_prefix "$INSTALL_PREFIX_DIR" "$WORK/install-after"
+    grep -v -E '^d [0-9]+ ./users/[^/]+/Temp/~nsu[0-9]*\.tmp$' "$WORK/install-after.files" \
+        >"$WORK/install-after.files.kept"
     diff -u "$WORK/install-before.registry" "$WORK/install-after.registry" &&
-        diff -u "$WORK/install-before.files" "$WORK/install-after.files" &&
-        echo "nothing of ours left"
+        diff -u "$WORK/install-before.files" "$WORK/install-after.files.kept" &&
+        echo "nothing of ours left, in the registry or on drive C"
 }
 
 # startup_times: zal.exe's start-up to its first frame against a bare Qt program cross-built the
