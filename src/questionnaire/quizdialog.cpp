@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questionnaire/quizdialog.h"
 
-#include "toolkit/convert.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/spinedit.h"
 
@@ -68,12 +67,6 @@ void QuizDialog::centreOnScreen()
     if (!screen)
         return;
     move(screen->geometry().center() - rect().center());
-}
-
-int QuizDialog::ageFromText() const
-{
-    const toolkit::TSpinEdit &age = m_host.ageField();
-    return toolkit::parseWholeNumber(age.text()).value_or(age.minValue());
 }
 
 int QuizDialog::ageValue() const

@@ -52,6 +52,8 @@ private slots:
     void conversionErrorBoxFitsTheScreen_data();
     void conversionErrorBoxFitsTheScreen();
 
+    void ageTextReadBothWays_data();
+    void ageTextReadBothWays();
     void spinEditValueReadsTheText_data();
     void spinEditValueReadsTheText();
     void spinEditFocusOutBringsNumbersWithinBounds_data();
@@ -525,6 +527,50 @@ void TstToolkit::conversionErrorBoxFitsTheScreen()
     QVERIFY(text.startsWith(quotedStart));
     QVERIFY(quotedStart.size() > 20); // still shows what was pasted
     QVERIFY(!quotedStart.back().isHighSurrogate());
+}
+
+// The age field's text read both ways: as the field's value, where the minimum stands in without a
+// word, and as its conversion, which reports what is not a whole number and gives no age.
+void TstToolkit::ageTextReadBothWays_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value"); // the field's value, with the minimum 18
+    QTest::addColumn<bool>("converts");
+    QTest::addRow("an age") << QStringLiteral("50") << 50 << true;
+    QTest::addRow("blanks around") << QStringLiteral(" 50 ") << 50 << true;
+    QTest::addRow("empty") << QString() << 18 << false;
+    QTest::addRow("blanks only") << QStringLiteral("   ") << 18 << false;
+    QTest::addRow("letters") << QStringLiteral("abc") << 18 << false;
+    QTest::addRow("below the minimum, not clamped") << QStringLiteral("17") << 17 << true;
+    QTest::addRow("above the maximum, not clamped") << QStringLiteral("121") << 121 << true;
+    QTest::addRow("negative") << QStringLiteral("-5") << -5 << true;
+    QTest::addRow("int max") << QStringLiteral("2147483647") << 2147483647 << true;
+    QTest::addRow("huge number") << QStringLiteral("99999999999999999999") << 18 << false;
+    QTest::addRow("decimal") << QStringLiteral("50.5") << 18 << false;
+}
+
+void TstToolkit::ageTextReadBothWays()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, converts);
+
+    QCOMPARE(valueOrMinimum(text, 18), value);
+    TSpinEdit field(18, 120, 50);
+    field.setText(text);
+    QCOMPARE(field.value(), value);
+    QVERIFY(m_messages.isEmpty()); // the value never reports
+
+    const std::optional<int> converted = strToIntOrReport(text);
+    QCOMPARE(converted.has_value(), converts);
+    if (converts) {
+        QCOMPARE(*converted, value);
+        QVERIFY(m_messages.isEmpty());
+    } else {
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().kind, MessageKind::Error);
+        QCOMPARE(m_messages.first().text, conversionErrorText(text));
+    }
 }
 
 void TstToolkit::spinEditValueReadsTheText_data()
