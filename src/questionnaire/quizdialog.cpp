@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 
 namespace zal::questionnaire {
@@ -126,20 +125,11 @@ void QuizDialog::finishFrame(const QList<QWidget *> &keyboardOrder)
     BitBtn1->setGeometry(frame.valider);
     connect(BitBtn1, &QPushButton::clicked, this, &QuizDialog::BitBtn1Click);
 
-    QList<QWidget *> chain;
-    for (QWidget *question : keyboardOrder) {
-        if (auto *group = qobject_cast<TRadioGroup *>(question)) {
-            for (int i = 0; i < group->count(); ++i)
-                chain.append(group->item(i));
-        } else {
-            chain.append(question);
-        }
-    }
+    QList<QWidget *> chain = keyboardOrder;
     if (BitBtn2)
         chain.append(BitBtn2);
     chain.append(BitBtn1);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    TRadioGroup::setTabOrder(chain);
 }
 
 } // namespace zal::questionnaire
