@@ -71,6 +71,8 @@ private slots:
     void readOnlyEditReachesScreenReadersWhole_data();
     void readOnlyEditReachesScreenReadersWhole();
     void readOnlyEditSelectsNothingOnTab();
+    void accessibleTextsSliceAlike_data();
+    void accessibleTextsSliceAlike();
     void glyphsAreSharpAtTwiceTheScale();
 
 private:
@@ -1016,6 +1018,40 @@ void TstToolkit::readOnlyEditReachesScreenReadersWhole()
 
 // Reached by the keyboard, the field selects nothing and leaves its caret where it was: a screen
 // reader reads its text, without "selected", and without a caret move taken for the announcement.
+// A screen reader asks for parts of a text by offsets, some outside the text: a status panel and a
+// read-only field answer alike.
+void TstToolkit::accessibleTextsSliceAlike_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("part");
+    QTest::addRow("whole") << 0 << 12 << QStringLiteral("Age : 50 ans");
+    QTest::addRow("negative end: to the end") << 6 << -1 << QStringLiteral("50 ans");
+    QTest::addRow("middle") << 6 << 8 << QStringLiteral("50");
+    QTest::addRow("end beyond the text") << 9 << 100 << QStringLiteral("ans");
+    QTest::addRow("negative start") << -5 << 3 << QStringLiteral("Age");
+    QTest::addRow("end before start") << 6 << 2 << QString();
+    QTest::addRow("start beyond the text") << 40 << 50 << QString();
+}
+
+void TstToolkit::accessibleTextsSliceAlike()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, part);
+    StatusWindow w;
+    auto *edit = new TReadOnlyEdit(&w.window);
+    edit->setText(w.bar->panelText(1));
+
+    QAccessibleTextInterface *panel
+        = QAccessible::queryAccessibleInterface(w.bar)->child(1)->textInterface();
+    QAccessibleTextInterface *field = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    QVERIFY(panel);
+    QVERIFY(field);
+    QCOMPARE(panel->text(start, end), part);
+    QCOMPARE(field->text(start, end), part);
+}
+
 void TstToolkit::readOnlyEditSelectsNothingOnTab()
 {
     QWidget window;
