@@ -9,6 +9,7 @@
 #include "toolkit/datepicker.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/readonlyedit.h"
+#include "version/version.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -53,7 +54,7 @@ Tzal_main::Tzal_main(QWidget *parent)
 {
     zal_main = this;
     setObjectName(QStringLiteral("zal_main"));
-    setWindowTitle(QStringLiteral("Zal 1.9.0"));
+    setWindowTitle(QStringLiteral("Zal ") + QLatin1StringView(kVersion));
     setWindowIcon(toolkit::glyphs::programIcon());
     setFont(toolkit::formFont());
 
