@@ -11,6 +11,7 @@
 #include "toolkit/glyphs.h"
 #include "toolkit/menukeys.h"
 #include "toolkit/readonlyedit.h"
+#include "version/version.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -56,7 +57,7 @@ Tzal_main::Tzal_main(QWidget *parent)
 {
     zal_main = this;
     setObjectName(QStringLiteral("zal_main"));
-    setWindowTitle(QStringLiteral("Zal 1.9.0"));
+    setWindowTitle(QStringLiteral("Zal ") + QLatin1StringView(kVersion));
     setWindowIcon(toolkit::glyphs::programIcon());
     setFont(toolkit::formFont());
 
