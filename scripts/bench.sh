@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the benchmarks in Release and prints the table: ZAL's start-up against a bare Qt Widgets
-# program (wall time under Xvfb and offscreen, peak memory, instructions under callgrind), then
-# the handlers and the exports timed inside one process.
+# Builds the benchmarks in Release (the `release` preset's build) and prints the table: ZAL's
+# start-up against a bare Qt Widgets program (wall time under Xvfb and offscreen, peak memory,
+# instructions under callgrind), then the handlers and the exports timed inside one process.
 #
 # Usage: scripts/bench.sh [--quick]
 #   RUNS=20            start-up runs per program and display (alternating bare / ZAL)
@@ -11,7 +11,7 @@
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR="$ROOT/build/bench-release"
+BUILD_DIR="$ROOT/build/release"
 RUNS=${RUNS:-20}
 CALLGRIND_RUNS=${CALLGRIND_RUNS:-3}
 HANDLER_ARGS=""
@@ -25,7 +25,7 @@ fi
 # are installed.
 "$ROOT/scripts/install-deps.sh" valgrind time
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZAL_BUILD_BENCH=ON >/dev/null
+cmake -S "$ROOT" --preset release -DZAL_BUILD_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" --target zal_bench_bare zal_startup_probe zal_handlers_bench \
     zal_report_bench zal_bench_runner >/dev/null
 

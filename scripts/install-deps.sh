@@ -11,8 +11,10 @@ BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translati
 # The tests read the PDFs with Poppler's Qt binding, validate PDF/A-1b with PDFBox Preflight (a
 # Java program; on Java 17 it needs the activation and JAXB jars besides its own) and the FHIR
 # bundles with HL7's JSON schema through Python's jsonschema.
+# The packaging checks run the desktop entry, AppStream, manual page and package validators.
 TEST_PACKAGES="pkg-config libpoppler-qt6-dev libpdfbox2-java libactivation-java
-    libjaxb-api-java default-jre-headless python3-jsonschema"
+    libjaxb-api-java default-jre-headless python3-jsonschema
+    desktop-file-utils appstream man-db lintian dpkg-dev"
 
 if [ "${1:-}" = "--no-tests" ]; then
     shift

@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package of ZAL (Release build in build/package), checks it with lintian and
-# prints its path. Installs what is missing first: dpkg-dev, whose dpkg-shlibdeps works out the
-# package's dependencies on the shared libraries and whose dpkg-buildflags gives Debian's compiler
-# and hardening flags, and lintian, which must find no error and no warning in the package.
+# Builds the Debian package of ZAL (the `package` preset: Release build in build/package), checks
+# it with lintian and prints its path. Installs what is missing first: dpkg-dev, whose
+# dpkg-shlibdeps works out the package's dependencies on the shared libraries and whose
+# dpkg-buildflags gives Debian's compiler and hardening flags, and lintian, which must find no
+# error and no warning in the package.
 # Then: sudo apt-get install ./build/package/zal_<version>_<arch>.deb
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,10 +21,8 @@ CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 
 # The installed layout depends on the prefix (under /usr the library folder is multiarch), so the
-# prefix is the package's one from the start.
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
-    -DZAL_BUILD_TESTS=OFF -DZAL_BUILD_BENCH=OFF -DZAL_BUILD_TOOLS=OFF
+# preset gives the package's prefix from the start.
+cmake -S "$ROOT" --preset package -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
 cmake --build "$BUILD_DIR"
 (cd "$BUILD_DIR" && cpack -G DEB)
 

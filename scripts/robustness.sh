@@ -15,9 +15,8 @@ BUILD_DIR=${1:-"$ROOT/build/sanitize"}
 
 "$ROOT/scripts/install-deps.sh"
 
-# The same settings as the `sanitize` preset, in the folder given.
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZAL_SANITIZE=ON \
-    -DZAL_BUILD_BENCH=OFF -DZAL_BUILD_TESTS=ON >/dev/null
+# The `sanitize` preset, in the folder given.
+cmake -S "$ROOT" --preset sanitize -B "$BUILD_DIR" -DZAL_BUILD_TESTS=ON >/dev/null
 cmake --build "$BUILD_DIR" --target tst_robustness tst_badinput tst_privacy
 
 WORK=$(mktemp -d)

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets up what is missing, builds and starts ZAL.
+# Sets up what is missing, builds and starts ZAL (the `default` preset's build, build/default).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR="$ROOT/build/default"

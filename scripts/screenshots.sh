@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the screenshot tool and renders the README pictures into docs/, headless.
-# Usage: scripts/screenshots.sh [build-dir]; the default build folder is the one of scripts/run.sh.
+# Usage: scripts/screenshots.sh [build-dir]; by default the `default` preset's build, the one of
+# scripts/run.sh.
 # Needs the packages of scripts/setup.sh (fonts-liberation2 among them: the pictures depend on the
 # fonts installed).
 set -eu
@@ -9,7 +10,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-"$ROOT/build/default"}
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$ROOT" --preset default -B "$BUILD_DIR"
 fi
 cmake --build "$BUILD_DIR" --target zal_screenshots
 

@@ -3,6 +3,7 @@
 # Installs the Debian packages ZAL and its tests need (only those missing) and the FHIR schema of
 # the tests, then configures and builds it.
 # Usage: scripts/setup.sh [build-dir]. Safe to run again: it does only what is left to do.
+# The build is the `default` preset's (build/default), in the folder given if there is one.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +14,6 @@ BUILD_DIR=${1:-"$ROOT/build/default"}
 "$ROOT/scripts/fetch-fhir-schema.sh"
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$ROOT" --preset default -B "$BUILD_DIR"
 fi
 cmake --build "$BUILD_DIR"

@@ -81,9 +81,13 @@ privacy_session() {
     out="$WORK/privacy"
     mkdir -p "$out/session" "$out/exports"
     privacy_test=$(find "$BUILD_DIR/tests/robustness" -name tst_privacy.exe | head -n 1)
-    (cd "$out/session" && wine "$privacy_test" --session rapport.pdf) || return 1
-    (cd "$out/exports" && wine "$privacy_test" --export-session compte-rendu.pdf dossier.json) ||
-        return 1
+    # The test program finds Qt and the MinGW run-time where the test suite does.
+    runtime=$(echo "Z:$BUILD_DIR/wine-runtime" | tr / '\\')
+    plugins=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | tr / '\\')
+    (cd "$out/session" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
+        wine "$privacy_test" --session rapport.pdf) || return 1
+    (cd "$out/exports" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
+        wine "$privacy_test" --export-session compte-rendu.pdf dossier.json) || return 1
     wine "$WORK/stage/zal.exe" >/dev/null 2>&1 &
     pid=$!
     window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
@@ -255,7 +259,8 @@ startup_times() {
         echo "start-up under Wine, $platform platform:"
         WINEQT_QPA_PLATFORM=$platform WINEQT_PLUGIN_PATH=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | tr / '\\') \
             WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2' \
-            "$runner" 10 2 "bare=wine $bench/zal_bench_bare.exe" "zal=wine $bench/zal_startup_probe.exe"
+            "$runner" 10 2 "bare=$(command -v wine) $bench/zal_bench_bare.exe" \
+            "zal=$(command -v wine) $bench/zal_startup_probe.exe"
     done
     wineserver -k
 }

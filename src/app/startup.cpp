@@ -36,6 +36,18 @@ public:
             });
         return QProxyStyle::standardIcon(icon, option, widget);
     }
+
+    // Alt alone does not move the focus to the menu bar (it would take it from the age field
+    // being typed in), and an open menu stays open when Alt is pressed: with a screen reader
+    // listening, Qt delivers the Alt key's press after the menu's letter, to the menu just opened
+    // by Alt+letter. The menus open by their letters and by F10.
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 } // namespace

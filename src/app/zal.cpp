@@ -4,16 +4,20 @@
 #include "report/clipboardreport.h"
 #include "report/help.h"
 #include "report/infos.h"
+#include "report/printdialog.h"
 #include "report/printreport.h"
 #include "toolkit/builders.h"
 #include "toolkit/datepicker.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/menukeys.h"
 #include "toolkit/readonlyedit.h"
+#include "version/version.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -53,7 +57,7 @@ Tzal_main::Tzal_main(QWidget *parent)
 {
     zal_main = this;
     setObjectName(QStringLiteral("zal_main"));
-    setWindowTitle(QStringLiteral("Zal 1.9.0"));
+    setWindowTitle(QStringLiteral("Zal ") + QLatin1StringView(kVersion));
     setWindowIcon(toolkit::glyphs::programIcon());
     setFont(toolkit::formFont());
 
@@ -253,8 +257,8 @@ void Tzal_main::buildMenu()
     };
     add(Options1, "Pressepapier1", QStringLiteral("P&resse-papier"), toolkit::glyphs::clipboard(),
         &Tzal_main::Pressepapier1Click);
-    add(Options1, "Imprimer1", QStringLiteral("&Imprimer"), toolkit::glyphs::printer(),
-        &Tzal_main::Imprimer1Click);
+    QAction *Imprimer1 = add(Options1, "Imprimer1", QStringLiteral("&Imprimer"),
+        toolkit::glyphs::printer(), &Tzal_main::Imprimer1Click);
     add(Options1, "CompteRendu1", QStringLiteral("Compte rendu P&DF…"), QIcon(),
         &Tzal_main::CompteRendu1Click);
     add(Options1, "ExportFhir1", QStringLiteral("Export &FHIR…"), QIcon(),
@@ -267,13 +271,21 @@ void Tzal_main::buildMenu()
     Charger1->setEnabled(false); // no patient record is ever read or written
     Sauver1->setEnabled(false);
     Options1->addSeparator();
-    add(Options1, "Quitter1", QStringLiteral("&Quitter"), QIcon(), &Tzal_main::Quitter1Click);
+    QAction *Quitter1
+        = add(Options1, "Quitter1", QStringLiteral("&Quitter"), QIcon(), &Tzal_main::Quitter1Click);
 
     QMenu *help = MainMenu1->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("N1"));
-    add(help, "Aide1", QStringLiteral("&Aide"), QIcon(), &Tzal_main::Aide1Click);
+    QAction *Aide1 = add(help, "Aide1", QStringLiteral("&Aide"), QIcon(), &Tzal_main::Aide1Click);
     help->addSeparator();
     add(help, "Infos1", QStringLiteral("&Infos"), QIcon(), &Tzal_main::Infos1Click);
+
+    // The desktop's usual keys, shown beside the entries; spelt out rather than taken from the
+    // platform's standard keys, which leave some of them empty on Windows.
+    Imprimer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Quitter1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Aide1->setShortcut(QKeySequence(Qt::Key_F1));
+    toolkit::addMenuBarKey(this, MainMenu1);
 }
 
 void Tzal_main::FormCreate()
@@ -340,8 +352,7 @@ void Tzal_main::Imprimer1Click()
     QPrintDialog PrintDialog1(&printer, this);
     PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
     // The printer, its properties and the number of copies: every sheet is always printed.
-    PrintDialog1.setOptions(QAbstractPrintDialog::PrintToFile
-        | QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    report::offerWholeReportOnly(PrintDialog1);
     if (PrintDialog1.exec() != QDialog::Accepted)
         return;
     printReport(printer);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questionnaire/quizdialog.h"
 
-#include "toolkit/convert.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/spinedit.h"
 
@@ -10,7 +9,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 
 namespace zal::questionnaire {
@@ -70,12 +68,6 @@ void QuizDialog::centreOnScreen()
     move(screen->geometry().center() - rect().center());
 }
 
-int QuizDialog::ageFromText() const
-{
-    const toolkit::TSpinEdit &age = m_host.ageField();
-    return toolkit::parseWholeNumber(age.text()).value_or(age.minValue());
-}
-
 int QuizDialog::ageValue() const
 {
     return m_host.ageField().value();
@@ -133,20 +125,11 @@ void QuizDialog::finishFrame(const QList<QWidget *> &keyboardOrder)
     BitBtn1->setGeometry(frame.valider);
     connect(BitBtn1, &QPushButton::clicked, this, &QuizDialog::BitBtn1Click);
 
-    QList<QWidget *> chain;
-    for (QWidget *question : keyboardOrder) {
-        if (auto *group = qobject_cast<TRadioGroup *>(question)) {
-            for (int i = 0; i < group->count(); ++i)
-                chain.append(group->item(i));
-        } else {
-            chain.append(question);
-        }
-    }
+    QList<QWidget *> chain = keyboardOrder;
     if (BitBtn2)
         chain.append(BitBtn2);
     chain.append(BitBtn1);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    TRadioGroup::setTabOrder(chain);
 }
 
 } // namespace zal::questionnaire

@@ -74,12 +74,12 @@ protected:
     // wizard forward, and copies nothing.
     void closeEvent(QCloseEvent *event) override;
 
-    // The age as the age field's text reads. The wizard makes that text a whole number before any
-    // dialog exists; should it still not be one, the field's minimum stands in, without an error
-    // box, so that no dialog can be held open by a loop of messages.
-    int ageFromText() const;
-    // The age field's value: its text as a whole number, or the field's minimum.
+    // The age field's value: its text as a whole number, or the field's minimum. The wizard makes
+    // that text a whole number before any dialog exists; should it still not be one, the minimum
+    // stands in without an error box, so that no dialog can be held open by a loop of messages.
     int ageValue() const;
+    // The same reading, under the name some dialogs use.
+    int ageFromText() const { return ageValue(); }
     bool patientIsWoman() const;
 
     // The questions of the dialogs are in Arial 13 pixels.

@@ -43,11 +43,6 @@ constexpr std::array<WizardTransition, 17> kTransitions = {{
 }};
 // clang-format on
 
-int ageFromText(const toolkit::TSpinEdit &age)
-{
-    return toolkit::parseWholeNumber(age.text()).value_or(age.minValue());
-}
-
 // Step 1 of a run. The text is made a whole number too (an emptied field becomes the minimum), so
 // that every later reading of it in the run is an age.
 void clampAge(toolkit::TSpinEdit &age)
@@ -140,7 +135,7 @@ void runWizard(const WizardRun &run)
                 run.showing(*dialog);
             facts.result = dialog->exec();
         }
-        facts.age = ageFromText(host.ageField());
+        facts.age = host.ageField().value();
         facts.woman = host.patientIsWoman();
         if (state == YoungBreast)
             host.applyYoungBreast(rules::youngBreast(facts.age));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/compterendu.h"
 
+#include "version/version.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFont>
@@ -134,7 +136,7 @@ QString compteRenduTitle()
 
 QString compteRenduCreator()
 {
-    return QStringLiteral("Zal 1.9.0");
+    return QStringLiteral("Zal ") + QLatin1StringView(kVersion);
 }
 
 QString compteRenduHtml(const PatientRecord &record)

@@ -13,7 +13,8 @@ namespace zal::report {
 // The document's heading, also its title in the PDF's metadata.
 QString compteRenduTitle();
 
-// The program and version that the footer and the PDF's metadata name: "Zal 1.9.0".
+// The program and the version it was built as, which the footer and the PDF's metadata name:
+// "Zal <version>".
 QString compteRenduCreator();
 
 // The body of the document as HTML, every text of the record escaped:
@@ -24,7 +25,7 @@ QString compteRenduCreator();
 QString compteRenduHtml(const PatientRecord &record);
 
 // The whole document as a PDF/A-1b file: the body laid out on A4 portrait pages, and on every page
-// a footer "Zal 1.9.0", the date, "page n / N". Any text in the record gives a finite layout
+// a footer "Zal <version>", the date, "page n / N". Any text in the record gives a finite layout
 // (an overlong word breaks anywhere). Empty only if Qt could not paint at all.
 QByteArray compteRenduPdf(const PatientRecord &record);
 

@@ -3,6 +3,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/messages.h"
+#include "version/version.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -115,7 +116,7 @@ Tzal_infos::Tzal_infos(QWidget *owner)
     setTextColor(Panel1, QPalette::WindowText, QColor(0, 0, 128));
     Panel1->setToolTip(programFullName);
 
-    StaticText2 = label(QStringLiteral("StaticText2"), QStringLiteral("1.9.0"),
+    StaticText2 = label(QStringLiteral("StaticText2"), QString::fromLatin1(kVersion),
         QRect(214, 4, 39, 23), pixelFont(arial, 16, true), Panel1);
     StaticText2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StaticText2->setAlignment(Qt::AlignCenter);

@@ -82,11 +82,7 @@ public:
     void setCursorPosition(int) override { }
     QString text(int startOffset, int endOffset) const override
     {
-        const QString all = panelText();
-        startOffset = qBound(0, startOffset, int(all.size()));
-        endOffset
-            = endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
+        return textSlice(panelText(), startOffset, endOffset);
     }
     int characterCount() const override { return int(panelText().size()); }
     QRect characterRect(int offset) const override
@@ -195,24 +191,16 @@ private:
 
     mutable QList<QAccessible::Id> m_panelIds;
 };
-
-QAccessibleInterface *statusAccessibleFactory(const QString &className, QObject *object)
-{
-    if (object && object->isWidgetType()
-        && className == QLatin1StringView(TAdvStatus::staticMetaObject.className()))
-        return new StatusAccessible(static_cast<TAdvStatus *>(object));
-    return nullptr;
-}
 } // namespace
+
+QAccessibleInterface *statusBarAccessible(QWidget *bar)
+{
+    return new StatusAccessible(static_cast<TAdvStatus *>(bar));
+}
 
 TAdvStatus::TAdvStatus(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(statusAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 

@@ -1,9 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/accessibility.h"
 
+#include "toolkit/AdvStatus.h"
+#include "toolkit/announcer.h"
+#include "toolkit/readonlyedit.h"
+
 #include <QAccessible>
+#include <QCoreApplication>
+
+#include <array>
 
 namespace zal::toolkit {
+
+namespace {
+
+// The toolkit's widgets with an interface of their own, and the function that gives it.
+struct OwnInterface {
+    const QMetaObject *widget;
+    QAccessibleInterface *(*create)(QWidget *);
+};
+
+const std::array<OwnInterface, 3> kOwnInterfaces = { {
+    { &TAdvStatus::staticMetaObject, statusBarAccessible },
+    { &TReadOnlyEdit::staticMetaObject, readOnlyEditAccessible },
+    { &TAnnouncer::staticMetaObject, announcerAccessible },
+} };
+
+QAccessibleInterface *toolkitAccessibleFactory(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    for (const OwnInterface &own : kOwnInterfaces) {
+        if (className == QLatin1StringView(own.widget->className()))
+            return own.create(static_cast<QWidget *>(object));
+    }
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    QAccessible::installFactory(toolkitAccessibleFactory);
+}
+
+} // namespace
+
+// Installed as every application object is made, before any widget exists. This file is always
+// linked with the widgets above: each of them calls into it.
+Q_COREAPP_STARTUP_FUNCTION(installAccessibleFactory)
 
 void sendAccessibleEvent(QAccessibleEvent *event)
 {
@@ -16,6 +59,14 @@ void sendAccessibleEvent(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(handler);
     if (handler)
         handler(event);
+}
+
+QString textSlice(const QString &text, int startOffset, int endOffset)
+{
+    const int size = int(text.size());
+    startOffset = qBound(0, startOffset, size);
+    endOffset = endOffset < 0 ? size : qBound(startOffset, endOffset, size);
+    return text.mid(startOffset, endOffset - startOffset);
 }
 
 } // namespace zal::toolkit

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Accessible events as the toolkit sends them, so that what a screen reader is told can be checked
-// without one.
+// Accessibility as the toolkit gives it: the accessible events it sends, so that what a screen
+// reader is told can be checked without one, and the interfaces of its own widgets that Qt does
+// not know.
 #pragma once
 
 class QAccessibleEvent;
+class QAccessibleInterface;
+class QString;
+class QWidget;
 
 namespace zal::toolkit {
 
@@ -12,5 +16,15 @@ namespace zal::toolkit {
 // on a headless platform: there the installed handler receives the event directly, so tests see
 // every event the program sends. Without a handler and without assistive technology, nothing.
 void sendAccessibleEvent(QAccessibleEvent *event);
+
+// The part of `text` between two offsets, as QAccessibleTextInterface::text(start, end) gives it:
+// offsets outside the text are brought within it, and a negative end stands for its end.
+QString textSlice(const QString &text, int startOffset, int endOffset);
+
+// The interfaces of the toolkit's own widgets, each written beside its widget. One accessibility
+// factory, installed once as the application starts, hands them to Qt by the widget's class.
+QAccessibleInterface *statusBarAccessible(QWidget *bar); // a TAdvStatus
+QAccessibleInterface *readOnlyEditAccessible(QWidget *edit); // a TReadOnlyEdit
+QAccessibleInterface *announcerAccessible(QWidget *announcer); // a TAnnouncer
 
 } // namespace zal::toolkit

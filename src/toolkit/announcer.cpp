@@ -26,24 +26,16 @@ public:
     }
 };
 
-QAccessibleInterface *announcerFactory(const QString &className, QObject *object)
-{
-    if (object && object->isWidgetType()
-        && className == QLatin1StringView(TAnnouncer::staticMetaObject.className()))
-        return new AnnouncerAccessible(static_cast<TAnnouncer *>(object));
-    return nullptr;
-}
-
 } // namespace
+
+QAccessibleInterface *announcerAccessible(QWidget *announcer)
+{
+    return new AnnouncerAccessible(static_cast<TAnnouncer *>(announcer));
+}
 
 TAnnouncer::TAnnouncer(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(announcerFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("announcer"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

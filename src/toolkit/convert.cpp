@@ -41,6 +41,11 @@ QString conversionErrorText(const QString &text)
     return boxText(QStringLiteral("'%1' n'est pas une valeur entière correcte."), text);
 }
 
+int valueOrMinimum(const QString &text, int minimum)
+{
+    return parseWholeNumber(text).value_or(minimum);
+}
+
 std::optional<int> strToIntOrReport(const QString &text)
 {
     std::optional<int> value = parseWholeNumber(text);

@@ -17,8 +17,14 @@ std::optional<int> parseWholeNumber(const QString &text);
 // the text is quoted whole unless it is too long for the box to fit the screen (see boxText).
 QString conversionErrorText(const QString &text);
 
-// Converts, or reports the conversion error in the error box and returns nothing: the calling
-// handler stops there and the program goes on.
+// The age field's text is read in one of two ways, each handler using the one it needs:
+
+// As the field's value: the text as a whole number, not clamped, or `minimum` (the field's) when
+// the text is not one. Never shows a box.
+int valueOrMinimum(const QString &text, int minimum);
+
+// As its conversion: converts, or reports the conversion error in the error box and returns
+// nothing: the calling handler stops there and the program goes on.
 std::optional<int> strToIntOrReport(const QString &text);
 
 } // namespace zal::toolkit

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/readonlyedit.h"
 
+#include "toolkit/accessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFocusEvent>
@@ -66,11 +68,7 @@ public:
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        const QString all = text(QAccessible::Value);
-        startOffset = qBound(0, startOffset, int(all.size()));
-        endOffset
-            = endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
+        return textSlice(text(QAccessible::Value), startOffset, endOffset);
     }
     int characterCount() const override { return int(text(QAccessible::Value).size()); }
     QRect characterRect(int offset) const override
@@ -102,24 +100,16 @@ public:
 private:
     TReadOnlyEdit *edit() const { return static_cast<TReadOnlyEdit *>(widget()); }
 };
-
-QAccessibleInterface *readOnlyEditFactory(const QString &className, QObject *object)
-{
-    if (object && object->isWidgetType()
-        && className == QLatin1StringView(TReadOnlyEdit::staticMetaObject.className()))
-        return new ReadOnlyEditAccessible(static_cast<TReadOnlyEdit *>(object));
-    return nullptr;
-}
 } // namespace
+
+QAccessibleInterface *readOnlyEditAccessible(QWidget *edit)
+{
+    return new ReadOnlyEditAccessible(static_cast<TReadOnlyEdit *>(edit));
+}
 
 TReadOnlyEdit::TReadOnlyEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(readOnlyEditFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     setReadOnly(true);
 }
 

@@ -42,7 +42,7 @@ TSpinEdit::TSpinEdit(int minValue, int maxValue, int value, QWidget *parent)
 
 int TSpinEdit::value() const
 {
-    return parseWholeNumber(text()).value_or(m_min);
+    return valueOrMinimum(text(), m_min);
 }
 
 void TSpinEdit::setValue(int value)

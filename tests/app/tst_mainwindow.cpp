@@ -47,7 +47,7 @@ private slots:
 void TstMainWindow::startUpState()
 {
     MainWindowFixture f;
-    QCOMPARE(f->windowTitle(), QStringLiteral("Zal 1.9.0"));
+    QCOMPARE(f->windowTitle(), QStringLiteral("Zal " ZAL_PROJECT_VERSION));
     QCOMPARE(f.ui->PageControl1->currentIndex(), 0);
     QCOMPARE(f.ui->PageControl1->count(), 8);
     QVERIFY(!f.ui->SpeedButton1->isVisible());

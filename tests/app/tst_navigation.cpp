@@ -6,12 +6,16 @@
 #include "mainwindowfixture.h"
 
 #include <QAbstractPrintDialog>
+#include <QComboBox>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QWheelEvent>
 
 using zal::testing::MainWindowFixture;
@@ -87,6 +91,7 @@ private slots:
     void noCodePathShowsAHiddenPage();
     void synthesisTabOrder();
     void dateFieldMovesBetweenItsParts();
+    void printDialogOffersNoPageRange_data();
     void printDialogOffersNoPageRange();
     void qtTextsInTheDesktopLanguage();
     void handCursorOnTheListedControlsOnly();
@@ -202,25 +207,76 @@ void TstNavigation::dateFieldMovesBetweenItsParts()
     QCOMPARE(QApplication::focusWidget(), f.ui->mirrors[6]);
 }
 
+void TstNavigation::printDialogOffersNoPageRange_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::addRow("English desktop") << false;
+    QTest::addRow("French desktop") << true;
+}
+
+// The dialog as the user sees it, its options shown: the printer, its properties and the copies,
+// and no control that would print a part of the report, whatever the printer chosen.
 void TstNavigation::printDialogOffersNoPageRange()
 {
+    QFETCH(bool, french);
+    QTranslator *translator = nullptr;
+    if (french) {
+        QVERIFY(zal::app::installQtTranslations(QLocale(QLocale::French, QLocale::France)));
+        translator = QCoreApplication::instance()->findChildren<QTranslator *>().constLast();
+    }
+    auto removeTranslator = qScopeGuard([translator] {
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    // The page choices of Qt's dialog, as it captions them in the desktop's language.
+    QStringList pageChoices;
+    for (const char *caption : { "Pages from", "Pages", "Selection", "Current Page" })
+        pageChoices << QCoreApplication::translate("QPrintSettingsOutput", caption).remove(u'&');
+    if (french)
+        QVERIFY(!pageChoices.contains(u"Pages from"_s));
+
     MainWindowFixture f;
-    QAbstractPrintDialog::PrintDialogOptions options;
+    QStringList offered;
+    QStringList livePageChoices;
     bool seen = false;
     QTimer::singleShot(0, &f.main(), [&] {
         auto *dialog = f->findChild<QPrintDialog *>(QStringLiteral("PrintDialog1"));
-        if (dialog) {
-            seen = true;
-            options = dialog->options();
-            dialog->reject();
+        if (!dialog)
+            return;
+        seen = true;
+        for (auto *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text().contains(u">>"_s))
+                button->click();
         }
+        auto *printers = dialog->findChild<QComboBox *>(u"printers"_s);
+        for (int printer = 0; printer < (printers ? printers->count() : 1); ++printer) {
+            if (printers)
+                printers->setCurrentIndex(printer);
+            for (QWidget *control : dialog->findChildren<QWidget *>()) {
+                if (!control->isVisibleTo(dialog) || !control->isEnabled())
+                    continue;
+                const auto *button = qobject_cast<QAbstractButton *>(control);
+                if (button)
+                    offered << button->text().remove(u'&');
+                const bool choosesPages = (button && pageChoices.contains(offered.constLast()))
+                    || control->objectName() == u"from"_s || control->objectName() == u"to"_s
+                    || control->objectName() == u"pagesLineEdit"_s
+                    || control->objectName() == u"pageSetCombo"_s;
+                if (choosesPages)
+                    livePageChoices << control->objectName();
+            }
+        }
+        dialog->reject();
     });
     f->Imprimer1Click();
     QVERIFY(seen);
-    QVERIFY(!(options & QAbstractPrintDialog::PrintPageRange));
-    QVERIFY(!(options & QAbstractPrintDialog::PrintSelection));
-    QVERIFY(!(options & QAbstractPrintDialog::PrintCurrentPage));
-    QVERIFY(options & QAbstractPrintDialog::PrintCollateCopies);
+    QVERIFY2(livePageChoices.isEmpty(), qPrintable(livePageChoices.join(u", "_s)));
+    // The rest of the dialog is still there: the copies are offered.
+    const QString collate = QCoreApplication::translate("QPrintSettingsOutput", "Collate");
+    QVERIFY2(offered.contains(collate.isEmpty() ? u"Collate"_s : QString(collate).remove(u'&')),
+        qPrintable(offered.join(u", "_s)));
 }
 
 // On a French desktop Qt's own texts are French; the program's own are French anyway.

@@ -96,7 +96,7 @@ QByteArray translucentDocument()
     QPdfWriter writer(&buffer);
     writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     writer.setTitle(QStringLiteral("Transparent"));
-    writer.setCreator(QStringLiteral("Zal 1.9.0"));
+    writer.setCreator(QStringLiteral("Zal " ZAL_PROJECT_VERSION));
     QPainter painter(&writer);
     painter.setOpacity(0.5);
     painter.setFont(QFont(QStringLiteral("Arial"), 12));
@@ -141,7 +141,7 @@ void TestCompteRendu::documentHoldsTheRecord()
     QVERIFY(document);
     QCOMPARE(document->info(QStringLiteral("Title")),
         QStringLiteral("Dépistage des cancers : compte rendu"));
-    QCOMPARE(document->info(QStringLiteral("Creator")), QStringLiteral("Zal 1.9.0"));
+    QCOMPARE(document->info(QStringLiteral("Creator")), QStringLiteral("Zal " ZAL_PROJECT_VERSION));
     QVERIFY(document->numPages() >= 1);
     for (int i = 0; i < document->numPages(); ++i) {
         const QSizeF size = document->page(i)->pageSizeF();
@@ -177,11 +177,11 @@ void TestCompteRendu::everyPageHasItsFooter()
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const QString page = pages.at(i).simplified();
         const QString footer = QStringLiteral("page %1 / %2").arg(i + 1).arg(pages.size());
-        QVERIFY2(page.contains(QStringLiteral("Zal 1.9.0"))
+        QVERIFY2(page.contains(QStringLiteral("Zal " ZAL_PROJECT_VERSION))
                 && page.contains(QStringLiteral("13/12/2026")) && page.contains(footer),
             qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(page.right(200))));
         // The footer is drawn once per page, below the text.
-        QCOMPARE(page.count(QStringLiteral("Zal 1.9.0")), 1);
+        QCOMPARE(page.count(QStringLiteral("Zal " ZAL_PROJECT_VERSION)), 1);
         // Each site fits on a page, so none runs over a page end: every heading on this page has
         // its decision note on it too.
         QCOMPARE(page.count(QStringLiteral("Groupe à risque : ")),

@@ -81,9 +81,9 @@ void TestInfos::controls_data()
     QTest::addRow("Panel1, the title")
         << QStringLiteral("Panel1") << QStringLiteral("ZaL") << QRect(0, 0, 265, 33)
         << QStringLiteral("Arial") << 32 << true;
-    QTest::addRow("StaticText2, the version")
-        << QStringLiteral("StaticText2") << QStringLiteral("1.9.0") << QRect(214, 4, 39, 23)
-        << QStringLiteral("Arial") << 16 << true;
+    QTest::addRow("StaticText2, the version the program was built as")
+        << QStringLiteral("StaticText2") << QStringLiteral(ZAL_PROJECT_VERSION)
+        << QRect(214, 4, 39, 23) << QStringLiteral("Arial") << 16 << true;
     QTest::addRow("Label9, the recommendations")
         << QStringLiteral("Label9") << QStringLiteral("Selon les recommandations publiées")
         << QRect(48, 32, 165, 12) << QStringLiteral("Arial") << 9 << false;

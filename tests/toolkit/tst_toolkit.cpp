@@ -52,6 +52,8 @@ private slots:
     void conversionErrorBoxFitsTheScreen_data();
     void conversionErrorBoxFitsTheScreen();
 
+    void ageTextReadBothWays_data();
+    void ageTextReadBothWays();
     void spinEditValueReadsTheText_data();
     void spinEditValueReadsTheText();
     void spinEditFocusOutBringsNumbersWithinBounds_data();
@@ -69,6 +71,8 @@ private slots:
     void readOnlyEditReachesScreenReadersWhole_data();
     void readOnlyEditReachesScreenReadersWhole();
     void readOnlyEditSelectsNothingOnTab();
+    void accessibleTextsSliceAlike_data();
+    void accessibleTextsSliceAlike();
     void glyphsAreSharpAtTwiceTheScale();
 
 private:
@@ -527,6 +531,50 @@ void TstToolkit::conversionErrorBoxFitsTheScreen()
     QVERIFY(!quotedStart.back().isHighSurrogate());
 }
 
+// The age field's text read both ways: as the field's value, where the minimum stands in without a
+// word, and as its conversion, which reports what is not a whole number and gives no age.
+void TstToolkit::ageTextReadBothWays_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value"); // the field's value, with the minimum 18
+    QTest::addColumn<bool>("converts");
+    QTest::addRow("an age") << QStringLiteral("50") << 50 << true;
+    QTest::addRow("blanks around") << QStringLiteral(" 50 ") << 50 << true;
+    QTest::addRow("empty") << QString() << 18 << false;
+    QTest::addRow("blanks only") << QStringLiteral("   ") << 18 << false;
+    QTest::addRow("letters") << QStringLiteral("abc") << 18 << false;
+    QTest::addRow("below the minimum, not clamped") << QStringLiteral("17") << 17 << true;
+    QTest::addRow("above the maximum, not clamped") << QStringLiteral("121") << 121 << true;
+    QTest::addRow("negative") << QStringLiteral("-5") << -5 << true;
+    QTest::addRow("int max") << QStringLiteral("2147483647") << 2147483647 << true;
+    QTest::addRow("huge number") << QStringLiteral("99999999999999999999") << 18 << false;
+    QTest::addRow("decimal") << QStringLiteral("50.5") << 18 << false;
+}
+
+void TstToolkit::ageTextReadBothWays()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, converts);
+
+    QCOMPARE(valueOrMinimum(text, 18), value);
+    TSpinEdit field(18, 120, 50);
+    field.setText(text);
+    QCOMPARE(field.value(), value);
+    QVERIFY(m_messages.isEmpty()); // the value never reports
+
+    const std::optional<int> converted = strToIntOrReport(text);
+    QCOMPARE(converted.has_value(), converts);
+    if (converts) {
+        QCOMPARE(*converted, value);
+        QVERIFY(m_messages.isEmpty());
+    } else {
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().kind, MessageKind::Error);
+        QCOMPARE(m_messages.first().text, conversionErrorText(text));
+    }
+}
+
 void TstToolkit::spinEditValueReadsTheText_data()
 {
     QTest::addColumn<QString>("text");
@@ -970,6 +1018,40 @@ void TstToolkit::readOnlyEditReachesScreenReadersWhole()
 
 // Reached by the keyboard, the field selects nothing and leaves its caret where it was: a screen
 // reader reads its text, without "selected", and without a caret move taken for the announcement.
+// A screen reader asks for parts of a text by offsets, some outside the text: a status panel and a
+// read-only field answer alike.
+void TstToolkit::accessibleTextsSliceAlike_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("part");
+    QTest::addRow("whole") << 0 << 12 << QStringLiteral("Age : 50 ans");
+    QTest::addRow("negative end: to the end") << 6 << -1 << QStringLiteral("50 ans");
+    QTest::addRow("middle") << 6 << 8 << QStringLiteral("50");
+    QTest::addRow("end beyond the text") << 9 << 100 << QStringLiteral("ans");
+    QTest::addRow("negative start") << -5 << 3 << QStringLiteral("Age");
+    QTest::addRow("end before start") << 6 << 2 << QString();
+    QTest::addRow("start beyond the text") << 40 << 50 << QString();
+}
+
+void TstToolkit::accessibleTextsSliceAlike()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, part);
+    StatusWindow w;
+    auto *edit = new TReadOnlyEdit(&w.window);
+    edit->setText(w.bar->panelText(1));
+
+    QAccessibleTextInterface *panel
+        = QAccessible::queryAccessibleInterface(w.bar)->child(1)->textInterface();
+    QAccessibleTextInterface *field = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    QVERIFY(panel);
+    QVERIFY(field);
+    QCOMPARE(panel->text(start, end), part);
+    QCOMPARE(field->text(start, end), part);
+}
+
 void TstToolkit::readOnlyEditSelectsNothingOnTab()
 {
     QWidget window;
