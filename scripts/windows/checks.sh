@@ -31,9 +31,9 @@ wait_for_exit() {
     return 1
 }
 
-# drive_main_window <window>: Ctrl+Tab to the patient's first site page, "Valider" (Ctrl+Entrée),
-# then the report on the clipboard (Options > Presse-papier), the help opened (? > Aide) and
-# closed, and the program quit (Options > Quitter). Prints the clipboard's text.
+# drive_main_window <window>: Ctrl+Tab to the patient's first site page (a man's prostate),
+# "Valider" (Ctrl+Entrée), the report on the clipboard (Options > Presse-papier), the help opened
+# (F1) and closed, and the program quit (Ctrl+Q). Prints the clipboard's text.
 drive_main_window() {
     window=$1
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -43,13 +43,13 @@ drive_main_window() {
     xdotool key --delay 300 alt+o r
     sleep 2
     xclip -o -selection clipboard 2>/dev/null || true
-    xdotool key --delay 300 alt+question a
-    help=$(wait_for_window "Aide" 20) || return 1
+    xdotool key --delay 300 F1
+    help=$(wait_for_window '^Aide - ZAL' 20) || return 1
     xdotool windowactivate --sync "$help" 2>/dev/null || true
     xdotool key --delay 300 Escape
     sleep 1
     xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key --delay 300 alt+o q
+    xdotool key --delay 300 ctrl+q
 }
 
 # smoke_run <zal.exe>: the program on Qt's windows platform under Xvfb: its main window shown, a
@@ -59,7 +59,7 @@ smoke_run() {
     WINEPREFIX="$WORK/prefix-smoke"
     wine "$1" >"$WORK/smoke.stderr" 2>&1 &
     pid=$!
-    window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
+    window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
     echo "main window: $(xdotool getwindowname "$window")"
     report=$(drive_main_window "$window") || { kill "$pid"; return 1; }
     echo "clipboard report:"
@@ -90,7 +90,7 @@ privacy_session() {
         wine "$privacy_test" --export-session compte-rendu.pdf dossier.json) || return 1
     wine "$WORK/stage/zal.exe" >/dev/null 2>&1 &
     pid=$!
-    window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
+    window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
     drive_main_window "$window" >/dev/null
     wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
     wineserver -w
@@ -206,12 +206,12 @@ installed_program_starts() {
     WINEPREFIX="$INSTALL_PREFIX_DIR"
     (cd "$(installed_dir)" && wine ./zal.exe) >"$WORK/installed.stderr" 2>&1 &
     pid=$!
-    window=$(wait_for_window '^ZAL' 60) || { kill "$pid"; return 1; }
+    window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
     echo "main window: $(xdotool getwindowname "$window")"
     sleep 2
     import -window "$window" "$WORK/windows.png"
     xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key --delay 300 alt+o q
+    xdotool key --delay 300 ctrl+q
     wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
     cp "$WORK/windows.png" "$ROOT/docs/windows.png"
 }
