@@ -73,7 +73,7 @@ wine_env "$BUILD_DIR/wineprefix"
 
 say "Tests under Wine"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2 >"$WORK/ctest.log" 2>&1 || true
-cat "$WORK/ctest.log" | grep -E "Test +#|tests passed|Failed|\*\*\*" >&2 || true
+grep -E "Test +#|tests passed|Failed|\*\*\*" "$WORK/ctest.log" >&2 || true
 TOTAL=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$WORK/ctest.log")
 TESTS_FAILED=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$WORK/ctest.log")
 if [ -z "$TOTAL" ]; then

@@ -41,11 +41,11 @@ CONFIGURE_OPTIONS="-DCMAKE_BUILD_TYPE=Release
 
 mkdir -p "$CACHE/src"
 cd "$CACHE/src"
-if ! ls qt6-base_"$QT_VERSION"*.dsc >/dev/null 2>&1; then
+if [ -z "$(find . -maxdepth 1 -name "qt6-base_$QT_VERSION*.dsc")" ]; then
     echo "Fetching Debian's qt6-base source" >&2
     apt-get source --download-only "qt6-base=$QT_VERSION+dfsg-10" >&2
 fi
-DSC=$(ls "$CACHE/src"/qt6-base_"$QT_VERSION"*.dsc | tail -n 1)
+DSC=$(find "$CACHE/src" -maxdepth 1 -name "qt6-base_$QT_VERSION*.dsc" | sort | tail -n 1)
 
 KEY=$( (
     basename "$DSC"

@@ -1,9 +1,9 @@
+# shellcheck shell=sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/windows.sh: the checks of the Windows program beyond its test suite. Each
 # function is one check; it prints what it saw and returns non-zero on a fault. ROOT, BUILD_DIR,
 # WORK and the functions of wine-env.sh are set by the caller.
 
-PROJECT_VERSION=$(sed -n 's/^project(zal VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 LINUX_BUILD="$ROOT/build/default"
 
 # wait_for_window <title regex> <seconds>: prints the X window id of the first visible window
@@ -82,8 +82,8 @@ privacy_session() {
     mkdir -p "$out/session" "$out/exports"
     privacy_test=$(find "$BUILD_DIR/tests/robustness" -name tst_privacy.exe | head -n 1)
     # The test program finds Qt and the MinGW run-time where the test suite does.
-    runtime=$(echo "Z:$BUILD_DIR/wine-runtime" | tr / '\\')
-    plugins=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | tr / '\\')
+    runtime=$(echo "Z:$BUILD_DIR/wine-runtime" | sed 's|/|\\|g')
+    plugins=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | sed 's|/|\\|g')
     (cd "$out/session" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
         wine "$privacy_test" --session rapport.pdf) || return 1
     (cd "$out/exports" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
@@ -250,14 +250,14 @@ startup_times() {
         cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
         nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target zal_bench_runner >/dev/null
     fi
-    WINEPREFIX="$BUILD_DIR/wineprefix"
+    export WINEPREFIX="$BUILD_DIR/wineprefix"
     export WINEPATH
-    WINEPATH=$(echo "Z:$BUILD_DIR/wine-runtime" | tr / '\\')
+    WINEPATH=$(echo "Z:$BUILD_DIR/wine-runtime" | sed 's|/|\\|g')
     wineserver -p 60 # one server for every run: its start is not the program's
     bench="$BUILD_DIR/bench"
     for platform in windows offscreen; do
         echo "start-up under Wine, $platform platform:"
-        WINEQT_QPA_PLATFORM=$platform WINEQT_PLUGIN_PATH=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | tr / '\\') \
+        WINEQT_QPA_PLATFORM=$platform WINEQT_PLUGIN_PATH=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | sed 's|/|\\|g') \
             WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2' \
             "$runner" 10 2 "bare=$(command -v wine) $bench/zal_bench_bare.exe" \
             "zal=$(command -v wine) $bench/zal_startup_probe.exe"

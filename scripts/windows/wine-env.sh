@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/windows.sh: Wine's environment for the checks, and one Xvfb server for the
 # runs on Qt's windows platform (ended when the shell exits).
@@ -31,6 +32,7 @@ start_display() {
         [ -s "$WORK/xvfb.display" ] && break
         sleep 0.1
     done
-    export DISPLAY=":$(cat "$WORK/xvfb.display")"
+    DISPLAY=":$(cat "$WORK/xvfb.display")"
+    export DISPLAY
     trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
 }
