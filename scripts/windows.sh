@@ -69,7 +69,10 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 
 . "$ROOT/scripts/windows/wine-env.sh"
+. "$ROOT/scripts/windows/checks.sh"
 wine_env "$BUILD_DIR/wineprefix"
+# Wine's X11 driver gets a display of its own, whether or not this shell has one.
+start_display
 
 say "Tests under Wine"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2 >"$WORK/ctest.log" 2>&1 || true
@@ -88,8 +91,6 @@ cmake --install "$BUILD_DIR" --prefix "$WORK/stage" --strip >/dev/null || abort 
     { cat "$WORK/cpack.log" >&2; abort "installer (cpack)"; }
 INSTALLER="$BUILD_DIR/installer/zal-$(sed -n 's/^project(zal VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")-win64.exe"
 
-. "$ROOT/scripts/windows/checks.sh"
-start_display
 check smoke_zal_exe smoke_run "$WORK/stage/zal.exe"
 check privacy_registry_and_profile privacy_session
 check export_pdf_preflight preflight "$WORK/privacy/exports/compte-rendu.pdf"

@@ -85,9 +85,10 @@ privacy_session() {
     runtime=$(echo "Z:$BUILD_DIR/wine-runtime" | sed 's|/|\\|g')
     plugins=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | sed 's|/|\\|g')
     (cd "$out/session" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
-        wine "$privacy_test" --session rapport.pdf) || return 1
+        timeout 300 wine "$privacy_test" --session rapport.pdf) || return 1
     (cd "$out/exports" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
-        wine "$privacy_test" --export-session compte-rendu.pdf dossier.json) || return 1
+        timeout 300 wine "$privacy_test" --export-session compte-rendu.pdf dossier.json) ||
+        return 1
     wine "$WORK/stage/zal.exe" >/dev/null 2>&1 &
     pid=$!
     window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
@@ -182,7 +183,7 @@ installer_install() {
     WINEPREFIX="$INSTALL_PREFIX_DIR"
     wineserver -w
     snapshot_prefix "$INSTALL_PREFIX_DIR" "$WORK/install-before"
-    wine "$1" /S
+    timeout 300 wine "$1" /S
     wineserver -w
     dir=$(installed_dir)
     (cd "$dir" && find . -type f | sort)
@@ -225,7 +226,7 @@ installer_uninstall() {
     uninstall=$(sed -n 's/^"UninstallString"="\\"\(.*\)\\""$/\1/p' "$WORK/uninstall-key.txt" |
         sed 's/\\\\/\\/g')
     echo "uninstaller: $uninstall"
-    wine "$uninstall" /S
+    timeout 300 wine "$uninstall" /S
     # The uninstaller copies itself to the temporary folder, runs from there and leaves that copy
     # to be deleted at the next start of Windows: a restart of Wine does it. NSIS's empty folder
     # of that copy stays in the temporary folder, as on Windows.
