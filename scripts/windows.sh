@@ -91,6 +91,7 @@ cmake --install "$BUILD_DIR" --prefix "$WORK/stage" --strip >/dev/null || abort 
     { cat "$WORK/cpack.log" >&2; abort "installer (cpack)"; }
 INSTALLER="$BUILD_DIR/installer/zal-$(sed -n 's/^project(zal VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")-win64.exe"
 
+check zal_exe_is_gui_program gui_program "$WORK/stage/zal.exe"
 check smoke_zal_exe smoke_run "$WORK/stage/zal.exe"
 check privacy_registry_and_profile privacy_session
 check export_pdf_preflight preflight "$WORK/privacy/exports/compte-rendu.pdf"

@@ -163,6 +163,12 @@ fhir_same_as_linux() {
     cmp "$linux_out/dossier.json" "$1" && echo "the same bytes as on Linux"
 }
 
+# gui_program <exe>: a 64-bit Windows GUI program, which opens no console window.
+gui_program() {
+    file "$1"
+    file "$1" | grep -q "PE32+ executable (GUI) x86-64"
+}
+
 # installer_is_64_bit <installer>: a PE32+ (x86-64) program, which a 64-bit-only Wine and Windows
 # without its 32-bit layer can start.
 installer_is_64_bit() {
