@@ -31,13 +31,14 @@ wait_for_exit() {
     return 1
 }
 
-# drive_main_window <window>: Ctrl+Tab to the patient's first site page (a man's prostate),
-# "Valider" (Ctrl+Entrée), the report on the clipboard (Options > Presse-papier), the help opened
+# drive_main_window <window>: Ctrl+Tab twice to the patient's second site page (a man of 50's
+# skin carcinoma, "A déterminer" until evaluated), "Valider" (Ctrl+Entrée), the report on the clipboard (Options > Presse-papier), the help opened
 # (F1) and closed, and the program quit (Ctrl+Q). Prints the clipboard's text.
 drive_main_window() {
     window=$1
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-    xdotool key --window "$window" --delay 300 ctrl+Tab ctrl+Return
+    # Without a window manager a window has the keyboard only when given it.
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 300 ctrl+Tab ctrl+Tab ctrl+Return
     sleep 1
     printf '' | xclip -selection clipboard
     xdotool key --delay 300 alt+o r
@@ -45,15 +46,15 @@ drive_main_window() {
     xclip -o -selection clipboard 2>/dev/null || true
     xdotool key --delay 300 F1
     help=$(wait_for_window '^Aide - ZAL' 20) || return 1
-    xdotool windowactivate --sync "$help" 2>/dev/null || true
+    xdotool windowfocus --sync "$help"
     xdotool key --delay 300 Escape
     sleep 1
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool windowfocus --sync "$window"
     xdotool key --delay 300 ctrl+q
 }
 
 # smoke_run <zal.exe>: the program on Qt's windows platform under Xvfb: its main window shown, a
-# site evaluated (its verdict in the clipboard report), the help opened, the program closed.
+# site evaluated (its risk group in the clipboard report), the help opened, the program closed.
 smoke_run() {
     new_prefix "$WORK/prefix-smoke"
     WINEPREFIX="$WORK/prefix-smoke"
@@ -65,7 +66,9 @@ smoke_run() {
     echo "clipboard report:"
     echo "$report"
     wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
-    echo "$report" | grep -q "Prostate"
+    # The skin carcinoma's risk group is no longer "A déterminer" once evaluated.
+    echo "$report" | grep -A1 "^Epithéliomas" | grep -q "^Groupe à risque : " &&
+        ! echo "$report" | grep -A1 "^Epithéliomas" | grep -q "A déterminer"
 }
 
 # privacy_session: the registry (user.reg, system.reg) and the files of the Wine prefix before and
@@ -217,7 +220,7 @@ installed_program_starts() {
     echo "main window: $(xdotool getwindowname "$window")"
     sleep 2
     import -window "$window" "$WORK/windows.png"
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool windowfocus --sync "$window"
     xdotool key --delay 300 ctrl+q
     wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
     cp "$WORK/windows.png" "$ROOT/docs/windows.png"
