@@ -25,7 +25,15 @@ mkdir -m 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
+# intercept_tls_get_addr=0: the leak check at exit stays on, but GCC 12's sanitizer runtime no
+# longer guesses the bounds of each thread's dynamic TLS blocks (those of libraries loaded at run
+# time, Qt's plugins among them). Its guess takes a block that glibc's malloc placed 16 bytes past
+# a 4 KiB boundary for the header of glibc 2.19 and earlier, and reads the bounds from the two
+# words before it: one run in so many, LeakSanitizer's tracer then scans a range that is not
+# mapped and dies ("Tracer caught signal 11") after every test has passed. Without the guess those
+# blocks are no longer scanned as roots of their own: that could only add leak reports, never hide
+# one, and the runs stay free of findings.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ZAL_ROBUSTNESS_LONG=1
 
