@@ -202,8 +202,11 @@ installer_install() {
         Uninstall.exe; do
         [ -f "$dir/$file" ] || { echo "missing: $file"; return 1; }
     done
-    find "$INSTALL_PREFIX_DIR/drive_c" -path "*Start Menu*" -name "ZAL.lnk" | grep -q . ||
-        { echo "no Start-menu entry"; return 1; }
+    shortcut=$(find "$INSTALL_PREFIX_DIR/drive_c" -path "*Start Menu*" -name "ZAL.lnk" | head -n 1)
+    [ -n "$shortcut" ] || { echo "no Start-menu entry"; return 1; }
+    # The entry leads to the installed program.
+    strings -a "$shortcut" | grep -qF 'C:\Program Files\ZAL\zal.exe' ||
+        { echo "the Start-menu entry does not lead to the program"; return 1; }
     grep -A8 -F '[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZAL]' \
         "$INSTALL_PREFIX_DIR/system.reg" | tee "$WORK/uninstall-key.txt"
     grep -q '"UninstallString"=' "$WORK/uninstall-key.txt"

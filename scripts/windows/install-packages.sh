@@ -8,7 +8,7 @@ set -eu
 
 PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     wine wine64 nsis fonts-wine fonts-liberation2 qt6-translations-l10n
-    xvfb xauth xdotool xclip imagemagick
+    xvfb xauth xdotool xclip imagemagick file binutils
     dpkg-dev cmake ninja-build perl qt6-base-dev qt6-base-dev-tools
     libpoppler-qt6-dev poppler-utils libpdfbox2-java libactivation-java libjaxb-api-java
     default-jre-headless python3-jsonschema"
