@@ -78,8 +78,8 @@ report::PatientRecord Tzal_main::patientRecord() const
     for (const pages::Site *site : patientSites()) {
         const pages::SitePage &page = *sitePage(site->id);
         record.sites.append({ QString::fromLatin1(site->key), page.title(), page.verdict(),
-            page.adviceMemo()->lines(), page.decisionNote(), page.decidedBy(), page.isEvaluated(),
-            pageAnswers(page) });
+            page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), page.adviceMemo()->lines(),
+            page.decisionNote(), page.decidedBy(), page.isEvaluated(), pageAnswers(page) });
     }
     return record;
 }

@@ -77,10 +77,10 @@ void BreastPage::applyDefaultVerdict(const Profile &profile)
 {
     using rules::age::BreastNotConcerned;
     if (rules::age::breastNotConcerned(BreastNotConcerned::ProfileRefresh, profile.age)) {
-        setDefaultVerdict(caption(rules::kNotConcerned));
+        setDefaultVerdict(rules::RiskGroup::NotConcerned);
         adviceMemo()->setLines({ caption(rules::kNoScreening) });
     }
-    setDefaultIfEmpty(caption(rules::kToBeDetermined));
+    setDefaultIfNoVerdict(rules::RiskGroup::ToBeDetermined);
 }
 
 void BreastPage::setAnswers(const rules::BreastAnswers &answers)

@@ -63,11 +63,10 @@ void MouthPage::applyProfile(const Profile &profile)
 // Past 50 a "Non concerné" left from a younger age gives way; any other verdict stays.
 void MouthPage::applyDefaultVerdict(const Profile &)
 {
-    const QString notConcerned = caption(rules::kNotConcerned);
     if (!orl_q0->isChecked())
-        setDefaultVerdict(notConcerned);
-    else if (verdict() == notConcerned)
-        setDefaultVerdict(caption(rules::kToBeDetermined));
+        setDefaultVerdict(rules::RiskGroup::NotConcerned);
+    else if (riskGroup() == rules::RiskGroup::NotConcerned)
+        setDefaultVerdict(rules::RiskGroup::ToBeDetermined);
 }
 
 void MouthPage::setAnswers(const rules::MouthAnswers &answers)

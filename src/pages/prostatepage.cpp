@@ -55,7 +55,7 @@ void ProstatePage::applyProfile(const Profile &profile)
 void ProstatePage::applyDefaultVerdict(const Profile &)
 {
     setDefaultVerdict(
-        caption(pros_a1->isChecked() ? rules::kNotConcerned : rules::kToBeDetermined));
+        pros_a1->isChecked() ? rules::RiskGroup::NotConcerned : rules::RiskGroup::ToBeDetermined);
 }
 
 rules::ProstateAnswers ProstatePage::answers() const

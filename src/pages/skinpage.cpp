@@ -60,7 +60,8 @@ void SkinPage::applyProfile(const Profile &profile)
 
 void SkinPage::applyDefaultVerdict(const Profile &)
 {
-    setDefaultIfEmpty(caption(pcb0->isChecked() ? rules::kToBeDetermined : rules::kNotConcerned));
+    setDefaultIfNoVerdict(
+        pcb0->isChecked() ? rules::RiskGroup::ToBeDetermined : rules::RiskGroup::NotConcerned);
 }
 
 void SkinPage::setAnswers(const rules::SkinAnswers &answers)

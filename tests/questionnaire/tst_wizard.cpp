@@ -343,7 +343,7 @@ void TestWizard::youngWomanGetsTheBreastVerdictWithoutTheDialog()
 {
     QuizFixture f;
     f.setPatient(1, 25);
-    f.pages.breast->showEvaluation({ "Groupe à rique important",
+    f.pages.breast->showEvaluation({ "Groupe à rique important", zal::rules::RiskGroup::High,
         { "dès l'âge de survenue des facteurs de risque :", "x" }, {} });
 
     for (int runIndex = 0; runIndex < 2; ++runIndex) {
