@@ -89,8 +89,8 @@ int runSession(const QString &pdf)
     for (int page = 2; page <= 7; ++page) {
         openPage(page);
         if (page == 4) {
-            click(f.ui->TabSheet3->tabac->item(1));
-            click(f.ui->TabSheet3->orl_q2->item(0));
+            click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(1));
+            click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->item(0));
         }
         expect(f.ui->SpeedButton1->isVisible(), "\"Valider\" is not shown on a site page");
         click(f.ui->SpeedButton1);

@@ -379,10 +379,14 @@ private:
                         .arg(QLatin1String(name))
                         .arg(checked));
             };
-            box("pcb0", m_f.ui->TabSheet1->pcb0->isChecked(), *age > 40);
-            box("colo_q0", m_f.ui->TabSheet4->colo_q0->isChecked(), *age > 45);
-            box("orl_q0", m_f.ui->TabSheet3->orl_q0->isChecked(), *age > 50);
-            box("sein_q0", m_f.ui->TabSheet6->sein_q0->isChecked(), *age > 35);
+            box("pcb0", zal::testing::checkBoxNamed(m_f.ui->TabSheet1, "pcb0")->isChecked(),
+                *age > 40);
+            box("colo_q0", zal::testing::checkBoxNamed(m_f.ui->TabSheet4, "colo_q0")->isChecked(),
+                *age > 45);
+            box("orl_q0", zal::testing::checkBoxNamed(m_f.ui->TabSheet3, "orl_q0")->isChecked(),
+                *age > 50);
+            box("sein_q0", zal::testing::checkBoxNamed(m_f.ui->TabSheet6, "sein_q0")->isChecked(),
+                *age > 35);
             box("pros_a1", m_f.ui->ZAL1->pros_a1->isChecked(), *age <= 50);
         }
 
