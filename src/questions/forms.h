@@ -8,18 +8,6 @@
 
 namespace zal::questions {
 
-template <typename Form> rules::CervixAnswers cervixAnswers(const Form &form)
-{
-    rules::CervixAnswers answers;
-    answers.sexualActivity = form.ut_q1->isChecked();
-    answers.startIndex = form.ut_q2->itemIndex();
-    answers.severalPartners = form.ut_q3->isChecked();
-    answers.stdHistory = form.ut_q4->isChecked();
-    answers.dysplasia = form.ut_q5->isChecked();
-    answers.immunosuppressed = form.ut_q6->isChecked();
-    return answers;
-}
-
 // The tobacco, alcohol and mouth questions; the age and its gate are the caller's.
 template <typename Form> rules::MouthAnswers mouthAnswers(const Form &form, int age)
 {
