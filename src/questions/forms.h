@@ -22,20 +22,6 @@ template <typename Form> rules::MouthAnswers mouthAnswers(const Form &form, int 
     return answers;
 }
 
-// The pregnancy, family and surgery questions; "over 35" and its gate are the caller's. The
-// first-pregnancy answer only counts while its question is open.
-template <typename Form> rules::BreastAnswers breastAnswers(const Form &form, int age)
-{
-    rules::BreastAnswers answers;
-    answers.age = age;
-    answers.pregnancy = form.sein_q1->isChecked();
-    answers.firstPregnancyEnabled = form.sein_q2->isEnabledTo(&form);
-    answers.firstPregnancyIndex = form.sein_q2->itemIndex();
-    answers.familyIndex = form.sein_q3->itemIndex();
-    answers.surgeryIndex = form.sein_q4->itemIndex();
-    return answers;
-}
-
 // Boxes in the order of an answers array: element i of `boxes` answers item i.
 template <typename Boxes, typename Values> void readBoxes(const Boxes &boxes, Values &values)
 {
