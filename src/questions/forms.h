@@ -8,20 +8,6 @@
 
 namespace zal::questions {
 
-// The tobacco, alcohol and mouth questions; the age and its gate are the caller's.
-template <typename Form> rules::MouthAnswers mouthAnswers(const Form &form, int age)
-{
-    rules::MouthAnswers answers;
-    answers.age = age;
-    answers.tobaccoIndex = form.tabac->itemIndex();
-    answers.smoker = form.orl_q1->isChecked();
-    answers.alcoholIndex = form.orl_q2->itemIndex();
-    answers.treatedCancer = form.orl_q3->isChecked();
-    answers.leukoplakia = form.orl_q4->isChecked();
-    answers.lichen = form.orl_q5->isChecked();
-    return answers;
-}
-
 // Boxes in the order of an answers array: element i of `boxes` answers item i.
 template <typename Boxes, typename Values> void readBoxes(const Boxes &boxes, Values &values)
 {
