@@ -3,7 +3,9 @@
 
 #include "pages/sitepage.h"
 
-#include <array>
+namespace zal::questions {
+class MelanomaQuestions;
+}
 
 namespace zal::pages {
 
@@ -12,10 +14,6 @@ class MelanomaPage : public SitePage {
     Q_OBJECT
 public:
     MelanomaPage(const PageContext &context, QWidget *parent);
-
-    TCheckBox *mela1, *mela2, *mela3, *mela4, *mela5, *mela6;
-
-    std::array<TCheckBox *, 6> findingBoxes() const;
 
     void melanome();
     void evaluate() override { melanome(); }
@@ -27,6 +25,9 @@ public:
 
 protected:
     void resetAnswers() override; // raz_mela's answers
+
+private:
+    questions::MelanomaQuestions *m_questions;
 };
 
 } // namespace zal::pages
