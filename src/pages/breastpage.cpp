@@ -92,4 +92,9 @@ void BreastPage::resetAnswers()
     m_questions->reset();
 }
 
+QList<QWidget *> BreastPage::questions() const
+{
+    return m_questions->questions();
+}
+
 } // namespace zal::pages

@@ -28,6 +28,8 @@ public:
     // The questionnaire's verdict: "over 35" is read from the age, not from the page's box.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_sein's answers
 

@@ -64,4 +64,9 @@ void CervixPage::resetAnswers()
     m_questions->reset();
 }
 
+QList<QWidget *> CervixPage::questions() const
+{
+    return m_questions->questions();
+}
+
 } // namespace zal::pages

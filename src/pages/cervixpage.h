@@ -25,6 +25,8 @@ public:
     // The questionnaire's verdict, written without the synthesis refresh.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_ut's answers
 

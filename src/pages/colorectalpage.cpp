@@ -85,4 +85,9 @@ void ColorectalPage::resetAnswers()
     m_questions->reset();
 }
 
+QList<QWidget *> ColorectalPage::questions() const
+{
+    return m_questions->questions();
+}
+
 } // namespace zal::pages

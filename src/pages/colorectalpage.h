@@ -25,6 +25,8 @@ public:
     // The questionnaire's verdict: the age alone reaches the average group.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_colo's answers
 

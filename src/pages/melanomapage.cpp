@@ -60,4 +60,9 @@ void MelanomaPage::resetAnswers()
     m_questions->reset();
 }
 
+QList<QWidget *> MelanomaPage::questions() const
+{
+    return m_questions->questions();
+}
+
 } // namespace zal::pages

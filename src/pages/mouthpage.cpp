@@ -86,4 +86,9 @@ void MouthPage::resetAnswers()
     m_questions->reset();
 }
 
+QList<QWidget *> MouthPage::questions() const
+{
+    return m_questions->questions();
+}
+
 } // namespace zal::pages

@@ -28,6 +28,8 @@ public:
     // The questionnaire's verdict: the age alone opens the site, whatever the age box shows.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_orl's answers
 

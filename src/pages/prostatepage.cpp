@@ -69,4 +69,9 @@ void ProstatePage::prostate()
     runMaj();
 }
 
+QList<QWidget *> ProstatePage::questions() const
+{
+    return { pros_a1, pros_a2, pros_a3 };
+}
+
 } // namespace zal::pages

@@ -25,6 +25,7 @@ public:
     void applyDefaultVerdict(const Profile &profile) override;
 
     rules::ProstateAnswers answers() const;
+    QList<QWidget *> questions() const override;
 };
 
 } // namespace zal::pages

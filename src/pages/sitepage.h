@@ -86,6 +86,9 @@ public:
     // The answers that decided the verdict on show; empty while it is not evaluated.
     QStringList decidedBy() const { return m_decidedBy; }
     bool isEvaluated() const { return !m_decidedBy.isEmpty(); }
+    // The page's questions in the order the record lists them: check boxes, radio groups and
+    // lone radio buttons (a radio group is one question).
+    virtual QList<QWidget *> questions() const = 0;
 
 signals:
     void decisionNoteChanged();

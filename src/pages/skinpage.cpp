@@ -84,4 +84,9 @@ void SkinPage::resetAnswers()
     m_questions->reset();
 }
 
+QList<QWidget *> SkinPage::questions() const
+{
+    return m_questions->questions();
+}
+
 } // namespace zal::pages
