@@ -24,7 +24,6 @@ constexpr Placement kPlacements[] = {
 BreastPage::BreastPage(const PageContext &context, QWidget *parent)
     : SitePage(context, parent)
 {
-    setObjectName(QStringLiteral("TabSheet6"));
     buildFrame(
         { "Panel7", "Cancer Sein", { 8, 8, 313, 33 }, "GroupBox20", { 8, 48, 313, 65 }, "sein_risk",
             "GroupBox21", { 8, 120, 313, 145 }, "sein_depis", "Panel20", { 352, 8, 297, 33 } });

@@ -31,7 +31,6 @@ constexpr Placement kPlacements[] = {
 ColorectalPage::ColorectalPage(const PageContext &context, QWidget *parent)
     : SitePage(context, parent)
 {
-    setObjectName(QStringLiteral("TabSheet4"));
     buildFrame({ "Panel4", "Cancer Colo-Rectal", { 8, 8, 313, 33 }, "GroupBox14",
         { 8, 48, 313, 65 }, "colo_risk", "GroupBox15", { 8, 120, 313, 145 }, "colo_depis",
         "Panel18", { 384, 8, 249, 33 } });

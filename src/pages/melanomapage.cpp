@@ -27,7 +27,6 @@ constexpr Placement kPlacements[] = {
 MelanomaPage::MelanomaPage(const PageContext &context, QWidget *parent)
     : SitePage(context, parent)
 {
-    setObjectName(QStringLiteral("TabSheet2"));
     buildFrame(
         { "Panel3", "Mélanomes", { 8, 8, 313, 33 }, "GroupBox10", { 8, 48, 313, 65 }, "mela_risk",
             "GroupBox11", { 8, 120, 313, 185 }, "mela_depis", "Panel16", { 344, 8, 305, 33 } });

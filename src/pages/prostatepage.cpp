@@ -8,7 +8,6 @@ namespace zal::pages {
 ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
     : SitePage(context, parent)
 {
-    setObjectName(QStringLiteral("ZAL1"));
     buildFrame({ "Panel1", "Cancer de la Prostate", { 40, 8, 249, 33 }, "GroupBox1",
         { 40, 56, 249, 65 }, "pros_risk", "GroupBox3", { 40, 128, 249, 177 }, "pros_depis",
         "Panel8", { 400, 8, 201, 33 } });

@@ -30,7 +30,6 @@ constexpr Placement kPlacements[] = {
 SkinPage::SkinPage(const PageContext &context, QWidget *parent)
     : SitePage(context, parent)
 {
-    setObjectName(QStringLiteral("TabSheet1"));
     buildFrame(
         { "Panel2", "Epithéliomas", { 8, 8, 313, 33 }, "GroupBox6", { 8, 48, 313, 65 }, "peau_risk",
             "GroupBox7", { 8, 120, 313, 161 }, "peau_depis", "Panel15", { 360, 8, 281, 33 } });

@@ -50,7 +50,7 @@ void TestSites::tableIsInTabOrderWithUniqueNames()
     QSet<QString> names;
     int expectedPage = 1;
     for (const Site &site : sites()) {
-        QCOMPARE(site.pageIndex, expectedPage++);
+        QCOMPARE(site.pageIndex(), expectedPage++);
         QCOMPARE(&zal::pages::site(site.id), &site);
         for (const char *name : { site.pageName, site.buttonName, site.mirrorName, site.key }) {
             QVERIFY2(!names.contains(QString::fromLatin1(name)), name);
@@ -66,9 +66,9 @@ void TestSites::pagesAreMadeWithTheirNamesAndTitles()
         u"Cancer de la bouche et Oropharynx"_s, u"Cancer Colo-Rectal"_s, u"Cancer Col utérin"_s,
         u"Cancer Sein"_s };
     for (const Site &site : sites()) {
-        SitePage *page = site.makePage({}, &parent);
+        SitePage *page = makePage(site, {}, &parent);
         QCOMPARE(page->objectName(), QString::fromLatin1(site.pageName));
-        QCOMPARE(page->title(), titles.at(site.pageIndex - 1));
+        QCOMPARE(page->title(), titles.at(site.pageIndex() - 1));
         QVERIFY(!page->isEvaluated());
     }
 }

@@ -408,10 +408,10 @@ private:
         const bool woman = m_f.ui->sexe->itemIndex() == 1;
         QTabWidget *tabs = m_f.ui->PageControl1;
         for (const zal::pages::Site &site : zal::pages::sites()) {
-            check(tabs->isTabVisible(site.pageIndex) == zal::pages::appliesTo(site, woman),
+            check(tabs->isTabVisible(site.pageIndex()) == zal::pages::appliesTo(site, woman),
                 QStringLiteral("tab %1 %2 for a %3")
-                    .arg(site.pageIndex)
-                    .arg(tabs->isTabVisible(site.pageIndex) ? u"shown"_s : u"hidden"_s,
+                    .arg(site.pageIndex())
+                    .arg(tabs->isTabVisible(site.pageIndex()) ? u"shown"_s : u"hidden"_s,
                         woman ? u"woman"_s : u"man"_s));
         }
         check(tabs->isTabVisible(tabs->currentIndex()),
@@ -431,8 +431,8 @@ private:
             QStringList expected;
             for (const zal::pages::Site &site : zal::pages::sites()) {
                 if (zal::pages::appliesTo(site, woman)) {
-                    expected.append(m_f.ui->sitePage(site.pageIndex)->titlePanel()->caption() + u'|'
-                        + m_f.verdict(site.pageIndex));
+                    expected.append(m_f.ui->sitePage(site.pageIndex())->titlePanel()->caption() + u'|'
+                        + m_f.verdict(site.pageIndex()));
                 }
             }
             const QStringList lines
