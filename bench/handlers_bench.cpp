@@ -128,7 +128,7 @@ void alternateAnswers(Tzal_main &window, int page, int run)
     const bool odd = run % 2;
     switch (page) {
     case 1:
-        parts(window).ZAL1->pros_a3->setChecked(odd);
+        zal::testing::checkBoxNamed(parts(window).ZAL1, "pros_a3")->setChecked(odd);
         break;
     case 2:
         zal::testing::checkBoxNamed(parts(window).TabSheet1, "pcb1")->setChecked(odd);

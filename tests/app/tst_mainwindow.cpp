@@ -122,7 +122,8 @@ void TstMainWindow::prostateAverageRiskAfterValider()
 {
     MainWindowFixture f;
     f.setAge(51);
-    QVERIFY(f.ui->ZAL1->pros_a2->isChecked() && f.ui->ZAL1->pros_a3->isEnabled());
+    QVERIFY(zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a2")->isChecked()
+        && zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3")->isEnabled());
     QCOMPARE(f.verdict(1), QStringLiteral("A déterminer"));
     f.openPage(1);
     QVERIFY(f.ui->SpeedButton1->isVisible());
@@ -133,7 +134,7 @@ void TstMainWindow::prostateAverageRiskAfterValider()
     f.validate();
     QCOMPARE(f.advice(1), kProstateAverageLines);
 
-    f.click(f.ui->ZAL1->pros_a3);
+    f.click(zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3"));
     QCOMPARE(f.verdict(1), QStringLiteral("Groupe à risque moyen")); // nothing until "Valider"
     f.validate();
     QCOMPARE(f.verdict(1), kNotConcerned);
@@ -146,10 +147,13 @@ void TstMainWindow::prostateAgeButtonsFollowTheAge()
     MainWindowFixture f;
     f.setAge(45);
     f.openPage(1);
-    QTest::mouseClick(f.ui->ZAL1->pros_a2, Qt::LeftButton, {}, QPoint(6, 8));
-    QVERIFY(f.ui->ZAL1->pros_a1->isChecked());
-    QVERIFY(!f.ui->ZAL1->pros_a2->isChecked());
-    QVERIFY(!f.ui->ZAL1->pros_a3->isEnabled());
+    QTest::mouseClick(zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a2"),
+        Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(
+        zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a1")->isChecked());
+    QVERIFY(
+        !zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a2")->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3")->isEnabled());
 }
 
 void TstMainWindow::skinPageEvaluatesFactors()

@@ -81,7 +81,9 @@ void TstProfile::ageThresholds()
     QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q0")->isChecked(), over35);
     QCOMPARE(f.verdict(7), breast);
     QCOMPARE(f.mirror(7), breast);
-    QCOMPARE(f.ui->ZAL1->pros_a2->isChecked(), over50);
+    QCOMPARE(
+        zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a2")->isChecked(),
+        over50);
     QCOMPARE(f.verdict(1), over50 ? kToBeDetermined : kNotConcerned);
     QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : %1 ans").arg(age));
     if (age == 24)
@@ -338,12 +340,12 @@ void TstProfile::prostateResetDoesNothing()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(1);
-    f.click(f.ui->ZAL1->pros_a3);
+    f.click(zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3"));
     f.validate();
     const QString verdict = f.verdict(1);
     f.click(f.ui->SpeedButton2);
     QCOMPARE(f.verdict(1), verdict);
-    QVERIFY(!f.ui->ZAL1->pros_a3->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3")->isChecked());
 }
 
 void TstProfile::resetAllForAMan()

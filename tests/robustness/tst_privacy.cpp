@@ -82,7 +82,7 @@ int runSession(const QString &pdf)
 
     // "Valider" on every page: the prostate as a man, the other sites as a woman.
     openPage(1);
-    f.ui->ZAL1->pros_a3->setChecked(true);
+    zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3")->setChecked(true);
     click(f.ui->SpeedButton1);
     f.ui->PageControl1->setCurrentIndex(0);
     click(f.ui->sexe->item(1));

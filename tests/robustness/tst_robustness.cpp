@@ -387,7 +387,10 @@ private:
                 *age > 50);
             box("sein_q0", zal::testing::checkBoxNamed(m_f.ui->TabSheet6, "sein_q0")->isChecked(),
                 *age > 35);
-            box("pros_a1", m_f.ui->ZAL1->pros_a1->isChecked(), *age <= 50);
+            box("pros_a1",
+                zal::testing::findNamed<zal::toolkit::TRadioButton>(*m_f.ui->ZAL1, "pros_a1")
+                    ->isChecked(),
+                *age <= 50);
         }
 
         // (b) After a synthesis refresh every mirror holds its site's verdict, or nothing for a
@@ -431,8 +434,8 @@ private:
             QStringList expected;
             for (const zal::pages::Site &site : zal::pages::sites()) {
                 if (zal::pages::appliesTo(site, woman)) {
-                    expected.append(m_f.ui->sitePage(site.pageIndex())->titlePanel()->caption() + u'|'
-                        + m_f.verdict(site.pageIndex()));
+                    expected.append(m_f.ui->sitePage(site.pageIndex())->titlePanel()->caption()
+                        + u'|' + m_f.verdict(site.pageIndex()));
                 }
             }
             const QStringList lines
