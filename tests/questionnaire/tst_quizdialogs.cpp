@@ -158,6 +158,9 @@ private slots:
     void closedByTheWindowManagerCopiesNothing();
     void validerTwiceLeavesOneSetOfLines_data() { dialogNames(); }
     void validerTwiceLeavesOneSetOfLines();
+    void dialogAsksItsPagesQuestions_data() { dialogNames(); }
+    void dialogAsksItsPagesQuestions();
+    void pagesGiveBackTheAnswersTheyWereGiven();
 
     void skinInitialState_data();
     void skinInitialState();
@@ -653,6 +656,118 @@ void TestQuizDialogs::skinValider()
     QCOMPARE(f.pages.melanoma->adviceMemo()->lines(), melaAdvice);
     QCOMPARE(f.majCount, 0);
     QCOMPARE(f.errorCount(), 0);
+}
+
+// A dialog asks its pages' questions under the same names, with the same captions and items, in
+// the order of the pages' questions; only the pages' age boxes are not asked.
+void TestQuizDialogs::dialogAsksItsPagesQuestions()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    f.setPatient(1, 60);
+    const auto dialog = f.makeDialog(name);
+    QList<const pages::SitePage *> pages { pageOf(f, name) };
+    if (name == u"qpeau"_s)
+        pages.append(f.pages.melanoma);
+
+    const QStringList ageBoxes { u"pcb0"_s, u"orl_q0"_s, u"colo_q0"_s, u"sein_q0"_s };
+    QStringList expected;
+    for (const pages::SitePage *page : pages) {
+        for (const QWidget *question : page->questions()) {
+            if (!ageBoxes.contains(question->objectName()))
+                expected << question->objectName();
+        }
+    }
+    QStringList asked;
+    const auto caption = [](const QWidget *control) {
+        if (const auto *group = qobject_cast<const TRadioGroup *>(control))
+            return group->title() + u'|' + group->items().join(u'|');
+        return qobject_cast<const QAbstractButton *>(control)->text();
+    };
+    for (const QWidget *control : dialog->findChildren<QWidget *>()) {
+        const bool question = qobject_cast<const TCheckBox *>(control)
+            || qobject_cast<const TRadioGroup *>(control);
+        if (!question || !control->isVisibleTo(dialog.get()))
+            continue; // the hidden smoker box mirrors the tobacco answer
+        asked << control->objectName();
+        const pages::SitePage *page = pages.constLast();
+        for (const pages::SitePage *candidate : pages) {
+            if (candidate->findChild<QWidget *>(control->objectName()))
+                page = candidate;
+        }
+        const QWidget *onPage = page->findChild<QWidget *>(control->objectName());
+        QVERIFY2(onPage, qPrintable(control->objectName()));
+        QCOMPARE(caption(control), caption(onPage));
+    }
+    QCOMPARE(asked, expected);
+}
+
+// What a page is given is what it gives back, for every site with a questionnaire.
+void TestQuizDialogs::pagesGiveBackTheAnswersTheyWereGiven()
+{
+    QuizFixture f;
+    f.setPatient(1, 60);
+    for (const unsigned bits : { 0x00u, 0x15u, 0x2Au, 0x3Fu, 0x1C7u, 0x1FFu }) {
+        const auto bit = [bits](unsigned i) { return bool(bits & (1u << i)); };
+
+        rules::SkinAnswers skin;
+        for (unsigned i = 0; i < skin.factors.size(); ++i)
+            skin.factors[i] = bit(i);
+        f.pages.skin->setAnswers(skin);
+        QCOMPARE(f.pages.skin->answers(60).factors, skin.factors);
+
+        rules::MelanomaAnswers melanoma;
+        for (unsigned i = 0; i < melanoma.findings.size(); ++i)
+            melanoma.findings[i] = bit(i + 1);
+        f.pages.melanoma->setAnswers(melanoma);
+        QCOMPARE(f.pages.melanoma->answers().findings, melanoma.findings);
+
+        rules::MouthAnswers mouth;
+        mouth.tobaccoIndex = int(bits & 1);
+        mouth.smoker = mouth.tobaccoIndex == 1;
+        mouth.alcoholIndex = int((bits >> 1) & 1);
+        mouth.treatedCancer = bit(2);
+        mouth.leukoplakia = bit(3);
+        mouth.lichen = bit(4);
+        f.pages.mouth->setAnswers(mouth);
+        const rules::MouthAnswers mouthBack = f.pages.mouth->answers(60);
+        QCOMPARE(mouthBack.tobaccoIndex, mouth.tobaccoIndex);
+        QCOMPARE(mouthBack.smoker, mouth.smoker);
+        QCOMPARE(mouthBack.alcoholIndex, mouth.alcoholIndex);
+        QCOMPARE(mouthBack.treatedCancer, mouth.treatedCancer);
+        QCOMPARE(mouthBack.leukoplakia, mouth.leukoplakia);
+        QCOMPARE(mouthBack.lichen, mouth.lichen);
+
+        rules::ColorectalAnswers colorectal;
+        for (unsigned i = 0; i < colorectal.history.size(); ++i)
+            colorectal.history[i] = bit(i);
+        f.pages.colorectal->setAnswers(colorectal);
+        QCOMPARE(f.pages.colorectal->answers(60).history, colorectal.history);
+
+        const rules::CervixAnswers cervix { bit(0), int(bit(1)), bit(2), bit(3), bit(4), bit(5) };
+        f.pages.cervix->setAnswers(cervix);
+        const rules::CervixAnswers cervixBack = f.pages.cervix->answers();
+        QCOMPARE(cervixBack.sexualActivity, cervix.sexualActivity);
+        QCOMPARE(cervixBack.startIndex, cervix.startIndex);
+        QCOMPARE(cervixBack.severalPartners, cervix.severalPartners);
+        QCOMPARE(cervixBack.stdHistory, cervix.stdHistory);
+        QCOMPARE(cervixBack.dysplasia, cervix.dysplasia);
+        QCOMPARE(cervixBack.immunosuppressed, cervix.immunosuppressed);
+
+        rules::BreastAnswers breast;
+        breast.pregnancy = bit(0);
+        breast.firstPregnancyIndex = breast.pregnancy ? int(bit(1)) : -1;
+        breast.familyIndex = int(bits % 3);
+        breast.surgeryIndex = int(bits % 5);
+        f.pages.breast->setAnswers(breast);
+        const rules::BreastAnswers breastBack = f.pages.breast->answers();
+        QCOMPARE(breastBack.pregnancy, breast.pregnancy);
+        QCOMPARE(breastBack.firstPregnancyEnabled, breast.pregnancy);
+        QCOMPARE(breastBack.firstPregnancyIndex, breast.firstPregnancyIndex);
+        QCOMPARE(breastBack.familyIndex, breast.familyIndex);
+        QCOMPARE(breastBack.surgeryIndex, breast.surgeryIndex);
+        QCOMPARE(breastBack.age, 60);
+    }
 }
 
 // ---- Mouth and oropharynx ---------------------------------------------------------------------
