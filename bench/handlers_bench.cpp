@@ -128,27 +128,28 @@ void alternateAnswers(Tzal_main &window, int page, int run)
     const bool odd = run % 2;
     switch (page) {
     case 1:
-        parts(window).ZAL1->pros_a3->setChecked(odd);
+        zal::testing::checkBoxNamed(parts(window).ZAL1, "pros_a3")->setChecked(odd);
         break;
     case 2:
-        parts(window).TabSheet1->pcb1->setChecked(odd);
+        zal::testing::checkBoxNamed(parts(window).TabSheet1, "pcb1")->setChecked(odd);
         break;
     case 3:
-        parts(window).TabSheet2->mela1->setChecked(odd);
+        zal::testing::checkBoxNamed(parts(window).TabSheet2, "mela1")->setChecked(odd);
         break;
     case 4:
-        parts(window).TabSheet3->tabac->setItemIndex(odd ? 1 : 0);
-        parts(window).TabSheet3->orl_q2->setItemIndex(1);
+        zal::testing::radioGroupNamed(parts(window).TabSheet3, "tabac")->setItemIndex(odd ? 1 : 0);
+        zal::testing::radioGroupNamed(parts(window).TabSheet3, "orl_q2")->setItemIndex(1);
         break;
     case 5:
-        parts(window).TabSheet4->colo_q1->setChecked(odd);
+        zal::testing::checkBoxNamed(parts(window).TabSheet4, "colo_q1")->setChecked(odd);
         break;
     case 6:
-        parts(window).TabSheet5->ut_q1->setChecked(true);
-        parts(window).TabSheet5->ut_q5->setChecked(odd);
+        zal::testing::checkBoxNamed(parts(window).TabSheet5, "ut_q1")->setChecked(true);
+        zal::testing::checkBoxNamed(parts(window).TabSheet5, "ut_q5")->setChecked(odd);
         break;
     case 7:
-        parts(window).TabSheet6->sein_q3->setItemIndex(odd ? 2 : 1);
+        zal::testing::radioGroupNamed(parts(window).TabSheet6, "sein_q3")
+            ->setItemIndex(odd ? 2 : 1);
         break;
     }
 }

@@ -32,6 +32,27 @@ template <typename T> T *findNamed(const QObject &root, const char *name)
     return found;
 }
 
+// A question of a page or a questionnaire dialog, by its objectName.
+inline toolkit::TCheckBox *checkBoxNamed(const QWidget *form, const char *name)
+{
+    return findNamed<toolkit::TCheckBox>(*form, name);
+}
+
+inline toolkit::TRadioGroup *radioGroupNamed(const QWidget *form, const char *name)
+{
+    return findNamed<toolkit::TRadioGroup>(*form, name);
+}
+
+// The check boxes named prefix + first .. prefix + last, in that order ("pcb", 1, 8: pcb1 .. pcb8).
+inline QList<toolkit::TCheckBox *> numberedBoxes(
+    const QWidget *form, const char *prefix, int first, int last)
+{
+    QList<toolkit::TCheckBox *> boxes;
+    for (int i = first; i <= last; ++i)
+        boxes.append(checkBoxNamed(form, (QByteArray(prefix) + QByteArray::number(i)).constData()));
+    return boxes;
+}
+
 struct WindowParts {
     explicit WindowParts(const app::Tzal_main &window)
         : DateTimePicker1(findNamed<QDateEdit>(window, "DateTimePicker1"))

@@ -71,8 +71,10 @@ void runQuestionnaire(Tzal_main &window, Shooter &shooter)
 {
     window.runWizard([&shooter](QuizDialog &dialog) {
         if (auto *skin = qobject_cast<Tqpeau *>(&dialog)) {
-            skin->pcb1->setChecked(true); // "Kératose solaire"
-            skin->mela3->setChecked(true); // "Un phénotype sensible au soleil"
+            skin->findChild<zal::toolkit::TCheckBox *>(QStringLiteral("pcb1"))
+                ->setChecked(true); // "Kératose solaire"
+            skin->findChild<zal::toolkit::TCheckBox *>(QStringLiteral("mela3"))
+                ->setChecked(true); // "Un phénotype sensible au soleil"
             QTimer::singleShot(0, skin, [&shooter, skin] {
                 shooter.save(skin, QStringLiteral("wizard.png"));
                 skin->BitBtn1->click();

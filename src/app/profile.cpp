@@ -33,9 +33,9 @@ void Tzal_main::showSexTabs(bool woman)
     QTabBar *row = PageControl1->tabBar();
     for (const pages::Site &site : pages::sites()) {
         const bool shown = pages::appliesTo(site, woman);
-        row->setTabEnabled(site.pageIndex, shown);
-        if (PageControl1->isTabVisible(site.pageIndex) != shown)
-            PageControl1->setTabVisible(site.pageIndex, shown); // each change relayouts the row
+        row->setTabEnabled(site.pageIndex(), shown);
+        if (PageControl1->isTabVisible(site.pageIndex()) != shown)
+            PageControl1->setTabVisible(site.pageIndex(), shown); // each change relayouts the row
     }
     if (!PageControl1->isTabVisible(PageControl1->currentIndex()))
         PageControl1->setCurrentIndex(0);

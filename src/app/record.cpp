@@ -8,9 +8,9 @@
 #include "report/exportfile.h"
 #include "toolkit/spinedit.h"
 
+#include <QAbstractButton>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <algorithm>
 
 namespace zal::app {
 
@@ -39,30 +39,16 @@ RecordAnswer booleanAnswer(const QAbstractButton &button)
     return answer;
 }
 
-// Every question the page shows, in reading order (top to bottom, then left to right): its radio
-// groups, check boxes and lone radio buttons. Hidden controls (the mouth page's mirror of the
-// tobacco answer) are not questions.
+// Every question of the page, in its questions' order.
 QList<RecordAnswer> pageAnswers(const pages::SitePage &page)
 {
-    QList<std::pair<QPoint, RecordAnswer>> placed;
-    const auto place = [&](const QWidget &control, RecordAnswer answer) {
-        const QPoint at = control.mapTo(&page, QPoint());
-        placed.append({ QPoint(at.x(), at.y()), std::move(answer) });
-    };
-    for (const toolkit::TRadioGroup *group : page.findChildren<toolkit::TRadioGroup *>())
-        place(*group, choiceAnswer(*group));
-    for (const QAbstractButton *button : page.findChildren<QAbstractButton *>()) {
-        const bool question = qobject_cast<const toolkit::TCheckBox *>(button)
-            || qobject_cast<const toolkit::TRadioButton *>(button);
-        if (question && !button->isHidden())
-            place(*button, booleanAnswer(*button));
-    }
-    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
-        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
-    });
     QList<RecordAnswer> answers;
-    for (auto &[at, answer] : placed)
-        answers.append(std::move(answer));
+    for (const QWidget *question : page.questions()) {
+        if (const auto *group = qobject_cast<const toolkit::TRadioGroup *>(question))
+            answers.append(choiceAnswer(*group));
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(question))
+            answers.append(booleanAnswer(*button));
+    }
     return answers;
 }
 
@@ -78,8 +64,8 @@ report::PatientRecord Tzal_main::patientRecord() const
     for (const pages::Site *site : patientSites()) {
         const pages::SitePage &page = *sitePage(site->id);
         record.sites.append({ QString::fromLatin1(site->key), page.title(), page.verdict(),
-            page.adviceMemo()->lines(), page.decisionNote(), page.decidedBy(), page.isEvaluated(),
-            pageAnswers(page) });
+            page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), page.adviceMemo()->lines(),
+            page.decisionNote(), page.decidedBy(), page.isEvaluated(), pageAnswers(page) });
     }
     return record;
 }

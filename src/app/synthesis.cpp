@@ -23,12 +23,12 @@ void Tzal_main::TabSheet7Show()
     SpeedButton2->hide();
 }
 
-// "Valider" and the reset show on entering a site page unless its verdict is "Non concerné";
-// they keep that state while the page stays active.
+// "Valider" and the reset show on entering a site page as its verdict's text says; they keep that
+// state while the page stays active.
 void Tzal_main::PageControl1Change()
 {
     const pages::SitePage *page = currentSitePage();
-    const bool shown = page && page->verdict() != QString::fromUtf8(rules::kNotConcerned);
+    const bool shown = page && rules::verdictOffersValidation(page->verdict().toStdString());
     SpeedButton1->setVisible(shown);
     SpeedButton2->setVisible(shown);
     // A screen reader names the page it enters; its risk group follows.

@@ -103,9 +103,9 @@ void Tzal_main::buildPages()
     // Pages are made inside the tab control so they inherit its font from the start.
     const pages::PageContext context { p_age, [this] { maj(); } };
     for (const pages::Site &site : pages::sites()) {
-        pages::SitePage *page = site.makePage(context, PageControl1);
+        pages::SitePage *page = pages::makePage(site, context, PageControl1);
         m_pages[size_t(site.id)] = page;
-        PageControl1->addTab(page, QString::fromUtf8(site.tabCaption));
+        PageControl1->insertTab(site.pageIndex(), page, QString::fromUtf8(site.tabCaption));
         QLineEdit *mirror = mirrors[size_t(site.id)];
         connect(page, &pages::SitePage::decisionNoteChanged, this,
             [mirror, page] { mirror->setToolTip(page->decisionNote()); });
@@ -142,7 +142,7 @@ void Tzal_main::buildSynthesisPage()
         button->setObjectName(QString::fromLatin1(site.buttonName));
         button->setGeometry(128, site.synthesisRowTop, 113, 25);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        const int page = site.pageIndex;
+        const int page = site.pageIndex();
         connect(button, &QToolButton::clicked, this, [this, page] { showSitePage(page); });
         siteButtons[size_t(site.id)] = button;
     }

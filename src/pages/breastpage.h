@@ -3,6 +3,10 @@
 
 #include "pages/sitepage.h"
 
+namespace zal::questions {
+class BreastQuestions;
+}
+
 namespace zal::pages {
 
 // Page 7 (women only): pregnancies, family history and breast surgery; the questions open past 25.
@@ -11,15 +15,6 @@ class BreastPage : public SitePage {
 public:
     BreastPage(const PageContext &context, QWidget *parent);
 
-    TCheckBox *sein_q0; // "Age > 35 ans", a display of the age
-    TCheckBox *sein_q1; // "Grossesse(s) menée(s) à terme"
-    TRadioGroup *sein_q2; // "Age de début"
-    TRadioGroup *sein_q3; // family history
-    TRadioGroup *sein_q4; // breast surgery
-
-    void sein_q0Click();
-    void sein_q1Click();
-    void sein_q2Click();
     void ksein();
 
     void evaluate() override { ksein(); }
@@ -33,8 +28,13 @@ public:
     // The questionnaire's verdict: "over 35" is read from the age, not from the page's box.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_sein's answers
+
+private:
+    questions::BreastQuestions *m_questions;
 };
 
 } // namespace zal::pages

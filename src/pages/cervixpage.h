@@ -3,6 +3,10 @@
 
 #include "pages/sitepage.h"
 
+namespace zal::questions {
+class CervixQuestions;
+}
+
 namespace zal::pages {
 
 // Page 6 (women only): sexual activity opens its three follow-up questions.
@@ -11,11 +15,6 @@ class CervixPage : public SitePage {
 public:
     CervixPage(const PageContext &context, QWidget *parent);
 
-    TCheckBox *ut_q1; // "Activité sexuelle"
-    TRadioGroup *ut_q2; // "Age de début": "après 17 ans", "avant 17 ans"
-    TCheckBox *ut_q3, *ut_q4, *ut_q5, *ut_q6;
-
-    void ut_q1Click();
     void uterus();
 
     void evaluate() override { uterus(); }
@@ -26,8 +25,13 @@ public:
     // The questionnaire's verdict, written without the synthesis refresh.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_ut's answers
+
+private:
+    questions::CervixQuestions *m_questions;
 };
 
 } // namespace zal::pages

@@ -3,7 +3,9 @@
 
 #include "pages/sitepage.h"
 
-#include <array>
+namespace zal::questions {
+class ColorectalQuestions;
+}
 
 namespace zal::pages {
 
@@ -13,13 +15,6 @@ class ColorectalPage : public SitePage {
 public:
     ColorectalPage(const PageContext &context, QWidget *parent);
 
-    TCheckBox *colo_q0; // "Age > 45 ans", a display of the age
-    TCheckBox *colo_q1, *colo_q2, *colo_q3, *colo_q4, *colo_q5, *colo_q6, *colo_q7, *colo_q8,
-        *colo_q9;
-
-    std::array<TCheckBox *, 9> historyBoxes() const;
-
-    void colo_q0Click();
     void colorectal();
 
     void evaluate() override { colorectal(); }
@@ -30,8 +25,13 @@ public:
     // The questionnaire's verdict: the age alone reaches the average group.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_colo's answers
+
+private:
+    questions::ColorectalQuestions *m_questions;
 };
 
 } // namespace zal::pages

@@ -3,7 +3,9 @@
 
 #include "pages/sitepage.h"
 
-#include <array>
+namespace zal::questions {
+class MelanomaQuestions;
+}
 
 namespace zal::pages {
 
@@ -13,10 +15,6 @@ class MelanomaPage : public SitePage {
 public:
     MelanomaPage(const PageContext &context, QWidget *parent);
 
-    TCheckBox *mela1, *mela2, *mela3, *mela4, *mela5, *mela6;
-
-    std::array<TCheckBox *, 6> findingBoxes() const;
-
     void melanome();
     void evaluate() override { melanome(); }
 
@@ -25,8 +23,13 @@ public:
     // The questionnaire's verdict, written without the synthesis refresh.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_mela's answers
+
+private:
+    questions::MelanomaQuestions *m_questions;
 };
 
 } // namespace zal::pages

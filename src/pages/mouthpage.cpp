@@ -1,83 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/mouthpage.h"
 
-#include "questions/forms.h"
-#include "rules/agegates.h"
+#include "questions/mouthquestions.h"
 #include "toolkit/convert.h"
 
 namespace zal::pages {
 
+namespace {
+using questions::Placement;
+
+// clang-format off
+constexpr Placement kPlacements[] = {
+    {"tabac",      {416, 72, 217, 57}},
+    {"orl_q2",     {416, 136, 217, 57}},
+    {"orl_q3",     {424, 200, 209, 25}},
+    {"GroupBox13", {416, 232, 217, 65}, nullptr, rules::captions::kMouthExam},
+    {"orl_q4",     {8, 16, 177, 17}, "GroupBox13"},
+    {"orl_q5",     {8, 40, 177, 17}, "GroupBox13"},
+    {"orl_q0",     {424, 48, 105, 25}},
+    {"orl_q1",     {544, 80, 81, 17}},
+};
+// clang-format on
+} // namespace
+
 MouthPage::MouthPage(const PageContext &context, QWidget *parent)
     : SitePage(context, parent)
 {
-    setObjectName(QStringLiteral("TabSheet3"));
     buildFrame({ "Panel5", "Cancer de la bouche et Oropharynx", { 8, 8, 313, 33 }, "GroupBox2",
         { 8, 48, 313, 65 }, "orl_risk", "GroupBox5", { 8, 120, 313, 161 }, "orl_depis", "Panel17",
         { 416, 8, 217, 33 } });
 
-    tabac = build.radioGroup(this, "tabac", caption(captions::kMouthTobacco),
-        captionList(captions::kMouthTobaccoItems), { 416, 72, 217, 57 });
-    orl_q2 = build.radioGroup(this, "orl_q2", caption(captions::kMouthAlcohol),
-        captionList(captions::kMouthAlcoholItems), { 416, 136, 217, 57 });
-    orl_q3 = build.checkBox(
-        this, "orl_q3", caption(captions::kMouthTreatedCancer), { 424, 200, 209, 25 });
-    QGroupBox *mouth
-        = build.groupBox(this, "GroupBox13", caption(captions::kMouthExam), { 416, 232, 217, 65 });
-    orl_q4
-        = build.checkBox(mouth, "orl_q4", caption(captions::kMouthLeukoplakia), { 8, 16, 177, 17 });
-    orl_q5 = build.checkBox(mouth, "orl_q5", caption(captions::kMouthLichen), { 8, 40, 177, 17 });
-    orl_q0 = build.checkBox(this, "orl_q0", caption(captions::kMouthOver50), { 424, 48, 105, 25 });
-    orl_q1 = build.checkBox(this, "orl_q1", caption(captions::kMouthSmoker), { 544, 80, 81, 17 });
-    orl_q1->setVisible(false);
-
-    for (QWidget *question : { static_cast<QWidget *>(orl_q2), static_cast<QWidget *>(orl_q3),
-             static_cast<QWidget *>(orl_q4), static_cast<QWidget *>(orl_q5),
-             static_cast<QWidget *>(tabac) })
-        question->setEnabled(false);
-
-    connect(orl_q0, &TCheckBox::onClick, this, &MouthPage::orl_q0Click);
-    connect(tabac, &TRadioGroup::onClick, this, &MouthPage::tabacClick);
-}
-
-void MouthPage::orl_q0Click()
-{
-    orl_q0->setChecked(rules::age::mouthBoxTicked(ageValue()));
-    const bool open = orl_q0->isChecked();
-    orl_q2->setEnabled(open);
-    orl_q3->setEnabled(open);
-    orl_q4->setEnabled(open);
-    orl_q5->setEnabled(open);
-    tabac->setEnabled(open);
-}
-
-void MouthPage::tabacClick()
-{
-    orl_q1->setChecked(rules::smokerFromTobacco(tabac->itemIndex()));
+    m_questions = new questions::MouthQuestions(
+        this, build, kPlacements, [this] { return ageValue(); }, rules::MouthAnswers {});
 }
 
 void MouthPage::applyProfile(const Profile &profile)
 {
-    orl_q0->setChecked(rules::age::mouthBoxTicked(profile.age));
+    m_questions->tickAgeBox(profile.age);
 }
 
 // Past 50 a "Non concerné" left from a younger age gives way; any other verdict stays.
 void MouthPage::applyDefaultVerdict(const Profile &)
 {
-    const QString notConcerned = caption(rules::kNotConcerned);
-    if (!orl_q0->isChecked())
-        setDefaultVerdict(notConcerned);
-    else if (verdict() == notConcerned)
-        setDefaultVerdict(caption(rules::kToBeDetermined));
+    if (!m_questions->ageBoxTicked())
+        setDefaultVerdict(rules::RiskGroup::NotConcerned);
+    else if (riskGroup() == rules::RiskGroup::NotConcerned)
+        setDefaultVerdict(rules::RiskGroup::ToBeDetermined);
 }
 
 void MouthPage::setAnswers(const rules::MouthAnswers &answers)
 {
-    tabac->setItemIndex(answers.tobaccoIndex); // tabacClick follows
-    orl_q2->setItemIndex(answers.alcoholIndex);
-    orl_q3->setChecked(answers.treatedCancer);
-    orl_q4->setChecked(answers.leukoplakia);
-    orl_q5->setChecked(answers.lichen);
-    orl_q1->setChecked(answers.smoker);
+    m_questions->setAnswers(answers);
 }
 
 void MouthPage::evaluateForQuestionnaire()
@@ -91,9 +64,7 @@ void MouthPage::evaluateForQuestionnaire()
 
 rules::MouthAnswers MouthPage::answers(int age) const
 {
-    rules::MouthAnswers answers = questions::mouthAnswers(*this, age);
-    answers.over50Box = orl_q0->isChecked();
-    return answers;
+    return m_questions->answers(age);
 }
 
 void MouthPage::korl()
@@ -111,11 +82,12 @@ void MouthPage::korl()
 
 void MouthPage::resetAnswers()
 {
-    tabac->setItemIndex(-1);
-    orl_q3->setChecked(false);
-    orl_q2->setItemIndex(-1);
-    orl_q4->setChecked(false);
-    orl_q5->setChecked(false);
+    m_questions->reset();
+}
+
+QList<QWidget *> MouthPage::questions() const
+{
+    return m_questions->questions();
 }
 
 } // namespace zal::pages

@@ -3,6 +3,10 @@
 
 #include "pages/sitepage.h"
 
+namespace zal::questions {
+class MouthQuestions;
+}
+
 namespace zal::pages {
 
 // Page 4: mouth and oropharynx. The questions open only past 50, which `orl_q0` shows; the
@@ -12,14 +16,6 @@ class MouthPage : public SitePage {
 public:
     MouthPage(const PageContext &context, QWidget *parent);
 
-    TCheckBox *orl_q0; // "Age > 50 ans"
-    TRadioGroup *tabac; // "Non fumeur", "Fumeur"
-    TCheckBox *orl_q1; // hidden "Fumeur"
-    TRadioGroup *orl_q2; // "Consommation Normale", "Consommation excessive"
-    TCheckBox *orl_q3, *orl_q4, *orl_q5;
-
-    void orl_q0Click();
-    void tabacClick();
     void korl();
 
     void evaluate() override { korl(); }
@@ -32,8 +28,13 @@ public:
     // The questionnaire's verdict: the age alone opens the site, whatever the age box shows.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_orl's answers
+
+private:
+    questions::MouthQuestions *m_questions;
 };
 
 } // namespace zal::pages

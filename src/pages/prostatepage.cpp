@@ -8,7 +8,6 @@ namespace zal::pages {
 ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
     : SitePage(context, parent)
 {
-    setObjectName(QStringLiteral("ZAL1"));
     buildFrame({ "Panel1", "Cancer de la Prostate", { 40, 8, 249, 33 }, "GroupBox1",
         { 40, 56, 249, 65 }, "pros_risk", "GroupBox3", { 40, 128, 249, 177 }, "pros_depis",
         "Panel8", { 400, 8, 201, 33 } });
@@ -55,7 +54,7 @@ void ProstatePage::applyProfile(const Profile &profile)
 void ProstatePage::applyDefaultVerdict(const Profile &)
 {
     setDefaultVerdict(
-        caption(pros_a1->isChecked() ? rules::kNotConcerned : rules::kToBeDetermined));
+        pros_a1->isChecked() ? rules::RiskGroup::NotConcerned : rules::RiskGroup::ToBeDetermined);
 }
 
 rules::ProstateAnswers ProstatePage::answers() const
@@ -67,6 +66,11 @@ void ProstatePage::prostate()
 {
     showEvaluation(rules::prostate(answers()));
     runMaj();
+}
+
+QList<QWidget *> ProstatePage::questions() const
+{
+    return { pros_a1, pros_a2, pros_a3 };
 }
 
 } // namespace zal::pages

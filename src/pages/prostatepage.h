@@ -11,10 +11,6 @@ class ProstatePage : public SitePage {
 public:
     ProstatePage(const PageContext &context, QWidget *parent);
 
-    TRadioButton *pros_a1; // "Age <= 50 ans"
-    TRadioButton *pros_a2; // "Age > 50 ans"
-    TCheckBox *pros_a3; // "Espérance de vie > 10 ans"
-
     // Puts the two age buttons and the life-expectancy box where the age says.
     void pros_a1Click();
     void applyAge(int age);
@@ -25,6 +21,12 @@ public:
     void applyDefaultVerdict(const Profile &profile) override;
 
     rules::ProstateAnswers answers() const;
+    QList<QWidget *> questions() const override;
+
+private:
+    TRadioButton *pros_a1; // "Age <= 50 ans"
+    TRadioButton *pros_a2; // "Age > 50 ans"
+    TCheckBox *pros_a3; // "Espérance de vie > 10 ans"
 };
 
 } // namespace zal::pages

@@ -72,15 +72,17 @@ void SitePage::buildFrame(const SiteFrameLayout &layout)
 void SitePage::showEvaluation(const rules::Evaluation &evaluation)
 {
     m_risk->setCaption(toQString(evaluation.verdict));
+    m_group = evaluation.group;
     m_advice->setLines(toQStringList(evaluation.advice));
     m_decidedBy = toQStringList(evaluation.decidedBy);
     setDecisionNote(QStringLiteral("Décidé par : ") + m_decidedBy.join(QStringLiteral(" ; ")));
     emit evaluationShown();
 }
 
-void SitePage::setDefaultVerdict(const QString &verdict)
+void SitePage::setDefaultVerdict(rules::RiskGroup group)
 {
-    m_risk->setCaption(verdict);
+    m_risk->setCaption(fromUtf8(rules::defaultVerdict(group)));
+    m_group = group;
     m_decidedBy.clear();
     setDecisionNote(kNotEvaluated);
 }
@@ -96,18 +98,18 @@ void SitePage::applyProfile(const Profile &) { }
 
 void SitePage::applyDefaultVerdict(const Profile &)
 {
-    setDefaultIfEmpty(fromUtf8(rules::kToBeDetermined));
+    setDefaultIfNoVerdict(rules::RiskGroup::ToBeDetermined);
 }
 
-void SitePage::setDefaultIfEmpty(const QString &verdict)
+void SitePage::setDefaultIfNoVerdict(rules::RiskGroup group)
 {
-    if (this->verdict().isEmpty())
-        setDefaultVerdict(verdict);
+    if (!m_group)
+        setDefaultVerdict(group);
 }
 
 void SitePage::resetPanel()
 {
-    setDefaultVerdict(QString::fromUtf8(rules::kToBeDetermined));
+    setDefaultVerdict(rules::RiskGroup::ToBeDetermined);
     m_advice->clearLines();
 }
 

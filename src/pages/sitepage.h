@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace zal::pages {
 
@@ -63,6 +64,8 @@ public:
     TMemo *adviceMemo() const { return m_advice; }
     QString title() const { return m_title->caption(); }
     QString verdict() const { return m_risk->caption(); }
+    // The risk group of the verdict on show; none before the first profile refresh.
+    std::optional<rules::RiskGroup> riskGroup() const { return m_group; }
 
     // "Valider" on this page: the site's rule over the page's answers, then the synthesis.
     virtual void evaluate() = 0;
@@ -75,13 +78,17 @@ public:
 
     // Writes a decided verdict and its advice lines (no synthesis refresh).
     void showEvaluation(const rules::Evaluation &evaluation);
-    // Writes a verdict that no evaluation decided (the refresh's and the resets' defaults).
-    void setDefaultVerdict(const QString &verdict);
+    // Writes a verdict that no evaluation decided (the refresh's and the resets' defaults):
+    // "Non concerné" or "A déterminer".
+    void setDefaultVerdict(rules::RiskGroup group);
     // "Décidé par : ..." for the verdict on show, or "Pas encore évalué".
     QString decisionNote() const { return m_decisionNote; }
     // The answers that decided the verdict on show; empty while it is not evaluated.
     QStringList decidedBy() const { return m_decidedBy; }
     bool isEvaluated() const { return !m_decidedBy.isEmpty(); }
+    // The page's questions in the order the record lists them: check boxes, radio groups and
+    // lone radio buttons (a radio group is one question).
+    virtual QList<QWidget *> questions() const = 0;
 
 signals:
     void decisionNoteChanged();
@@ -91,7 +98,7 @@ signals:
 protected:
     virtual void resetAnswers() { }
     void resetPanel();
-    void setDefaultIfEmpty(const QString &verdict);
+    void setDefaultIfNoVerdict(rules::RiskGroup group);
     void buildFrame(const SiteFrameLayout &layout);
     int ageValue() const { return m_context.age->value(); }
     QString ageText() const { return m_context.age->text(); }
@@ -110,6 +117,7 @@ private:
     TPanel *m_header = nullptr;
     QString m_decisionNote;
     QStringList m_decidedBy;
+    std::optional<rules::RiskGroup> m_group;
 };
 
 } // namespace zal::pages

@@ -25,14 +25,14 @@ using enum SiteSex;
 
 // clang-format off
 constexpr std::array<Site, kSiteCount> kSites = {{
-    // id        page sex    key           page         tab caption               dialog    button          button caption           mirror   top  rule           reset
-    {Prostate,   1,   Man,   "prostate",   "ZAL1",      "&Prostate",              "",       "SpeedButton3", "Prostate",              "Edit1", 88,  "prostate",    nullptr,    &make<ProstatePage>},
-    {Skin,       2,   Both,  "skin",       "TabSheet1", "&Epithéliomas",          "qpeau",  "SpeedButton4", "Epithéliomas",          "Edit2", 128, "epithelioma", "raz_peau", &make<SkinPage>},
-    {Melanoma,   3,   Both,  "melanoma",   "TabSheet2", "&Mélanomes",             "qpeau",  "SpeedButton5", "Mélanomes",             "Edit3", 160, "melanome",    "raz_mela", &make<MelanomaPage>},
-    {Mouth,      4,   Both,  "mouth",      "TabSheet3", "&Bouche et OroPharynx",  "qorl",   "SpeedButton6", "Bouche && oropharynx",  "Edit4", 192, "korl",        "raz_orl",  &make<MouthPage>},
-    {Colorectal, 5,   Both,  "colorectal", "TabSheet4", "&Colo - Rectal",         "qcolo",  "SpeedButton7", "Colo rectal",           "Edit5", 224, "colorectal",  "raz_colo", &make<ColorectalPage>},
-    {Cervix,     6,   Woman, "cervix",     "TabSheet5", "Col &utérus",            "qut",    "SpeedButton8", "Col utérus",            "Edit6", 264, "uterus",      "raz_ut",   &make<CervixPage>},
-    {Breast,     7,   Woman, "breast",     "TabSheet6", "&Sein",                  "qsein",  "SpeedButton9", "Sein",                  "Edit7", 296, "ksein",       "raz_sein", &make<BreastPage>},
+    // id        sex    key           page         tab caption               button          button caption           mirror   top  reset
+    {Prostate,   Man,   "prostate",   "ZAL1",      "&Prostate",              "SpeedButton3", "Prostate",              "Edit1", 88,  nullptr,   &make<ProstatePage>},
+    {Skin,       Both,  "skin",       "TabSheet1", "&Epithéliomas",          "SpeedButton4", "Epithéliomas",          "Edit2", 128, "raz_peau", &make<SkinPage>},
+    {Melanoma,   Both,  "melanoma",   "TabSheet2", "&Mélanomes",             "SpeedButton5", "Mélanomes",             "Edit3", 160, "raz_mela", &make<MelanomaPage>},
+    {Mouth,      Both,  "mouth",      "TabSheet3", "&Bouche et OroPharynx",  "SpeedButton6", "Bouche && oropharynx",  "Edit4", 192, "raz_orl",  &make<MouthPage>},
+    {Colorectal, Both,  "colorectal", "TabSheet4", "&Colo - Rectal",         "SpeedButton7", "Colo rectal",           "Edit5", 224, "raz_colo", &make<ColorectalPage>},
+    {Cervix,     Woman, "cervix",     "TabSheet5", "Col &utérus",            "SpeedButton8", "Col utérus",            "Edit6", 264, "raz_ut",   &make<CervixPage>},
+    {Breast,     Woman, "breast",     "TabSheet6", "&Sein",                  "SpeedButton9", "Sein",                  "Edit7", 296, "raz_sein", &make<BreastPage>},
 }};
 // clang-format on
 
@@ -51,10 +51,17 @@ const Site &site(SiteId id)
 const Site *siteAtPage(int pageIndex)
 {
     for (const Site &site : kSites) {
-        if (site.pageIndex == pageIndex)
+        if (site.pageIndex() == pageIndex)
             return &site;
     }
     return nullptr;
+}
+
+SitePage *makePage(const Site &site, const PageContext &context, QWidget *parent)
+{
+    SitePage *page = site.makePage(context, parent);
+    page->setObjectName(QString::fromLatin1(site.pageName));
+    return page;
 }
 
 bool appliesTo(const Site &site, bool woman)

@@ -3,7 +3,9 @@
 
 #include "pages/sitepage.h"
 
-#include <array>
+namespace zal::questions {
+class SkinQuestions;
+}
 
 namespace zal::pages {
 
@@ -13,12 +15,6 @@ class SkinPage : public SitePage {
 public:
     SkinPage(const PageContext &context, QWidget *parent);
 
-    TCheckBox *pcb0; // "Age > 40 ans", a display of the age, never an answer
-    TCheckBox *pcb1, *pcb2, *pcb3, *pcb4, *pcb5, *pcb6, *pcb7, *pcb8;
-
-    std::array<TCheckBox *, 8> factorBoxes() const;
-
-    void pcb0Click();
     void epithelioma();
 
     void evaluate() override { epithelioma(); }
@@ -31,8 +27,13 @@ public:
     // The questionnaire's verdict: the age alone opens the site, whatever the age box shows.
     void evaluateForQuestionnaire();
 
+    QList<QWidget *> questions() const override;
+
 protected:
     void resetAnswers() override; // raz_peau's answers
+
+private:
+    questions::SkinQuestions *m_questions;
 };
 
 } // namespace zal::pages

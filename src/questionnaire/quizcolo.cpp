@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questionnaire/quizcolo.h"
 
-#include "questions/forms.h"
+#include "questions/colorectalquestions.h"
 
 #include <QLabel>
 
@@ -16,67 +16,55 @@ const FrameLayout kFrame { .formName = "qcolo",
     .reset = QRect(2, 2, 41, 28),
     .back = QRect(88, 2, 41, 28),
     .valider = QRect(152, 2, 129, 28) };
+
+using questions::Placement;
+
+// clang-format off
+constexpr Placement kPlacements[] = {
+    {"GroupBox1", {8, 16, 265, 153}, nullptr, captions::kColorectalPersonalHistory},
+    {"colo_q1",   {16, 24, 241, 17}, "GroupBox1"},
+    {"colo_q2",   {16, 48, 241, 17}, "GroupBox1"},
+    {"colo_q3",   {16, 72, 241, 17}, "GroupBox1"},
+    {"colo_q4",   {16, 96, 241, 17}, "GroupBox1"},
+    {"colo_q5",   {16, 120, 241, 17}, "GroupBox1"},
+    {"GroupBox2", {8, 184, 265, 137}, nullptr, captions::kColorectalFamilyHistory},
+    {"colo_q6",   {16, 24, 241, 17}, "GroupBox2"},
+    {"colo_q7",   {16, 48, 241, 17}, "GroupBox2"},
+    {"colo_q8",   {16, 72, 241, 17}, "GroupBox2"},
+    {"colo_q9",   {16, 96, 241, 17}, "GroupBox2"},
+};
+// clang-format on
 } // namespace
 
 Tqcolo::Tqcolo(QuizHost &host, QWidget *owner)
     : QuizDialog(kFrame, host, owner)
 {
-    GroupBox1 = build.groupBox(
-        this, "GroupBox1", caption(captions::kColorectalPersonalHistory), { 8, 16, 265, 153 });
-    colo_q1 = build.checkBox(
-        GroupBox1, "colo_q1", caption(captions::kColorectalHistory[0]), { 16, 24, 241, 17 });
-    colo_q2 = build.checkBox(
-        GroupBox1, "colo_q2", caption(captions::kColorectalHistory[1]), { 16, 48, 241, 17 });
-    colo_q3 = build.checkBox(
-        GroupBox1, "colo_q3", caption(captions::kColorectalHistory[2]), { 16, 72, 241, 17 });
-    colo_q4 = build.checkBox(
-        GroupBox1, "colo_q4", caption(captions::kColorectalHistory[3]), { 16, 96, 241, 17 });
-    colo_q5 = build.checkBox(
-        GroupBox1, "colo_q5", caption(captions::kColorectalHistory[4]), { 16, 120, 241, 17 });
+    m_questions = new questions::ColorectalQuestions(
+        this, build, kPlacements, [this] { return ageValue(); });
+    auto *lynch = new QLabel(
+        QStringLiteral("(Maladie de Lynch)"), findChild<QWidget *>(QStringLiteral("GroupBox2")));
+    lynch->setObjectName(QStringLiteral("Label1"));
+    lynch->setFont(toolkit::arialFont(11));
+    lynch->setGeometry(64, 112, 92, 14);
 
-    GroupBox2 = build.groupBox(
-        this, "GroupBox2", caption(captions::kColorectalFamilyHistory), { 8, 184, 265, 137 });
-    colo_q6 = build.checkBox(
-        GroupBox2, "colo_q6", caption(captions::kColorectalHistory[5]), { 16, 24, 241, 17 });
-    colo_q7 = build.checkBox(
-        GroupBox2, "colo_q7", caption(captions::kColorectalHistory[6]), { 16, 48, 241, 17 });
-    colo_q8 = build.checkBox(
-        GroupBox2, "colo_q8", caption(captions::kColorectalHistory[7]), { 16, 72, 241, 17 });
-    colo_q9 = build.checkBox(
-        GroupBox2, "colo_q9", caption(captions::kColorectalHistory[8]), { 16, 96, 241, 17 });
-    Label1 = new QLabel(QStringLiteral("(Maladie de Lynch)"), GroupBox2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(toolkit::arialFont(11));
-    Label1->setGeometry(64, 112, 92, 14);
-
-    const auto boxes = historyBoxes();
-    finishFrame(QList<QWidget *>(boxes.begin(), boxes.end()));
+    finishFrame(m_questions->questions());
     FormCreate();
-}
-
-std::array<TCheckBox *, 9> Tqcolo::historyBoxes() const
-{
-    return { colo_q1, colo_q2, colo_q3, colo_q4, colo_q5, colo_q6, colo_q7, colo_q8, colo_q9 };
 }
 
 // The gynaecological history only applies to women; for a man it stays greyed out and unticked.
 void Tqcolo::FormCreate()
 {
-    colo_q2->setEnabled(patientIsWoman());
+    m_questions->setGynaecologicalHistoryOpen(patientIsWoman());
 }
 
 void Tqcolo::SpeedButton2Click()
 {
-    for (TCheckBox *box : historyBoxes())
-        box->setChecked(false);
+    m_questions->reset();
 }
 
 rules::ColorectalAnswers Tqcolo::answers() const
 {
-    rules::ColorectalAnswers answers;
-    answers.age = ageFromText();
-    questions::readBoxes(historyBoxes(), answers.history);
-    return answers;
+    return m_questions->answers(ageValue());
 }
 
 void Tqcolo::BitBtn1Click()

@@ -78,8 +78,6 @@ protected:
     // that text a whole number before any dialog exists; should it still not be one, the minimum
     // stands in without an error box, so that no dialog can be held open by a loop of messages.
     int ageValue() const;
-    // The same reading, under the name some dialogs use.
-    int ageFromText() const { return ageValue(); }
     bool patientIsWoman() const;
 
     // The questions of the dialogs are in Arial 13 pixels.

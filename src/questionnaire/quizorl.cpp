@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questionnaire/quizorl.h"
 
-#include "questions/forms.h"
+#include "questions/mouthquestions.h"
 
 namespace zal::questionnaire {
 
@@ -14,30 +14,43 @@ const FrameLayout kFrame { .formName = "qorl",
     .reset = QRect(1, 2, 41, 29),
     .back = QRect(64, 2, 41, 29),
     .valider = QRect(136, 2, 97, 28) };
+
+using questions::Placement;
+
+// clang-format off
+constexpr Placement kPlacements[] = {
+    {"tabac",     {8, 16, 217, 65}},
+    {"orl_q1",    {96, 0, 81, 17}},
+    {"orl_q2",    {8, 96, 217, 65}},
+    {"orl_q3",    {8, 176, 209, 25}},
+    {"GroupBox1", {8, 216, 217, 73}, nullptr, rules::captions::kMouthExam},
+    {"orl_q4",    {8, 24, 177, 17}, "GroupBox1"},
+    {"orl_q5",    {8, 48, 177, 17}, "GroupBox1"},
+};
+// clang-format on
+
+// The dialog's keyboard order, which is not the order of its questions.
+constexpr const char *kKeyboardOrder[]
+    = { "orl_q3", "orl_q2", "orl_q4", "orl_q5", "orl_q1", "tabac" };
+
+rules::MouthAnswers initialAnswers()
+{
+    rules::MouthAnswers answers;
+    answers.tobaccoIndex = 0;
+    answers.alcoholIndex = 0;
+    return answers;
+}
 } // namespace
 
 Tqorl::Tqorl(QuizHost &host, QWidget *owner)
     : QuizDialog(kFrame, host, owner)
 {
-    tabac = build.radioGroup(this, "tabac", caption(captions::kMouthTobacco),
-        captionList(captions::kMouthTobaccoItems), { 8, 16, 217, 65 });
-    tabac->setItemIndex(0);
-    orl_q1 = build.checkBox(this, "orl_q1", caption(captions::kMouthSmoker), { 96, 0, 81, 17 });
-    orl_q1->setVisible(false);
-    orl_q2 = build.radioGroup(this, "orl_q2", caption(captions::kMouthAlcohol),
-        captionList(captions::kMouthAlcoholItems), { 8, 96, 217, 65 });
-    orl_q2->setItemIndex(0);
-    orl_q3 = build.checkBox(
-        this, "orl_q3", caption(captions::kMouthTreatedCancer), { 8, 176, 209, 25 });
-    GroupBox1
-        = build.groupBox(this, "GroupBox1", caption(captions::kMouthExam), { 8, 216, 217, 73 });
-    orl_q4 = build.checkBox(
-        GroupBox1, "orl_q4", caption(captions::kMouthLeukoplakia), { 8, 24, 177, 17 });
-    orl_q5
-        = build.checkBox(GroupBox1, "orl_q5", caption(captions::kMouthLichen), { 8, 48, 177, 17 });
-
-    finishFrame({ orl_q3, orl_q2, orl_q4, orl_q5, orl_q1, tabac });
-    connect(tabac, &TRadioGroup::onClick, this, &Tqorl::tabacClick);
+    m_questions = new questions::MouthQuestions(
+        this, build, kPlacements, [this] { return ageValue(); }, initialAnswers());
+    QList<QWidget *> keyboardOrder;
+    for (const char *name : kKeyboardOrder)
+        keyboardOrder.append(findChild<QWidget *>(QString::fromLatin1(name)));
+    finishFrame(keyboardOrder);
 }
 
 void Tqorl::showEvent(QShowEvent *event)
@@ -49,29 +62,19 @@ void Tqorl::showEvent(QShowEvent *event)
 // The threshold of excessive drinking differs between men and women.
 void Tqorl::FormPaint()
 {
-    orl_q2->setToolTip(!patientIsWoman()
+    m_questions->alcoholGroup()->setToolTip(!patientIsWoman()
             ? QStringLiteral("Consommation excessive si >28 verres/semaine")
             : QStringLiteral("Consommation excessive si >14 verres/semaine"));
 }
 
-void Tqorl::tabacClick()
-{
-    orl_q1->setChecked(rules::smokerFromTobacco(tabac->itemIndex()));
-}
-
 void Tqorl::SpeedButton2Click()
 {
-    orl_q1->setChecked(false);
-    orl_q3->setChecked(false);
-    orl_q2->setItemIndex(0);
-    orl_q4->setChecked(false);
-    orl_q5->setChecked(false);
-    tabac->setItemIndex(0);
+    m_questions->reset();
 }
 
 rules::MouthAnswers Tqorl::answers() const
 {
-    rules::MouthAnswers answers = questions::mouthAnswers(*this, ageValue());
+    rules::MouthAnswers answers = m_questions->answers(ageValue());
     answers.gate = rules::MouthAgeGate::AgeOnly;
     return answers;
 }

@@ -4,6 +4,10 @@
 
 #include "questionnaire/quizdialog.h"
 
+namespace zal::questions {
+class MouthQuestions;
+}
+
 namespace zal::questionnaire {
 
 class Tqorl : public QuizDialog {
@@ -11,15 +15,7 @@ class Tqorl : public QuizDialog {
 public:
     Tqorl(QuizHost &host, QWidget *owner = nullptr);
 
-    TRadioGroup *tabac; // "Non fumeur", "Fumeur"
-    TCheckBox *orl_q1; // hidden "Fumeur", follows tabac
-    TRadioGroup *orl_q2; // "Consommation Normale", "Consommation excessive"
-    TCheckBox *orl_q3;
-    QGroupBox *GroupBox1;
-    TCheckBox *orl_q4, *orl_q5;
-
     void FormPaint();
-    void tabacClick();
     void SpeedButton2Click() override;
     void BitBtn1Click() override;
 
@@ -30,6 +26,9 @@ protected:
     // running it on every showing instead of every paint keeps the paint event free of changes
     // to the controls.
     void showEvent(QShowEvent *event) override;
+
+private:
+    questions::MouthQuestions *m_questions;
 };
 
 } // namespace zal::questionnaire

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questionnaire/quizpeau.h"
 
-#include "questions/forms.h"
+#include "questions/melanomaquestions.h"
+#include "questions/skinquestions.h"
 
 #include "rules/agegates.h"
 
@@ -32,101 +33,74 @@ QLabel *sectionLabel(QWidget *parent, const char *name, const QString &text, QRe
     label->setGeometry(place);
     return label;
 }
+
+using questions::Placement;
+
+// clang-format off
+constexpr Placement kSkinPlacements[] = {
+    {"GroupBox2", {8, 24, 305, 113}, nullptr, captions::kSkinPersonalHistory},
+    {"pcb1",      {16, 16, 129, 17}, "GroupBox2"},
+    {"pcb2",      {16, 32, 177, 17}, "GroupBox2"},
+    {"pcb3",      {16, 48, 129, 17}, "GroupBox2"},
+    {"pcb7",      {16, 72, 249, 17}, "GroupBox2"},
+    {"pcb8",      {16, 88, 105, 17}, "GroupBox2"},
+    {"GroupBox5", {7, 144, 306, 73}, nullptr, captions::kSkinOccupationalExposure},
+    {"pcb4",      {16, 16, 81, 17}, "GroupBox5"},
+    {"pcb5",      {16, 32, 105, 17}, "GroupBox5"},
+    {"pcb6",      {16, 48, 145, 17}, "GroupBox5"},
+};
+
+constexpr Placement kMelanomaPlacements[] = {
+    {"GroupBox8", {8, 240, 305, 113}, nullptr, captions::kMelanomaSkinExam},
+    {"mela1",     {16, 16, 281, 17}, "GroupBox8"},
+    {"mela2",     {16, 32, 273, 17}, "GroupBox8"},
+    {"mela3",     {16, 48, 217, 17}, "GroupBox8", nullptr,
+                  "tendance aux coups de soleil et ne bronze pas"},
+    {"mela5",     {16, 72, 249, 17}, "GroupBox8"},
+    {"mela6",     {16, 88, 193, 17}, "GroupBox8", nullptr,
+                  "(c'est en fait déjà un mélanome in situ)"},
+    {"GroupBox9", {7, 360, 306, 49}, nullptr, captions::kMelanomaFamilyHistory},
+    {"mela4",     {16, 16, 201, 17}, "GroupBox9"},
+};
+// clang-format on
 } // namespace
 
 Tqpeau::Tqpeau(QuizHost &host, QWidget *owner)
     : QuizDialog(kFrame, host, owner)
 {
-    Label1 = sectionLabel(this, "Label1", QStringLiteral("Epithéliomas"), { 8, 8, 71, 14 });
-    GroupBox2 = build.groupBox(
-        this, "GroupBox2", caption(captions::kSkinPersonalHistory), { 8, 24, 305, 113 });
-    pcb1 = build.checkBox(
-        GroupBox2, "pcb1", caption(captions::kSkinFactors[0]), { 16, 16, 129, 17 });
-    pcb2 = build.checkBox(
-        GroupBox2, "pcb2", caption(captions::kSkinFactors[1]), { 16, 32, 177, 17 });
-    pcb3 = build.checkBox(
-        GroupBox2, "pcb3", caption(captions::kSkinFactors[2]), { 16, 48, 129, 17 });
-    pcb7 = build.checkBox(
-        GroupBox2, "pcb7", caption(captions::kSkinFactors[6]), { 16, 72, 249, 17 });
-    pcb8 = build.checkBox(
-        GroupBox2, "pcb8", caption(captions::kSkinFactors[7]), { 16, 88, 105, 17 });
+    sectionLabel(this, "Label1", QStringLiteral("Epithéliomas"), { 8, 8, 71, 14 });
+    m_skin
+        = new questions::SkinQuestions(this, build, kSkinPlacements, [this] { return ageValue(); });
+    sectionLabel(this, "Label2", QStringLiteral("Mélanomes"), { 8, 224, 65, 14 });
+    m_melanoma = new questions::MelanomaQuestions(this, build, kMelanomaPlacements);
 
-    GroupBox5 = build.groupBox(
-        this, "GroupBox5", caption(captions::kSkinOccupationalExposure), { 7, 144, 306, 73 });
-    pcb4
-        = build.checkBox(GroupBox5, "pcb4", caption(captions::kSkinFactors[3]), { 16, 16, 81, 17 });
-    pcb5 = build.checkBox(
-        GroupBox5, "pcb5", caption(captions::kSkinFactors[4]), { 16, 32, 105, 17 });
-    pcb6 = build.checkBox(
-        GroupBox5, "pcb6", caption(captions::kSkinFactors[5]), { 16, 48, 145, 17 });
-
-    Label2 = sectionLabel(this, "Label2", QStringLiteral("Mélanomes"), { 8, 224, 65, 14 });
-    GroupBox8 = build.groupBox(
-        this, "GroupBox8", caption(captions::kMelanomaSkinExam), { 8, 240, 305, 113 });
-    mela1 = build.checkBox(
-        GroupBox8, "mela1", caption(captions::kMelanomaFindings[0]), { 16, 16, 281, 17 });
-    mela2 = build.checkBox(
-        GroupBox8, "mela2", caption(captions::kMelanomaFindings[1]), { 16, 32, 273, 17 });
-    mela3 = build.checkBox(
-        GroupBox8, "mela3", caption(captions::kMelanomaFindings[2]), { 16, 48, 217, 17 });
-    mela3->setToolTip(QStringLiteral("tendance aux coups de soleil et ne bronze pas"));
-    mela5 = build.checkBox(
-        GroupBox8, "mela5", caption(captions::kMelanomaFindings[4]), { 16, 72, 249, 17 });
-    mela6 = build.checkBox(
-        GroupBox8, "mela6", caption(captions::kMelanomaFindings[5]), { 16, 88, 193, 17 });
-    mela6->setToolTip(QStringLiteral("(c'est en fait déjà un mélanome in situ)"));
-
-    GroupBox9 = build.groupBox(
-        this, "GroupBox9", caption(captions::kMelanomaFamilyHistory), { 7, 360, 306, 49 });
-    mela4 = build.checkBox(
-        GroupBox9, "mela4", caption(captions::kMelanomaFindings[3]), { 16, 16, 201, 17 });
-
-    finishFrame({ pcb1, pcb2, pcb3, pcb7, pcb8, pcb4, pcb5, pcb6, mela1, mela2, mela3, mela5, mela6,
-        mela4 });
+    finishFrame(m_skin->questions() + m_melanoma->questions());
     FormCreate();
-}
-
-std::array<TCheckBox *, 8> Tqpeau::factorBoxes() const
-{
-    return { pcb1, pcb2, pcb3, pcb4, pcb5, pcb6, pcb7, pcb8 };
-}
-
-std::array<TCheckBox *, 6> Tqpeau::findingBoxes() const
-{
-    return { mela1, mela2, mela3, mela4, mela5, mela6 };
 }
 
 // The skin carcinoma factors only count from 40 on; the melanoma findings at any age.
 void Tqpeau::FormCreate()
 {
-    if (!rules::age::skinDialogFactorsOpen(ageFromText())) {
-        for (TCheckBox *box : factorBoxes())
-            box->setEnabled(false);
-    }
+    if (!rules::age::skinDialogFactorsOpen(ageValue()))
+        m_skin->setFactorsOpen(false);
 }
 
 void Tqpeau::SpeedButton2Click()
 {
-    for (TCheckBox *box : factorBoxes())
-        box->setChecked(false);
-    for (TCheckBox *box : findingBoxes())
-        box->setChecked(false);
+    m_skin->reset();
+    m_melanoma->reset();
 }
 
 rules::SkinAnswers Tqpeau::skinAnswers() const
 {
-    rules::SkinAnswers answers;
-    answers.age = ageFromText();
-    questions::readBoxes(factorBoxes(), answers.factors);
+    rules::SkinAnswers answers = m_skin->answers(ageValue());
     answers.gate = rules::SkinAgeGate::AgeOnly;
     return answers;
 }
 
 rules::MelanomaAnswers Tqpeau::melanomaAnswers() const
 {
-    rules::MelanomaAnswers answers;
-    questions::readBoxes(findingBoxes(), answers.findings);
-    return answers;
+    return m_melanoma->answers();
 }
 
 void Tqpeau::BitBtn1Click()

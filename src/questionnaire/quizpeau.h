@@ -4,9 +4,10 @@
 
 #include "questionnaire/quizdialog.h"
 
-#include <array>
-
-class QLabel;
+namespace zal::questions {
+class MelanomaQuestions;
+class SkinQuestions;
+} // namespace zal::questions
 
 namespace zal::questionnaire {
 
@@ -15,26 +16,16 @@ class Tqpeau : public QuizDialog {
 public:
     Tqpeau(QuizHost &host, QWidget *owner = nullptr);
 
-    QLabel *Label1; // "Epithéliomas"
-    QGroupBox *GroupBox2;
-    TCheckBox *pcb1, *pcb2, *pcb3, *pcb7, *pcb8;
-    QGroupBox *GroupBox5;
-    TCheckBox *pcb4, *pcb5, *pcb6;
-    QLabel *Label2; // "Mélanomes"
-    QGroupBox *GroupBox8;
-    TCheckBox *mela1, *mela2, *mela3, *mela5, *mela6;
-    QGroupBox *GroupBox9;
-    TCheckBox *mela4;
-
-    std::array<TCheckBox *, 8> factorBoxes() const; // pcb1 .. pcb8
-    std::array<TCheckBox *, 6> findingBoxes() const; // mela1 .. mela6
-
     void FormCreate();
     void SpeedButton2Click() override;
     void BitBtn1Click() override;
 
     rules::SkinAnswers skinAnswers() const;
     rules::MelanomaAnswers melanomaAnswers() const;
+
+private:
+    questions::SkinQuestions *m_skin;
+    questions::MelanomaQuestions *m_melanoma;
 };
 
 } // namespace zal::questionnaire

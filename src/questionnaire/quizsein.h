@@ -4,6 +4,10 @@
 
 #include "questionnaire/quizdialog.h"
 
+namespace zal::questions {
+class BreastQuestions;
+}
+
 namespace zal::questionnaire {
 
 class Tqsein : public QuizDialog {
@@ -11,14 +15,7 @@ class Tqsein : public QuizDialog {
 public:
     Tqsein(QuizHost &host, QWidget *owner = nullptr);
 
-    TCheckBox *sein_q1; // "Grossesse(s) menée(s) à terme"
-    TRadioGroup *sein_q2; // "Age de début": "1ère après 35 ans", "1ère avant 35 ans"
-    TRadioGroup *sein_q3; // family history
-    TRadioGroup *sein_q4; // breast surgery
-
     void FormPaint();
-    void sein_q1Click();
-    void sein_q2Click();
     void SpeedButton2Click() override;
     void BitBtn1Click() override;
 
@@ -29,6 +26,9 @@ protected:
     // it on every showing instead of every paint keeps the paint event free of changes to the
     // controls.
     void showEvent(QShowEvent *event) override;
+
+private:
+    questions::BreastQuestions *m_questions;
 };
 
 } // namespace zal::questionnaire

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questionnaire/quizut.h"
 
-#include "questions/forms.h"
+#include "questions/cervixquestions.h"
 
 namespace zal::questionnaire {
 
@@ -14,48 +14,36 @@ const FrameLayout kFrame { .formName = "qut",
     .reset = QRect(2, 2, 41, 27),
     .back = QRect(82, 2, 41, 26),
     .valider = QRect(149, 2, 116, 27) };
+
+using questions::Placement;
+
+// clang-format off
+constexpr Placement kPlacements[] = {
+    {"ut_q1", {8, 16, 193, 17}},
+    {"ut_q2", {8, 40, 153, 65}},
+    {"ut_q3", {8, 128, 193, 17}},
+    {"ut_q4", {8, 152, 193, 17}},
+    {"ut_q5", {8, 176, 249, 17}},
+    {"ut_q6", {8, 200, 193, 17}},
+};
+// clang-format on
 } // namespace
 
 Tqut::Tqut(QuizHost &host, QWidget *owner)
     : QuizDialog(kFrame, host, owner)
 {
-    ut_q1 = build.checkBox(
-        this, "ut_q1", caption(captions::kCervixSexualActivity), { 8, 16, 193, 17 });
-    ut_q2 = build.radioGroup(this, "ut_q2", caption(captions::kCervixStart),
-        captionList(captions::kCervixStartItems), { 8, 40, 153, 65 });
-    ut_q2->setItemIndex(0);
-    ut_q3 = build.checkBox(this, "ut_q3", caption(captions::kCervixPartners), { 8, 128, 193, 17 });
-    ut_q4 = build.checkBox(this, "ut_q4", caption(captions::kCervixStd), { 8, 152, 193, 17 });
-    ut_q5 = build.checkBox(this, "ut_q5", caption(captions::kCervixDysplasia), { 8, 176, 249, 17 });
-    ut_q6 = build.checkBox(
-        this, "ut_q6", caption(captions::kCervixImmunosuppressed), { 8, 200, 193, 17 });
-    ut_q2->setEnabled(false);
-    ut_q3->setEnabled(false);
-    ut_q4->setEnabled(false);
-
-    finishFrame({ ut_q1, ut_q2, ut_q3, ut_q4, ut_q5, ut_q6 });
-    connect(ut_q1, &TCheckBox::onClick, this, &Tqut::ut_q1Click);
-}
-
-// Unticking greys the follow-up answers out without clearing them.
-void Tqut::ut_q1Click()
-{
-    toolkit::setEnabled({ ut_q2, ut_q3, ut_q4 }, ut_q1->isChecked());
+    m_questions = new questions::CervixQuestions(this, build, kPlacements);
+    finishFrame(m_questions->questions());
 }
 
 void Tqut::SpeedButton2Click()
 {
-    ut_q1->setChecked(false);
-    ut_q3->setChecked(false);
-    ut_q4->setChecked(false);
-    ut_q5->setChecked(false);
-    ut_q6->setChecked(false);
-    ut_q2->setItemIndex(0);
+    m_questions->reset();
 }
 
 rules::CervixAnswers Tqut::answers() const
 {
-    return questions::cervixAnswers(*this);
+    return m_questions->answers();
 }
 
 void Tqut::BitBtn1Click()

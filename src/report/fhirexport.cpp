@@ -5,30 +5,11 @@
 #include <QJsonDocument>
 #include <QUuid>
 
-#include <array>
-
 namespace zal::report {
 
 namespace {
 
 const QString kSystemBase = QStringLiteral("http://example.org/zal/fhir/CodeSystem/");
-
-// One row per verdict text the rules write (rules/evaluation.cpp), misspellings included: the
-// texts are shown as they are, the code says what they mean.
-struct VerdictCode {
-    const char16_t *verdict;
-    const char *code;
-};
-constexpr std::array<VerdictCode, 8> kVerdictCodes = { {
-    { u"Non concerné", "not-concerned" },
-    { u"Non concernée", "not-concerned" },
-    { u"Groupe à risque moyen", "average" },
-    { u"Groupe à rique moyen", "average" },
-    { u"Groupe à risque majoré", "increased" },
-    { u"Groupe à rique majoré", "increased" },
-    { u"Groupe à risque important", "high" },
-    { u"Groupe à rique important", "high" },
-} };
 
 QString urn(const QUuid &uuid)
 {
@@ -165,7 +146,7 @@ QJsonObject riskAssessment(const PatientRecord &record, const SiteRecord &site,
     const QString &patientUrl, const QString &responseUrl)
 {
     QJsonObject risk;
-    const QString code = riskGroupCode(site.verdict);
+    const QString code = riskGroupCode(site.group);
     if (!code.isEmpty())
         risk.insert(
             QStringLiteral("coding"), QJsonArray { coding(riskGroupSystem(), code, site.verdict) });
@@ -211,11 +192,19 @@ QString answerSystem()
     return kSystemBase + QStringLiteral("answer");
 }
 
-QString riskGroupCode(const QString &verdict)
+QString riskGroupCode(rules::RiskGroup group)
 {
-    for (const VerdictCode &row : kVerdictCodes) {
-        if (verdict == QStringView(row.verdict))
-            return QString::fromLatin1(row.code);
+    switch (group) {
+    case rules::RiskGroup::NotConcerned:
+        return QStringLiteral("not-concerned");
+    case rules::RiskGroup::ToBeDetermined:
+        return {};
+    case rules::RiskGroup::Average:
+        return QStringLiteral("average");
+    case rules::RiskGroup::Increased:
+        return QStringLiteral("increased");
+    case rules::RiskGroup::High:
+        return QStringLiteral("high");
     }
     return {};
 }

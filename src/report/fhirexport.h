@@ -19,11 +19,9 @@ QString riskGroupSystem();
 // is named n is "n-i" ("tabac-1" = "Fumeur").
 QString answerSystem();
 
-// The code of a verdict as the rules word it, in riskGroupSystem(): every spelling the rules use
-// ("Groupe à rique moyen" as well as "Groupe à risque moyen", "Non concernée" as well as "Non
-// concerné"). Empty for a text that places the patient in no group ("A déterminer", anything
-// unknown).
-QString riskGroupCode(const QString &verdict);
+// The code of a risk group in riskGroupSystem(); empty for "to be determined", which places the
+// patient in no group.
+QString riskGroupCode(rules::RiskGroup group);
 
 // The bundle:
 //  - Patient: name as HumanName.text (left out when blank), gender "male" or "female";
@@ -33,9 +31,9 @@ QString riskGroupCode(const QString &verdict);
 //    and, when answered, valueBoolean or valueCoding in answerSystem();
 //  - RiskAssessment, for each evaluated site in order: status "final", subject the Patient,
 //    occurrenceDateTime the date, basis the QuestionnaireResponse, prediction[0] with the title
-//    as outcome.text, the verdict as qualitativeRisk (text, and a coding in riskGroupSystem()
-//    when riskGroupCode() knows it) and the deciding answers joined by " ; " as rationale,
-//    mitigation the strategy lines joined by "\n".
+//    as outcome.text, the verdict as qualitativeRisk (text, and a coding of its group in
+//    riskGroupSystem() when riskGroupCode() has one) and the deciding answers joined by " ; " as
+//    rationale, mitigation the strategy lines joined by "\n".
 // Texts lose the control characters FHIR strings may not hold (all but tab, CR, LF) and half
 // characters become U+FFFD; empty texts are left out (FHIR strings may not be empty). Fresh UUIDs
 // on every call.

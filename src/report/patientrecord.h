@@ -4,6 +4,8 @@
 // (the PDF compte rendu, the FHIR bundle) read only this, never the widgets.
 #pragma once
 
+#include "rules/evaluation.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -28,6 +30,7 @@ struct SiteRecord {
     QString id; // stable: "prostate","skin","melanoma","mouth","colorectal","cervix","breast"
     QString title; // the page's title panel, e.g. "Cancer de la Prostate", "Epithéliomas"
     QString verdict; // the risk panel's text
+    rules::RiskGroup group = rules::RiskGroup::ToBeDetermined; // what the verdict means
     QStringList strategy; // the advice memo's lines as held ("" = empty line)
     QString decisionNote; // "Décidé par : a ; b" or "Pas encore évalué"
     QStringList decidedBy; // the deciding answers alone (empty when not evaluated)

@@ -32,13 +32,28 @@ struct Strategy {
     std::vector<std::string> later = {};
 };
 
+RiskGroup groupOf(Level level)
+{
+    switch (level) {
+    case Level::NotConcerned:
+        return RiskGroup::NotConcerned;
+    case Level::Average:
+        return RiskGroup::Average;
+    case Level::Increased:
+        return RiskGroup::Increased;
+    case Level::High:
+        return RiskGroup::High;
+    }
+    std::abort();
+}
+
 Evaluation outcome(
     std::span<const Strategy> table, Level level, std::vector<std::string> decidedBy, int age = 0)
 {
     for (const Strategy &row : table) {
         if (row.level != level)
             continue;
-        Evaluation result { row.verdict, row.advice, std::move(decidedBy) };
+        Evaluation result { row.verdict, groupOf(level), row.advice, std::move(decidedBy) };
         if (!row.later.empty() && age >= row.laterFromAge)
             result.advice.insert(result.advice.end(), row.later.begin(), row.later.end());
         return result;
@@ -468,7 +483,18 @@ Evaluation ksein(const BreastAnswers &answers)
 
 Evaluation youngBreast(int age)
 {
-    return { kNotConcernedFeminine, { kNoScreening }, { ageCaption(age) } };
+    return { kNotConcernedFeminine, RiskGroup::NotConcerned, { kNoScreening },
+        { ageCaption(age) } };
+}
+
+const char *defaultVerdict(RiskGroup group)
+{
+    return group == RiskGroup::NotConcerned ? kNotConcerned : kToBeDetermined;
+}
+
+bool verdictOffersValidation(std::string_view verdict)
+{
+    return verdict != kNotConcerned;
 }
 
 } // namespace zal::rules

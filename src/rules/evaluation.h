@@ -5,9 +5,15 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zal::rules {
+
+// The risk group a verdict places the patient in. The verdict texts word the groups per site
+// (some misspelt, one feminine); readers that need the meaning read the group, never the text.
+// ToBeDetermined: the site applies but no evaluation decided it yet ("A déterminer").
+enum class RiskGroup { NotConcerned, ToBeDetermined, Average, Increased, High };
 
 // The outcome of one site's decision. Texts are UTF-8, exactly as shown to the physician.
 //
@@ -21,6 +27,7 @@ namespace zal::rules {
 // Factor-driven groups list only their factors, not the age gate they passed.
 struct Evaluation {
     std::string verdict;
+    RiskGroup group; // what the verdict means
     std::vector<std::string> advice; // one memo line each, in order; "" is an empty line
     std::vector<std::string> decidedBy; // the answers that decided the verdict, as captions
 };
@@ -30,6 +37,15 @@ inline constexpr const char *kToBeDetermined = "A déterminer";
 inline constexpr const char *kNotConcerned = "Non concerné";
 inline constexpr const char *kNotConcernedFeminine = "Non concernée";
 inline constexpr const char *kNoScreening = "Pas de dépistage proposé";
+
+// The text the profile refresh and the resets write for a group no evaluation decided:
+// "Non concerné" for NotConcerned, "A déterminer" for any other.
+const char *defaultVerdict(RiskGroup group);
+
+// "Valider" and the page reset show on entering a site page unless its verdict reads exactly
+// "Non concerné". The text decides, not the group: the breast's "Non concernée" written by the
+// wizard leaves them shown.
+bool verdictOffersValidation(std::string_view verdict);
 
 // ---- Prostate -------------------------------------------------------------------------
 struct ProstateAnswers {

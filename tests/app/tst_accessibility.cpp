@@ -62,8 +62,8 @@ void tickKeratosisAt55(MainWindowFixture &f)
     f.setSex(1);
     f.setAge(55);
     f.openPage(2);
-    f.ui->TabSheet1->pcb1->setFocus();
-    QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Space);
+    zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1")->setFocus();
+    QTest::keyClick(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1"), Qt::Key_Space);
 }
 
 } // namespace
@@ -82,27 +82,31 @@ void TstAccessibility::validateShortcutKeepsTheFocus()
 {
     MainWindowFixture f;
     tickKeratosisAt55(f);
-    QVERIFY(f.ui->TabSheet1->pcb1->isChecked());
-    QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1")->isChecked());
+    QTest::keyClick(
+        zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1"), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(f.verdict(2), u"Groupe à risque majoré"_s);
     QCOMPARE(f.mirror(2), u"Groupe à risque majoré"_s);
-    QCOMPARE(QApplication::focusWidget(), f.ui->TabSheet1->pcb1);
-    QVERIFY(f.ui->TabSheet1->pcb1->isChecked()); // Ctrl+Entrée is not a toggle
+    QCOMPARE(QApplication::focusWidget(), zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1"));
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1")
+                ->isChecked()); // Ctrl+Entrée is not a toggle
 }
 
 void TstAccessibility::resetShortcutOnThePage()
 {
     MainWindowFixture f;
     f.openPage(3);
-    f.ui->TabSheet2->mela1->setFocus();
-    QTest::keyClick(f.ui->TabSheet2->mela1, Qt::Key_Space);
-    QTest::keyClick(f.ui->TabSheet2->mela1, Qt::Key_Return, Qt::ControlModifier);
+    zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela1")->setFocus();
+    QTest::keyClick(zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela1"), Qt::Key_Space);
+    QTest::keyClick(
+        zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela1"), Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(f.ui->TabSheet2->isEvaluated());
-    QTest::keyClick(f.ui->TabSheet2->mela1, Qt::Key_Delete, Qt::ControlModifier);
-    QVERIFY(!f.ui->TabSheet2->mela1->isChecked());
+    QTest::keyClick(
+        zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela1"), Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela1")->isChecked());
     QCOMPARE(f.verdict(3), u"A déterminer"_s);
     QVERIFY(f.advice(3).isEmpty());
-    QCOMPARE(QApplication::focusWidget(), f.ui->TabSheet2->mela1);
+    QCOMPARE(QApplication::focusWidget(), zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela1"));
 }
 
 // On the synthesis page, and on a "Non concerné" page, the buttons are hidden: so are their
@@ -166,10 +170,11 @@ void TstAccessibility::verdictAnnouncedAfterValider()
     MainWindowFixture f;
     tickKeratosisAt55(f);
     Announcements heard;
-    QTest::keyClick(f.ui->TabSheet1->pcb1, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(
+        zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1"), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(heard.texts,
         (QStringList { u"Epithéliomas : Groupe à risque majoré. Inspection de la peau"_s }));
-    QCOMPARE(QApplication::focusWidget(), f.ui->TabSheet1->pcb1);
+    QCOMPARE(QApplication::focusWidget(), zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1"));
 
     // The mouth page decides nothing without its tobacco and alcohol answers: nothing is said.
     f.setAge(60);

@@ -79,10 +79,13 @@ void TstMainWindow::startUpState()
     QCOMPARE(f.verdict(7), QStringLiteral("A déterminer"));
     QCOMPARE(f.mirror(1), kNotConcerned);
     QVERIFY(f.mirror(6).isEmpty() && f.mirror(7).isEmpty());
-    QVERIFY(f.ui->TabSheet1->pcb0->isChecked() && f.ui->TabSheet1->pcb1->isEnabled());
-    QVERIFY(f.ui->TabSheet4->colo_q0->isChecked());
-    QVERIFY(f.ui->TabSheet6->sein_q0->isChecked() && f.ui->TabSheet6->sein_q1->isEnabled());
-    QVERIFY(!f.ui->TabSheet3->orl_q0->isChecked() && !f.ui->TabSheet3->tabac->isEnabled());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb0")->isChecked()
+        && zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1")->isEnabled());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q0")->isChecked());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q0")->isChecked()
+        && zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q1")->isEnabled());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q0")->isChecked()
+        && !zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->isEnabled());
     QVERIFY(f.ui->siteButtons[0]->isEnabled());
     QVERIFY(!f.ui->siteButtons[5]->isEnabled() && !f.ui->siteButtons[6]->isEnabled());
     QVERIFY(f.messages.isEmpty());
@@ -119,7 +122,8 @@ void TstMainWindow::prostateAverageRiskAfterValider()
 {
     MainWindowFixture f;
     f.setAge(51);
-    QVERIFY(f.ui->ZAL1->pros_a2->isChecked() && f.ui->ZAL1->pros_a3->isEnabled());
+    QVERIFY(zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a2")->isChecked()
+        && zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3")->isEnabled());
     QCOMPARE(f.verdict(1), QStringLiteral("A déterminer"));
     f.openPage(1);
     QVERIFY(f.ui->SpeedButton1->isVisible());
@@ -130,7 +134,7 @@ void TstMainWindow::prostateAverageRiskAfterValider()
     f.validate();
     QCOMPARE(f.advice(1), kProstateAverageLines);
 
-    f.click(f.ui->ZAL1->pros_a3);
+    f.click(zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3"));
     QCOMPARE(f.verdict(1), QStringLiteral("Groupe à risque moyen")); // nothing until "Valider"
     f.validate();
     QCOMPARE(f.verdict(1), kNotConcerned);
@@ -143,10 +147,13 @@ void TstMainWindow::prostateAgeButtonsFollowTheAge()
     MainWindowFixture f;
     f.setAge(45);
     f.openPage(1);
-    QTest::mouseClick(f.ui->ZAL1->pros_a2, Qt::LeftButton, {}, QPoint(6, 8));
-    QVERIFY(f.ui->ZAL1->pros_a1->isChecked());
-    QVERIFY(!f.ui->ZAL1->pros_a2->isChecked());
-    QVERIFY(!f.ui->ZAL1->pros_a3->isEnabled());
+    QTest::mouseClick(zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a2"),
+        Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(
+        zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a1")->isChecked());
+    QVERIFY(
+        !zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a2")->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3")->isEnabled());
 }
 
 void TstMainWindow::skinPageEvaluatesFactors()
@@ -160,7 +167,7 @@ void TstMainWindow::skinPageEvaluatesFactors()
         (QStringList { QStringLiteral("Inspection de la peau"),
             QStringLiteral("Périodicité : tous les 10 ans"),
             QStringLiteral("Limite fixée à 70 ans") }));
-    f.click(f.ui->TabSheet1->pcb6);
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb6"));
     f.validate();
     QCOMPARE(f.verdict(2), QStringLiteral("Groupe à risque majoré"));
     QCOMPARE(f.advice(2).size(), 6);
@@ -173,7 +180,8 @@ void TstMainWindow::skinPageEvaluatesFactors()
 
     // At 40 the factors are greyed out but a tick left from before still counts.
     f.setAge(40);
-    QVERIFY(!f.ui->TabSheet1->pcb6->isEnabled() && f.ui->TabSheet1->pcb6->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb6")->isEnabled()
+        && zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb6")->isChecked());
     f.openPage(2);
     f.validate();
     QCOMPARE(f.verdict(2), QStringLiteral("Groupe à risque majoré"));
@@ -187,14 +195,14 @@ void TstMainWindow::skinAgeBoxCannotBeClicked()
 {
     MainWindowFixture f;
     f.openPage(2);
-    f.click(f.ui->TabSheet1->pcb0);
-    QVERIFY(f.ui->TabSheet1->pcb0->isChecked());
-    QVERIFY(f.ui->TabSheet1->pcb1->isEnabled());
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb0"));
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb0")->isChecked());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1")->isEnabled());
     f.setAge(30);
     f.openPage(2);
-    f.click(f.ui->TabSheet1->pcb0);
-    QVERIFY(!f.ui->TabSheet1->pcb0->isChecked());
-    QVERIFY(!f.ui->TabSheet1->pcb1->isEnabled());
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb0"));
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb0")->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1")->isEnabled());
 }
 
 void TstMainWindow::unreadableAgeValiderChangesNothing_data()
@@ -240,8 +248,8 @@ void TstMainWindow::melanomaPageEvaluatesFindings()
     QVERIFY(!f.ui->SpeedButton1->isVisible()); // a "Non concerné" page hides "Valider" on entry
     f->raz_mela();
     f.openPage(3);
-    f.click(f.ui->TabSheet2->mela3);
-    f.click(f.ui->TabSheet2->mela4);
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela3"));
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela4"));
     f.validate();
     QCOMPARE(f.verdict(3), QStringLiteral("Groupe à risque majoré"));
     QCOMPARE(f.advice(3).first(),
@@ -254,18 +262,19 @@ void TstMainWindow::mouthPageEvaluatesAnswers()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(4);
-    f.click(f.ui->TabSheet3->tabac->item(1));
-    f.click(f.ui->TabSheet3->orl_q2->item(0));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(1));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->item(0));
     f.validate();
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque majoré"));
     QCOMPARE(f.advice(4).last(), QStringLiteral("Périodicité : annuelle"));
-    f.click(f.ui->TabSheet3->orl_q2->item(1));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->item(1));
     f.validate();
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque important"));
     QCOMPARE(f.advice(4).size(), 4);
     QCOMPARE(f.mirror(4), QStringLiteral("Groupe à risque important"));
-    f.click(f.ui->TabSheet3->orl_q0);
-    QVERIFY(f.ui->TabSheet3->orl_q0->isChecked()); // shows the age, whatever the click
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q0"));
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q0")
+                ->isChecked()); // shows the age, whatever the click
 }
 
 void TstMainWindow::mouthUnansweredDoesNothing()
@@ -273,7 +282,7 @@ void TstMainWindow::mouthUnansweredDoesNothing()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(4);
-    f.click(f.ui->TabSheet3->tabac->item(0));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(0));
     f.validate();
     QCOMPARE(f.verdict(4), QStringLiteral("A déterminer"));
     QVERIFY(f.advice(4).isEmpty());
@@ -285,13 +294,13 @@ void TstMainWindow::mouthEmptiedAgeChangesNothing()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(4);
-    f.click(f.ui->TabSheet3->tabac->item(0));
-    f.click(f.ui->TabSheet3->orl_q2->item(0));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(0));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->item(0));
     f.validate();
     const QStringList lines = f.advice(4);
     f.typeAge(QString());
     f.openPage(4);
-    f.click(f.ui->TabSheet3->tabac->item(1));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(1));
     f.validate();
     QCOMPARE(f.errorCount(), 1);
     QCOMPARE(f.advice(4), lines);
@@ -303,11 +312,11 @@ void TstMainWindow::mouthTobaccoMirrorFollowsLastAnswer()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(4);
-    f.click(f.ui->TabSheet3->tabac->item(1));
-    QVERIFY(f.ui->TabSheet3->orl_q1->isChecked());
-    f.click(f.ui->TabSheet3->tabac->item(0));
-    QVERIFY(!f.ui->TabSheet3->orl_q1->isChecked());
-    QVERIFY(!f.ui->TabSheet3->orl_q1->isVisible());
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(1));
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q1")->isChecked());
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(0));
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q1")->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q1")->isVisible());
 }
 
 void TstMainWindow::colorectalPageEvaluatesHistory()
@@ -315,17 +324,17 @@ void TstMainWindow::colorectalPageEvaluatesHistory()
     MainWindowFixture f;
     f.setAge(45);
     f.openPage(5);
-    QVERIFY(!f.ui->TabSheet4->colo_q0->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q0")->isChecked());
     f.validate();
     QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque moyen"));
     QCOMPARE(f.advice(5).count(QStringLiteral("Périodicité : annuelle")), 2);
-    f.click(f.ui->TabSheet4->colo_q3);
-    f.click(f.ui->TabSheet4->colo_q1);
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q3"));
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q1"));
     f.validate();
     QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque important"));
     QCOMPARE(f.mirror(5), QStringLiteral("Groupe à risque important"));
-    f.click(f.ui->TabSheet4->colo_q0);
-    QVERIFY(!f.ui->TabSheet4->colo_q0->isChecked());
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q0"));
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q0")->isChecked());
 }
 
 void TstMainWindow::colorectalEmptiedAgeChangesNothing()
@@ -336,7 +345,7 @@ void TstMainWindow::colorectalEmptiedAgeChangesNothing()
     const QStringList lines = f.advice(5);
     f.typeAge(QString());
     f.openPage(5);
-    f.click(f.ui->TabSheet4->colo_q3);
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q3"));
     f.validate();
     QCOMPARE(f.errorCount(), 1);
     QCOMPARE(f.advice(5), lines);
@@ -348,11 +357,11 @@ void TstMainWindow::colorectalGynaecologicalBoxKeptForAMan()
     MainWindowFixture f;
     f.setSex(1);
     f.openPage(5);
-    f.click(f.ui->TabSheet4->colo_q2);
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q2"));
     f.ui->PageControl1->setCurrentIndex(0);
     f.setSex(0);
-    QVERIFY(!f.ui->TabSheet4->colo_q2->isEnabled());
-    QVERIFY(f.ui->TabSheet4->colo_q2->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q2")->isEnabled());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q2")->isChecked());
     f.openPage(5);
     f.validate();
     QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque majoré"));
@@ -363,17 +372,18 @@ void TstMainWindow::cervixPageEvaluatesAndKeepsGreyedAnswers()
     MainWindowFixture f;
     f.setSex(1);
     f.openPage(6);
-    f.click(f.ui->TabSheet5->ut_q1);
-    QVERIFY(f.ui->TabSheet5->ut_q2->isEnabled());
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q1"));
+    QVERIFY(zal::testing::radioGroupNamed(f.ui->TabSheet5, "ut_q2")->isEnabled());
     f.validate();
     QCOMPARE(f.verdict(6), QStringLiteral("Groupe à risque moyen"));
     QCOMPARE(f.advice(6).first(), QStringLiteral("à partir du début de l'activité sexuelle"));
-    f.click(f.ui->TabSheet5->ut_q2->item(1));
-    f.click(f.ui->TabSheet5->ut_q4);
-    f.click(f.ui->TabSheet5->ut_q1);
-    QVERIFY(!f.ui->TabSheet5->ut_q2->isEnabled() && !f.ui->TabSheet5->ut_q4->isEnabled());
-    QCOMPARE(f.ui->TabSheet5->ut_q2->itemIndex(), 1);
-    QVERIFY(f.ui->TabSheet5->ut_q4->isChecked());
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet5, "ut_q2")->item(1));
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q4"));
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q1"));
+    QVERIFY(!zal::testing::radioGroupNamed(f.ui->TabSheet5, "ut_q2")->isEnabled()
+        && !zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q4")->isEnabled());
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet5, "ut_q2")->itemIndex(), 1);
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q4")->isChecked());
     f.validate();
     QCOMPARE(f.verdict(6), kNotConcerned);
     QCOMPARE(f.mirror(6), kNotConcerned);
@@ -385,11 +395,12 @@ void TstMainWindow::breastPageEvaluatesAndForcesEarlyPregnancy()
     f.setSex(1);
     f.setAge(30);
     f.openPage(7);
-    f.click(f.ui->TabSheet6->sein_q1);
-    QVERIFY(f.ui->TabSheet6->sein_q2->isEnabled());
-    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), 1);
-    f.click(f.ui->TabSheet6->sein_q2->item(0));
-    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), 1); // under 35 "1ère après 35 ans" cannot stay
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q1"));
+    QVERIFY(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q2")->isEnabled());
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q2")->itemIndex(), 1);
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q2")->item(0));
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q2")->itemIndex(),
+        1); // under 35 "1ère après 35 ans" cannot stay
     f.validate();
     QCOMPARE(f.verdict(7), QStringLiteral("Groupe à rique moyen"));
     QCOMPARE(f.advice(7),
@@ -397,9 +408,9 @@ void TstMainWindow::breastPageEvaluatesAndForcesEarlyPregnancy()
             QStringLiteral("Examen médical"), QStringLiteral("Périodicité : annuelle"),
             QString() }));
     QCOMPARE(f.mirror(7), QStringLiteral("Groupe à rique moyen"));
-    f.click(f.ui->TabSheet6->sein_q1);
-    QVERIFY(!f.ui->TabSheet6->sein_q2->isEnabled());
-    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), -1);
+    f.click(zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q1"));
+    QVERIFY(!zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q2")->isEnabled());
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q2")->itemIndex(), -1);
 }
 
 void TstMainWindow::validerTwiceNeverDoublesLines_data()
@@ -424,11 +435,11 @@ void TstMainWindow::validerTwiceNeverDoublesLines()
     f.setAge(60);
     f.openPage(page);
     if (page == 4) {
-        f.click(f.ui->TabSheet3->tabac->item(0));
-        f.click(f.ui->TabSheet3->orl_q2->item(0));
+        f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(0));
+        f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->item(0));
     }
     if (page == 6)
-        f.click(f.ui->TabSheet5->ut_q1);
+        f.click(zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q1"));
     f.validate();
     const QStringList once = f.advice(page);
     QVERIFY(!once.isEmpty());

@@ -325,7 +325,10 @@ void TstNavigation::handCursorOnTheListedControlsOnly()
     expected.sort();
     QCOMPARE(hand, expected);
     QCOMPARE(f.ui->sexe->item(1)->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(f.ui->ZAL1->pros_a1->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a1")
+                 ->cursor()
+                 .shape(),
+        Qt::PointingHandCursor);
 }
 
 QTEST_MAIN(TstNavigation)

@@ -70,18 +70,20 @@ void TstProfile::ageThresholds()
     MainWindowFixture f;
     f.setSex(1);
     f.setAge(age);
-    QCOMPARE(f.ui->TabSheet1->pcb0->isChecked(), over40);
-    for (auto *box : f.ui->TabSheet1->factorBoxes())
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb0")->isChecked(), over40);
+    for (auto *box : zal::testing::numberedBoxes(f.ui->TabSheet1, "pcb", 1, 8))
         QCOMPARE(box->isEnabled(), over40);
-    QCOMPARE(f.ui->TabSheet4->colo_q0->isChecked(), over45);
-    QCOMPARE(f.ui->TabSheet3->orl_q0->isChecked(), over50);
-    QCOMPARE(f.ui->TabSheet3->tabac->isEnabled(), over50);
-    QCOMPARE(f.ui->TabSheet3->orl_q5->isEnabled(), over50);
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q0")->isChecked(), over45);
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q0")->isChecked(), over50);
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->isEnabled(), over50);
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q5")->isEnabled(), over50);
     QCOMPARE(f.verdict(4), over50 ? kToBeDetermined : kNotConcerned);
-    QCOMPARE(f.ui->TabSheet6->sein_q0->isChecked(), over35);
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q0")->isChecked(), over35);
     QCOMPARE(f.verdict(7), breast);
     QCOMPARE(f.mirror(7), breast);
-    QCOMPARE(f.ui->ZAL1->pros_a2->isChecked(), over50);
+    QCOMPARE(
+        zal::testing::findNamed<zal::toolkit::TRadioButton>(*f.ui->ZAL1, "pros_a2")->isChecked(),
+        over50);
     QCOMPARE(f.verdict(1), over50 ? kToBeDetermined : kNotConcerned);
     QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : %1 ans").arg(age));
     if (age == 24)
@@ -95,8 +97,9 @@ void TstProfile::breastQuestionsStayOpenOnceOpened()
     f.setSex(1);
     f.setAge(25);
     // Opened at start by the default age of 50, they stay open.
-    QVERIFY(f.ui->TabSheet6->sein_q1->isEnabled());
-    QVERIFY(f.ui->TabSheet6->sein_q3->isEnabled() && f.ui->TabSheet6->sein_q4->isEnabled());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q1")->isEnabled());
+    QVERIFY(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q3")->isEnabled()
+        && zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q4")->isEnabled());
 }
 
 void TstProfile::earlyPregnancySelectedUnder35()
@@ -104,19 +107,20 @@ void TstProfile::earlyPregnancySelectedUnder35()
     MainWindowFixture f;
     f.setSex(1);
     f.setAge(34);
-    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), 1);
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q2")->itemIndex(), 1);
     f.setAge(50);
-    QCOMPARE(f.ui->TabSheet6->sein_q2->itemIndex(), 1); // 35 and over leave it as it was
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q2")->itemIndex(),
+        1); // 35 and over leave it as it was
 }
 
 void TstProfile::switchingSexBothWays()
 {
     MainWindowFixture f;
-    f.ui->TabSheet4->colo_q2->setChecked(true);
+    zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q2")->setChecked(true);
     f.setSex(1);
     QVERIFY(!f.ui->PageControl1->isTabVisible(1));
     QVERIFY(f.ui->PageControl1->isTabVisible(6) && f.ui->PageControl1->isTabVisible(7));
-    QVERIFY(f.ui->TabSheet4->colo_q2->isEnabled());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q2")->isEnabled());
     QVERIFY(!f.ui->siteButtons[0]->isEnabled());
     QVERIFY(f.ui->siteButtons[5]->isEnabled() && f.ui->siteButtons[6]->isEnabled());
     QVERIFY(f.mirror(1).isEmpty());
@@ -126,8 +130,8 @@ void TstProfile::switchingSexBothWays()
     f.setSex(0);
     QVERIFY(f.ui->PageControl1->isTabVisible(1));
     QVERIFY(!f.ui->PageControl1->isTabVisible(6) && !f.ui->PageControl1->isTabVisible(7));
-    QVERIFY(!f.ui->TabSheet4->colo_q2->isEnabled());
-    QVERIFY(f.ui->TabSheet4->colo_q2->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q2")->isEnabled());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q2")->isChecked());
     QVERIFY(f.ui->siteButtons[0]->isEnabled());
     QVERIFY(!f.ui->siteButtons[5]->isEnabled() && !f.ui->siteButtons[6]->isEnabled());
     QVERIFY(f.mirror(6).isEmpty() && f.mirror(7).isEmpty());
@@ -145,8 +149,8 @@ void TstProfile::whichVerdictsSurviveARefresh()
     f.openPage(3);
     f.validate();
     f.openPage(4);
-    f.click(f.ui->TabSheet3->tabac->item(1));
-    f.click(f.ui->TabSheet3->orl_q2->item(1));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(1));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->item(1));
     f.validate();
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque important"));
     f.ui->PageControl1->setCurrentIndex(0);
@@ -199,7 +203,7 @@ void TstProfile::partialAgeIsRaisedWhenFocusLeaves()
     f.ui->p_name->setFocus();
     QTRY_COMPARE(f.ui->p_age->text(), QStringLiteral("18"));
     QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : 18 ans"));
-    QVERIFY(!f.ui->TabSheet1->pcb0->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb0")->isChecked());
 }
 
 void TstProfile::emptiedAgeThenSexChangeGivesOneBox()
@@ -279,17 +283,17 @@ void TstProfile::pageResets()
     f.setSex(1);
     f.setAge(60);
     const auto &w = *f.ui;
-    w.TabSheet1->pcb2->setChecked(true);
-    w.TabSheet2->mela1->setChecked(true);
-    w.TabSheet3->tabac->setItemIndex(1);
-    w.TabSheet3->orl_q2->setItemIndex(1);
-    w.TabSheet3->orl_q4->setChecked(true);
-    w.TabSheet4->colo_q9->setChecked(true);
-    w.TabSheet5->ut_q1->setChecked(true);
-    w.TabSheet5->ut_q2->setItemIndex(1);
-    w.TabSheet6->sein_q1->setChecked(true);
-    w.TabSheet6->sein_q3->setItemIndex(2);
-    w.TabSheet6->sein_q4->setItemIndex(3);
+    zal::testing::checkBoxNamed(w.TabSheet1, "pcb2")->setChecked(true);
+    zal::testing::checkBoxNamed(w.TabSheet2, "mela1")->setChecked(true);
+    zal::testing::radioGroupNamed(w.TabSheet3, "tabac")->setItemIndex(1);
+    zal::testing::radioGroupNamed(w.TabSheet3, "orl_q2")->setItemIndex(1);
+    zal::testing::checkBoxNamed(w.TabSheet3, "orl_q4")->setChecked(true);
+    zal::testing::checkBoxNamed(w.TabSheet4, "colo_q9")->setChecked(true);
+    zal::testing::checkBoxNamed(w.TabSheet5, "ut_q1")->setChecked(true);
+    zal::testing::radioGroupNamed(w.TabSheet5, "ut_q2")->setItemIndex(1);
+    zal::testing::checkBoxNamed(w.TabSheet6, "sein_q1")->setChecked(true);
+    zal::testing::radioGroupNamed(w.TabSheet6, "sein_q3")->setItemIndex(2);
+    zal::testing::radioGroupNamed(w.TabSheet6, "sein_q4")->setItemIndex(3);
     f.openPage(page);
     f.validate();
     QVERIFY(f.verdict(page) != kToBeDetermined);
@@ -299,33 +303,34 @@ void TstProfile::pageResets()
     QCOMPARE(f.mirror(page), kToBeDetermined);
     switch (page) {
     case 2:
-        QVERIFY(!w.TabSheet1->pcb2->isChecked());
-        QVERIFY(w.TabSheet1->pcb0->isChecked());
+        QVERIFY(!zal::testing::checkBoxNamed(w.TabSheet1, "pcb2")->isChecked());
+        QVERIFY(zal::testing::checkBoxNamed(w.TabSheet1, "pcb0")->isChecked());
         break;
     case 3:
-        QVERIFY(!w.TabSheet2->mela1->isChecked());
+        QVERIFY(!zal::testing::checkBoxNamed(w.TabSheet2, "mela1")->isChecked());
         break;
     case 4:
-        QCOMPARE(w.TabSheet3->tabac->itemIndex(), -1);
-        QCOMPARE(w.TabSheet3->orl_q2->itemIndex(), -1);
-        QVERIFY(!w.TabSheet3->orl_q4->isChecked());
-        QVERIFY(w.TabSheet3->orl_q1->isChecked()); // clearing runs no handler
+        QCOMPARE(zal::testing::radioGroupNamed(w.TabSheet3, "tabac")->itemIndex(), -1);
+        QCOMPARE(zal::testing::radioGroupNamed(w.TabSheet3, "orl_q2")->itemIndex(), -1);
+        QVERIFY(!zal::testing::checkBoxNamed(w.TabSheet3, "orl_q4")->isChecked());
+        QVERIFY(zal::testing::checkBoxNamed(w.TabSheet3, "orl_q1")
+                    ->isChecked()); // clearing runs no handler
         break;
     case 5:
-        QVERIFY(!w.TabSheet4->colo_q9->isChecked());
-        QVERIFY(w.TabSheet4->colo_q0->isChecked());
+        QVERIFY(!zal::testing::checkBoxNamed(w.TabSheet4, "colo_q9")->isChecked());
+        QVERIFY(zal::testing::checkBoxNamed(w.TabSheet4, "colo_q0")->isChecked());
         break;
     case 6:
-        QVERIFY(!w.TabSheet5->ut_q1->isChecked());
-        QCOMPARE(w.TabSheet5->ut_q2->itemIndex(), 0);
-        QVERIFY(!w.TabSheet5->ut_q2->isEnabled());
+        QVERIFY(!zal::testing::checkBoxNamed(w.TabSheet5, "ut_q1")->isChecked());
+        QCOMPARE(zal::testing::radioGroupNamed(w.TabSheet5, "ut_q2")->itemIndex(), 0);
+        QVERIFY(!zal::testing::radioGroupNamed(w.TabSheet5, "ut_q2")->isEnabled());
         break;
     case 7:
-        QVERIFY(!w.TabSheet6->sein_q1->isChecked());
-        QCOMPARE(w.TabSheet6->sein_q2->itemIndex(), -1);
-        QVERIFY(!w.TabSheet6->sein_q2->isEnabled());
-        QCOMPARE(w.TabSheet6->sein_q3->itemIndex(), 0);
-        QCOMPARE(w.TabSheet6->sein_q4->itemIndex(), 0);
+        QVERIFY(!zal::testing::checkBoxNamed(w.TabSheet6, "sein_q1")->isChecked());
+        QCOMPARE(zal::testing::radioGroupNamed(w.TabSheet6, "sein_q2")->itemIndex(), -1);
+        QVERIFY(!zal::testing::radioGroupNamed(w.TabSheet6, "sein_q2")->isEnabled());
+        QCOMPARE(zal::testing::radioGroupNamed(w.TabSheet6, "sein_q3")->itemIndex(), 0);
+        QCOMPARE(zal::testing::radioGroupNamed(w.TabSheet6, "sein_q4")->itemIndex(), 0);
         break;
     }
 }
@@ -335,33 +340,33 @@ void TstProfile::prostateResetDoesNothing()
     MainWindowFixture f;
     f.setAge(60);
     f.openPage(1);
-    f.click(f.ui->ZAL1->pros_a3);
+    f.click(zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3"));
     f.validate();
     const QString verdict = f.verdict(1);
     f.click(f.ui->SpeedButton2);
     QCOMPARE(f.verdict(1), verdict);
-    QVERIFY(!f.ui->ZAL1->pros_a3->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3")->isChecked());
 }
 
 void TstProfile::resetAllForAMan()
 {
     MainWindowFixture f;
     f.setSex(1);
-    f.ui->TabSheet5->ut_q1->setChecked(true);
-    f.ui->TabSheet6->sein_q3->setItemIndex(1);
+    zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q1")->setChecked(true);
+    zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q3")->setItemIndex(1);
     f.setSex(0);
     f.ui->p_name->setText(QStringLiteral("Martin"));
-    f.ui->TabSheet2->mela5->setChecked(true);
+    zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela5")->setChecked(true);
     f.openPage(3);
     f.validate();
     f.ui->PageControl1->setCurrentIndex(0);
     f.click(f.ui->SpeedButton10);
     QVERIFY(f.ui->p_name->text().isEmpty());
-    QVERIFY(!f.ui->TabSheet2->mela5->isChecked());
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela5")->isChecked());
     QCOMPARE(f.verdict(3), kToBeDetermined);
     QCOMPARE(f.verdict(4), kNotConcerned); // the refresh re-applies the defaults at 50
-    QVERIFY(f.ui->TabSheet5->ut_q1->isChecked());
-    QCOMPARE(f.ui->TabSheet6->sein_q3->itemIndex(), 1);
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q1")->isChecked());
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q3")->itemIndex(), 1);
     QCOMPARE(f.ui->p_age->text(), QStringLiteral("50"));
     QCOMPARE(f.ui->sexe->itemIndex(), 0);
 }
@@ -370,14 +375,14 @@ void TstProfile::resetAllForAWoman()
 {
     MainWindowFixture f;
     f.setSex(1);
-    f.ui->TabSheet5->ut_q1->setChecked(true);
-    f.ui->TabSheet6->sein_q3->setItemIndex(1);
+    zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q1")->setChecked(true);
+    zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q3")->setItemIndex(1);
     f.openPage(6);
     f.validate();
     f.ui->PageControl1->setCurrentIndex(0);
     f.click(f.ui->SpeedButton10);
-    QVERIFY(!f.ui->TabSheet5->ut_q1->isChecked());
-    QCOMPARE(f.ui->TabSheet6->sein_q3->itemIndex(), 0);
+    QVERIFY(!zal::testing::checkBoxNamed(f.ui->TabSheet5, "ut_q1")->isChecked());
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet6, "sein_q3")->itemIndex(), 0);
     QCOMPARE(f.verdict(6), kToBeDetermined);
     QCOMPARE(f.mirror(6), kToBeDetermined);
     QCOMPARE(f.ui->sexe->itemIndex(), 1);

@@ -69,7 +69,7 @@ void TstReports::clipboardForAMan()
     f.openPage(1);
     f.validate();
     f.openPage(3);
-    f.ui->TabSheet2->mela1->setChecked(true);
+    zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela1")->setChecked(true);
     f.validate();
     const QString expected = crlf({
         QStringLiteral("Cancer de la Prostate"),

@@ -101,11 +101,11 @@ void TstWizardRun::mirrorsFollowTheDialogsOnlyAtTheEnd()
     QStringList seenDuringRun;
     DialogDriver driver([&](QuizDialog &dialog) {
         if (auto *skin = qobject_cast<zal::questionnaire::Tqpeau *>(&dialog))
-            skin->mela6->setChecked(true);
+            zal::testing::checkBoxNamed(skin, "mela6")->setChecked(true);
         if (auto *colo = qobject_cast<zal::questionnaire::Tqcolo *>(&dialog))
-            colo->colo_q3->setChecked(true);
+            zal::testing::checkBoxNamed(colo, "colo_q3")->setChecked(true);
         if (auto *cervix = qobject_cast<zal::questionnaire::Tqut *>(&dialog))
-            cervix->ut_q1->setChecked(true);
+            zal::testing::checkBoxNamed(cervix, "ut_q1")->setChecked(true);
         f.click(dialog.BitBtn1);
         seenDuringRun
             = { f.mirror(2), f.mirror(3), f.mirror(4), f.mirror(5), f.mirror(6), f.mirror(7) };
@@ -121,7 +121,7 @@ void TstWizardRun::mirrorsFollowTheDialogsOnlyAtTheEnd()
     QCOMPARE(f.mirror(4), QStringLiteral("Groupe à risque moyen"));
     for (int page = 2; page <= 7; ++page)
         QCOMPARE(f.mirror(page), f.verdict(page));
-    QVERIFY(f.ui->TabSheet4->colo_q3->isChecked());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q3")->isChecked());
     QVERIFY(f.messages.isEmpty());
 }
 
@@ -159,9 +159,9 @@ void TstWizardRun::wholeRunByKeyboard()
     QTest::keyClick(f.ui->BitBtn1, Qt::Key_Space);
     QCOMPARE(driver.shown,
         (QStringList { QStringLiteral("qpeau"), QStringLiteral("qorl"), QStringLiteral("qcolo") }));
-    QVERIFY(f.ui->TabSheet1->pcb1->isChecked());
+    QVERIFY(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1")->isChecked());
     QCOMPARE(f.verdict(2), QStringLiteral("Groupe à risque majoré"));
-    QCOMPARE(f.ui->TabSheet3->orl_q2->itemIndex(), 1);
+    QCOMPARE(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->itemIndex(), 1);
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque majoré"));
     QCOMPARE(f.verdict(5), QStringLiteral("Groupe à risque moyen"));
 }
@@ -207,8 +207,8 @@ void TstWizardRun::riskPanelsTellWhatDecided()
     QCOMPARE(f.ui->TabSheet2->riskPanel()->toolTip(), QStringLiteral("Pas encore évalué"));
     f.setAge(60);
     f.openPage(4);
-    f.click(f.ui->TabSheet3->tabac->item(1));
-    f.click(f.ui->TabSheet3->orl_q2->item(1));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(1));
+    f.click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->item(1));
     f.validate();
     const QString note = f.ui->TabSheet3->riskPanel()->toolTip();
     QCOMPARE(note, QStringLiteral("Décidé par : Tabac : Fumeur ; Alcool : Consommation excessive"));

@@ -18,6 +18,8 @@ private slots:
     void tableIsInTabOrderWithUniqueNames();
     void pagesAreMadeWithTheirNamesAndTitles();
     void siteAtPage();
+    void questionsInRecordOrder_data();
+    void questionsInRecordOrder();
 };
 
 void TestSites::sitesOfASex_data()
@@ -50,7 +52,7 @@ void TestSites::tableIsInTabOrderWithUniqueNames()
     QSet<QString> names;
     int expectedPage = 1;
     for (const Site &site : sites()) {
-        QCOMPARE(site.pageIndex, expectedPage++);
+        QCOMPARE(site.pageIndex(), expectedPage++);
         QCOMPARE(&zal::pages::site(site.id), &site);
         for (const char *name : { site.pageName, site.buttonName, site.mirrorName, site.key }) {
             QVERIFY2(!names.contains(QString::fromLatin1(name)), name);
@@ -66,9 +68,9 @@ void TestSites::pagesAreMadeWithTheirNamesAndTitles()
         u"Cancer de la bouche et Oropharynx"_s, u"Cancer Colo-Rectal"_s, u"Cancer Col utérin"_s,
         u"Cancer Sein"_s };
     for (const Site &site : sites()) {
-        SitePage *page = site.makePage({}, &parent);
+        SitePage *page = makePage(site, {}, &parent);
         QCOMPARE(page->objectName(), QString::fromLatin1(site.pageName));
-        QCOMPARE(page->title(), titles.at(site.pageIndex - 1));
+        QCOMPARE(page->title(), titles.at(site.pageIndex() - 1));
         QVERIFY(!page->isEvaluated());
     }
 }
@@ -79,6 +81,49 @@ void TestSites::siteAtPage()
     QVERIFY(!zal::pages::siteAtPage(8));
     QCOMPARE(zal::pages::siteAtPage(7)->id, SiteId::Breast);
     QCOMPARE(zal::pages::siteAtPage(1)->id, SiteId::Prostate);
+}
+
+// The order in which the record lists a page's answers: the page read from top to bottom, the
+// age box first. A hidden control (the mouth page's smoker box) is no question.
+void TestSites::questionsInRecordOrder_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QStringList>("names");
+    QTest::addRow("prostate") << 1 << QStringList { u"pros_a1"_s, u"pros_a2"_s, u"pros_a3"_s };
+    QTest::addRow("skin") << 2
+                          << QStringList { u"pcb0"_s, u"pcb1"_s, u"pcb2"_s, u"pcb3"_s, u"pcb7"_s,
+                                 u"pcb8"_s, u"pcb4"_s, u"pcb5"_s, u"pcb6"_s };
+    QTest::addRow("melanoma") << 3
+                              << QStringList { u"mela1"_s, u"mela2"_s, u"mela3"_s, u"mela5"_s,
+                                     u"mela6"_s, u"mela4"_s };
+    QTest::addRow("mouth") << 4
+                           << QStringList { u"orl_q0"_s, u"tabac"_s, u"orl_q2"_s, u"orl_q3"_s,
+                                  u"orl_q4"_s, u"orl_q5"_s };
+    QTest::addRow("colorectal") << 5
+                                << QStringList { u"colo_q0"_s, u"colo_q1"_s, u"colo_q2"_s,
+                                       u"colo_q3"_s, u"colo_q4"_s, u"colo_q5"_s, u"colo_q6"_s,
+                                       u"colo_q7"_s, u"colo_q8"_s, u"colo_q9"_s };
+    QTest::addRow("cervix") << 6
+                            << QStringList { u"ut_q1"_s, u"ut_q2"_s, u"ut_q3"_s, u"ut_q4"_s,
+                                   u"ut_q5"_s, u"ut_q6"_s };
+    QTest::addRow("breast") << 7
+                            << QStringList { u"sein_q0"_s, u"sein_q1"_s, u"sein_q2"_s, u"sein_q3"_s,
+                                   u"sein_q4"_s };
+}
+
+void TestSites::questionsInRecordOrder()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(QStringList, names);
+    QWidget parent;
+    SitePage *page = makePage(*zal::pages::siteAtPage(pageIndex), {}, &parent);
+    QStringList asked;
+    for (const QWidget *question : page->questions()) {
+        QVERIFY(page->isAncestorOf(question));
+        QVERIFY2(question->isVisibleTo(page), qPrintable(question->objectName()));
+        asked << question->objectName();
+    }
+    QCOMPARE(asked, names);
 }
 
 QTEST_MAIN(TestSites)

@@ -158,6 +158,9 @@ private slots:
     void closedByTheWindowManagerCopiesNothing();
     void validerTwiceLeavesOneSetOfLines_data() { dialogNames(); }
     void validerTwiceLeavesOneSetOfLines();
+    void dialogAsksItsPagesQuestions_data() { dialogNames(); }
+    void dialogAsksItsPagesQuestions();
+    void pagesGiveBackTheAnswersTheyWereGiven();
 
     void skinInitialState_data();
     void skinInitialState();
@@ -552,20 +555,23 @@ void TestQuizDialogs::skinInitialState()
     QuizFixture f;
     f.setPatient(0, age);
     questionnaire::Tqpeau dialog(f.window, &f.window);
-    for (const TCheckBox *box : dialog.factorBoxes()) {
+    for (const TCheckBox *box : numberedBoxes(&dialog, "pcb", 1, 8)) {
         QCOMPARE(box->isEnabled(), factorsEnabled);
         QVERIFY(!box->isChecked());
     }
-    for (const TCheckBox *box : dialog.findingBoxes()) {
+    for (const TCheckBox *box : numberedBoxes(&dialog, "mela", 1, 6)) {
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isChecked());
     }
-    QVERIFY(dialog.pcb3->toolTip().isEmpty());
-    QCOMPARE(dialog.mela3->toolTip(), u"tendance aux coups de soleil et ne bronze pas"_s);
-    QCOMPARE(dialog.mela6->toolTip(), u"(c'est en fait déjà un mélanome in situ)"_s);
-    QCOMPARE(dialog.Label1->text(), u"Epithéliomas"_s);
-    QVERIFY(dialog.Label1->font().underline() && dialog.Label1->font().bold());
-    QCOMPARE(dialog.Label2->text(), u"Mélanomes"_s);
+    QVERIFY(control(&dialog, u"pcb3"_s)->toolTip().isEmpty());
+    QCOMPARE(control(&dialog, u"mela3"_s)->toolTip(),
+        u"tendance aux coups de soleil et ne bronze pas"_s);
+    QCOMPARE(
+        control(&dialog, u"mela6"_s)->toolTip(), u"(c'est en fait déjà un mélanome in situ)"_s);
+    QCOMPARE(control<QLabel>(&dialog, u"Label1"_s)->text(), u"Epithéliomas"_s);
+    QVERIFY(control<QLabel>(&dialog, u"Label1"_s)->font().underline()
+        && control<QLabel>(&dialog, u"Label1"_s)->font().bold());
+    QCOMPARE(control<QLabel>(&dialog, u"Label2"_s)->text(), u"Mélanomes"_s);
 }
 
 void TestQuizDialogs::skinValider_data()
@@ -624,7 +630,7 @@ void TestQuizDialogs::skinValider()
         tick(name.startsWith(u"pcb"_s) ? static_cast<QWidget *>(f.pages.skin) : f.pages.melanoma,
             name);
     QList<bool> pageEnabled;
-    for (const TCheckBox *box : f.pages.skin->factorBoxes())
+    for (const TCheckBox *box : numberedBoxes(f.pages.skin, "pcb", 1, 8))
         pageEnabled << box->isEnabled();
 
     questionnaire::Tqpeau dialog(f.window, &f.window);
@@ -635,12 +641,12 @@ void TestQuizDialogs::skinValider()
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(questionnaire::ResultOk));
-    for (const TCheckBox *box : f.pages.skin->factorBoxes())
+    for (const TCheckBox *box : numberedBoxes(f.pages.skin, "pcb", 1, 8))
         QCOMPARE(box->isChecked(), ticked.contains(box->objectName()));
-    for (const TCheckBox *box : f.pages.melanoma->findingBoxes())
+    for (const TCheckBox *box : numberedBoxes(f.pages.melanoma, "mela", 1, 6))
         QCOMPARE(box->isChecked(), ticked.contains(box->objectName()));
     QList<bool> pageEnabledAfter;
-    for (const TCheckBox *box : f.pages.skin->factorBoxes())
+    for (const TCheckBox *box : numberedBoxes(f.pages.skin, "pcb", 1, 8))
         pageEnabledAfter << box->isEnabled();
     QCOMPARE(pageEnabledAfter, pageEnabled);
 
@@ -652,6 +658,118 @@ void TestQuizDialogs::skinValider()
     QCOMPARE(f.errorCount(), 0);
 }
 
+// A dialog asks its pages' questions under the same names, with the same captions and items, in
+// the order of the pages' questions; only the pages' age boxes are not asked.
+void TestQuizDialogs::dialogAsksItsPagesQuestions()
+{
+    QFETCH(QString, name);
+    QuizFixture f;
+    f.setPatient(1, 60);
+    const auto dialog = f.makeDialog(name);
+    QList<const pages::SitePage *> pages { pageOf(f, name) };
+    if (name == u"qpeau"_s)
+        pages.append(f.pages.melanoma);
+
+    const QStringList ageBoxes { u"pcb0"_s, u"orl_q0"_s, u"colo_q0"_s, u"sein_q0"_s };
+    QStringList expected;
+    for (const pages::SitePage *page : pages) {
+        for (const QWidget *question : page->questions()) {
+            if (!ageBoxes.contains(question->objectName()))
+                expected << question->objectName();
+        }
+    }
+    QStringList asked;
+    const auto caption = [](const QWidget *control) {
+        if (const auto *group = qobject_cast<const TRadioGroup *>(control))
+            return group->title() + u'|' + group->items().join(u'|');
+        return qobject_cast<const QAbstractButton *>(control)->text();
+    };
+    for (const QWidget *control : dialog->findChildren<QWidget *>()) {
+        const bool question = qobject_cast<const TCheckBox *>(control)
+            || qobject_cast<const TRadioGroup *>(control);
+        if (!question || !control->isVisibleTo(dialog.get()))
+            continue; // the hidden smoker box mirrors the tobacco answer
+        asked << control->objectName();
+        const pages::SitePage *page = pages.constLast();
+        for (const pages::SitePage *candidate : pages) {
+            if (candidate->findChild<QWidget *>(control->objectName()))
+                page = candidate;
+        }
+        const QWidget *onPage = page->findChild<QWidget *>(control->objectName());
+        QVERIFY2(onPage, qPrintable(control->objectName()));
+        QCOMPARE(caption(control), caption(onPage));
+    }
+    QCOMPARE(asked, expected);
+}
+
+// What a page is given is what it gives back, for every site with a questionnaire.
+void TestQuizDialogs::pagesGiveBackTheAnswersTheyWereGiven()
+{
+    QuizFixture f;
+    f.setPatient(1, 60);
+    for (const unsigned bits : { 0x00u, 0x15u, 0x2Au, 0x3Fu, 0x1C7u, 0x1FFu }) {
+        const auto bit = [bits](unsigned i) { return bool(bits & (1u << i)); };
+
+        rules::SkinAnswers skin;
+        for (unsigned i = 0; i < skin.factors.size(); ++i)
+            skin.factors[i] = bit(i);
+        f.pages.skin->setAnswers(skin);
+        QCOMPARE(f.pages.skin->answers(60).factors, skin.factors);
+
+        rules::MelanomaAnswers melanoma;
+        for (unsigned i = 0; i < melanoma.findings.size(); ++i)
+            melanoma.findings[i] = bit(i + 1);
+        f.pages.melanoma->setAnswers(melanoma);
+        QCOMPARE(f.pages.melanoma->answers().findings, melanoma.findings);
+
+        rules::MouthAnswers mouth;
+        mouth.tobaccoIndex = int(bits & 1);
+        mouth.smoker = mouth.tobaccoIndex == 1;
+        mouth.alcoholIndex = int((bits >> 1) & 1);
+        mouth.treatedCancer = bit(2);
+        mouth.leukoplakia = bit(3);
+        mouth.lichen = bit(4);
+        f.pages.mouth->setAnswers(mouth);
+        const rules::MouthAnswers mouthBack = f.pages.mouth->answers(60);
+        QCOMPARE(mouthBack.tobaccoIndex, mouth.tobaccoIndex);
+        QCOMPARE(mouthBack.smoker, mouth.smoker);
+        QCOMPARE(mouthBack.alcoholIndex, mouth.alcoholIndex);
+        QCOMPARE(mouthBack.treatedCancer, mouth.treatedCancer);
+        QCOMPARE(mouthBack.leukoplakia, mouth.leukoplakia);
+        QCOMPARE(mouthBack.lichen, mouth.lichen);
+
+        rules::ColorectalAnswers colorectal;
+        for (unsigned i = 0; i < colorectal.history.size(); ++i)
+            colorectal.history[i] = bit(i);
+        f.pages.colorectal->setAnswers(colorectal);
+        QCOMPARE(f.pages.colorectal->answers(60).history, colorectal.history);
+
+        const rules::CervixAnswers cervix { bit(0), int(bit(1)), bit(2), bit(3), bit(4), bit(5) };
+        f.pages.cervix->setAnswers(cervix);
+        const rules::CervixAnswers cervixBack = f.pages.cervix->answers();
+        QCOMPARE(cervixBack.sexualActivity, cervix.sexualActivity);
+        QCOMPARE(cervixBack.startIndex, cervix.startIndex);
+        QCOMPARE(cervixBack.severalPartners, cervix.severalPartners);
+        QCOMPARE(cervixBack.stdHistory, cervix.stdHistory);
+        QCOMPARE(cervixBack.dysplasia, cervix.dysplasia);
+        QCOMPARE(cervixBack.immunosuppressed, cervix.immunosuppressed);
+
+        rules::BreastAnswers breast;
+        breast.pregnancy = bit(0);
+        breast.firstPregnancyIndex = breast.pregnancy ? int(bit(1)) : -1;
+        breast.familyIndex = int(bits % 3);
+        breast.surgeryIndex = int(bits % 5);
+        f.pages.breast->setAnswers(breast);
+        const rules::BreastAnswers breastBack = f.pages.breast->answers();
+        QCOMPARE(breastBack.pregnancy, breast.pregnancy);
+        QCOMPARE(breastBack.firstPregnancyEnabled, breast.pregnancy);
+        QCOMPARE(breastBack.firstPregnancyIndex, breast.firstPregnancyIndex);
+        QCOMPARE(breastBack.familyIndex, breast.familyIndex);
+        QCOMPARE(breastBack.surgeryIndex, breast.surgeryIndex);
+        QCOMPARE(breastBack.age, 60);
+    }
+}
+
 // ---- Mouth and oropharynx ---------------------------------------------------------------------
 
 void TestQuizDialogs::mouthInitialStateAndHints()
@@ -659,21 +777,25 @@ void TestQuizDialogs::mouthInitialStateAndHints()
     QuizFixture f;
     f.setPatient(0, 60);
     questionnaire::Tqorl dialog(f.window, &f.window);
-    QCOMPARE(dialog.tabac->itemIndex(), 0);
-    QCOMPARE(dialog.orl_q2->itemIndex(), 0);
-    QVERIFY(dialog.orl_q1->isHidden());
-    QVERIFY(!dialog.orl_q1->isChecked());
-    for (const QWidget *question : std::initializer_list<const QWidget *> {
-             dialog.tabac, dialog.orl_q2, dialog.orl_q3, dialog.orl_q4, dialog.orl_q5 })
+    QCOMPARE(control<TRadioGroup>(&dialog, u"tabac"_s)->itemIndex(), 0);
+    QCOMPARE(control<TRadioGroup>(&dialog, u"orl_q2"_s)->itemIndex(), 0);
+    QVERIFY(control(&dialog, u"orl_q1"_s)->isHidden());
+    QVERIFY(!control(&dialog, u"orl_q1"_s)->isChecked());
+    for (const QWidget *question :
+        std::initializer_list<const QWidget *> { control<TRadioGroup>(&dialog, u"tabac"_s),
+            control<TRadioGroup>(&dialog, u"orl_q2"_s), control(&dialog, u"orl_q3"_s),
+            control(&dialog, u"orl_q4"_s), control(&dialog, u"orl_q5"_s) })
         QVERIFY(question->isEnabled());
 
     // The hint follows the sex on every showing.
     dialog.show();
-    QCOMPARE(dialog.orl_q2->toolTip(), u"Consommation excessive si >28 verres/semaine"_s);
+    QCOMPARE(control<TRadioGroup>(&dialog, u"orl_q2"_s)->toolTip(),
+        u"Consommation excessive si >28 verres/semaine"_s);
     dialog.done(questionnaire::ResultBack);
     f.pages.sexe->setItemIndex(1);
     dialog.show();
-    QCOMPARE(dialog.orl_q2->toolTip(), u"Consommation excessive si >14 verres/semaine"_s);
+    QCOMPARE(control<TRadioGroup>(&dialog, u"orl_q2"_s)->toolTip(),
+        u"Consommation excessive si >14 verres/semaine"_s);
 }
 
 void TestQuizDialogs::mouthTobaccoMirror()
@@ -682,15 +804,15 @@ void TestQuizDialogs::mouthTobaccoMirror()
     questionnaire::Tqorl dialog(f.window, &f.window);
     dialog.show();
     clickItem(&dialog, u"tabac"_s, 1);
-    QCOMPARE(dialog.tabac->itemIndex(), 1);
-    QVERIFY(dialog.orl_q1->isChecked());
+    QCOMPARE(control<TRadioGroup>(&dialog, u"tabac"_s)->itemIndex(), 1);
+    QVERIFY(control(&dialog, u"orl_q1"_s)->isChecked());
     clickItem(&dialog, u"tabac"_s, 0);
-    QVERIFY(!dialog.orl_q1->isChecked());
+    QVERIFY(!control(&dialog, u"orl_q1"_s)->isChecked());
     select(&dialog, u"tabac"_s, 1);
-    QVERIFY(dialog.orl_q1->isChecked());
+    QVERIFY(control(&dialog, u"orl_q1"_s)->isChecked());
     QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
-    QCOMPARE(dialog.tabac->itemIndex(), 0);
-    QVERIFY(!dialog.orl_q1->isChecked());
+    QCOMPARE(control<TRadioGroup>(&dialog, u"tabac"_s)->itemIndex(), 0);
+    QVERIFY(!control(&dialog, u"orl_q1"_s)->isChecked());
 }
 
 void TestQuizDialogs::mouthValider_data()
@@ -740,9 +862,9 @@ void TestQuizDialogs::mouthValider()
     QuizFixture f;
     f.setPatient(0, age);
     pages::MouthPage &page = *f.pages.mouth;
-    page.tabac->setItemIndex(pageTobaccoBefore);
-    const bool pageBoxBefore = page.orl_q0->isChecked();
-    const bool pageOpenBefore = page.tabac->isEnabled();
+    control<TRadioGroup>(&page, u"tabac"_s)->setItemIndex(pageTobaccoBefore);
+    const bool pageBoxBefore = control(&page, u"orl_q0"_s)->isChecked();
+    const bool pageOpenBefore = control<TRadioGroup>(&page, u"tabac"_s)->isEnabled();
 
     questionnaire::Tqorl dialog(f.window, &f.window);
     dialog.show();
@@ -753,14 +875,14 @@ void TestQuizDialogs::mouthValider()
     validate(&dialog);
 
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(page.tabac->itemIndex(), tobacco);
-    QCOMPARE(page.orl_q1->isChecked(), tobacco == 1);
-    QCOMPARE(page.orl_q2->itemIndex(), alcohol);
-    QCOMPARE(page.orl_q3->isChecked(), ticked.contains(u"orl_q3"_s));
-    QCOMPARE(page.orl_q4->isChecked(), ticked.contains(u"orl_q4"_s));
-    QCOMPARE(page.orl_q5->isChecked(), ticked.contains(u"orl_q5"_s));
-    QCOMPARE(page.orl_q0->isChecked(), pageBoxBefore);
-    QCOMPARE(page.tabac->isEnabled(), pageOpenBefore);
+    QCOMPARE(control<TRadioGroup>(&page, u"tabac"_s)->itemIndex(), tobacco);
+    QCOMPARE(control(&page, u"orl_q1"_s)->isChecked(), tobacco == 1);
+    QCOMPARE(control<TRadioGroup>(&page, u"orl_q2"_s)->itemIndex(), alcohol);
+    QCOMPARE(control(&page, u"orl_q3"_s)->isChecked(), ticked.contains(u"orl_q3"_s));
+    QCOMPARE(control(&page, u"orl_q4"_s)->isChecked(), ticked.contains(u"orl_q4"_s));
+    QCOMPARE(control(&page, u"orl_q5"_s)->isChecked(), ticked.contains(u"orl_q5"_s));
+    QCOMPARE(control(&page, u"orl_q0"_s)->isChecked(), pageBoxBefore);
+    QCOMPARE(control<TRadioGroup>(&page, u"tabac"_s)->isEnabled(), pageOpenBefore);
     QCOMPARE(page.verdict(), verdict);
     QCOMPARE(page.adviceMemo()->lines(), advice);
     QCOMPARE(f.majCount, 0);
@@ -780,16 +902,17 @@ void TestQuizDialogs::colorectalGynaecologicalBoxForWomenOnly()
     QFETCH(int, sex);
     QuizFixture f;
     f.setPatient(sex, 60);
-    f.pages.colorectal->colo_q2->setChecked(true); // left over on the page
+    control(f.pages.colorectal, u"colo_q2"_s)->setChecked(true); // left over on the page
     questionnaire::Tqcolo dialog(f.window, &f.window);
-    QCOMPARE(dialog.colo_q2->isEnabled(), sex == 1);
-    QVERIFY(!dialog.colo_q2->isChecked());
-    QCOMPARE(dialog.Label1->text(), u"(Maladie de Lynch)"_s);
-    QCOMPARE(dialog.Label1->parentWidget(), dialog.GroupBox2);
+    QCOMPARE(control(&dialog, u"colo_q2"_s)->isEnabled(), sex == 1);
+    QVERIFY(!control(&dialog, u"colo_q2"_s)->isChecked());
+    QCOMPARE(control<QLabel>(&dialog, u"Label1"_s)->text(), u"(Maladie de Lynch)"_s);
+    QCOMPARE(control<QLabel>(&dialog, u"Label1"_s)->parentWidget(),
+        control<QGroupBox>(&dialog, u"GroupBox2"_s));
 
     dialog.show();
     validate(&dialog);
-    QVERIFY(!f.pages.colorectal->colo_q2->isChecked());
+    QVERIFY(!control(f.pages.colorectal, u"colo_q2"_s)->isChecked());
     QCOMPARE(f.pages.colorectal->verdict(), u"Groupe à risque moyen"_s);
 }
 
@@ -829,7 +952,7 @@ void TestQuizDialogs::colorectalValider()
     f.setPatient(1, age);
     for (const QString &name : tickedOnPageBefore)
         tick(f.pages.colorectal, name);
-    const bool ageBoxBefore = f.pages.colorectal->colo_q0->isChecked();
+    const bool ageBoxBefore = control(f.pages.colorectal, u"colo_q0"_s)->isChecked();
 
     questionnaire::Tqcolo dialog(f.window, &f.window);
     dialog.show();
@@ -840,9 +963,9 @@ void TestQuizDialogs::colorectalValider()
         tick(&dialog, name);
     validate(&dialog);
 
-    for (const TCheckBox *box : f.pages.colorectal->historyBoxes())
+    for (const TCheckBox *box : numberedBoxes(f.pages.colorectal, "colo_q", 1, 9))
         QCOMPARE(box->isChecked(), ticked.contains(box->objectName()));
-    QCOMPARE(f.pages.colorectal->colo_q0->isChecked(), ageBoxBefore);
+    QCOMPARE(control(f.pages.colorectal, u"colo_q0"_s)->isChecked(), ageBoxBefore);
     QCOMPARE(f.pages.colorectal->verdict(), verdict);
     QCOMPARE(f.pages.colorectal->adviceMemo()->lines(), advice);
     QCOMPARE(f.majCount, 0);
@@ -856,20 +979,23 @@ void TestQuizDialogs::cervixFollowUps()
     QuizFixture f;
     f.setPatient(1, 30);
     questionnaire::Tqut dialog(f.window, &f.window);
-    QCOMPARE(dialog.ut_q2->itemIndex(), 0);
-    for (const QWidget *followUp :
-        std::initializer_list<const QWidget *> { dialog.ut_q2, dialog.ut_q3, dialog.ut_q4 })
+    TCheckBox *ut_q1 = control(&dialog, u"ut_q1"_s);
+    TRadioGroup *ut_q2 = control<TRadioGroup>(&dialog, u"ut_q2"_s);
+    TCheckBox *ut_q3 = control(&dialog, u"ut_q3"_s);
+    TCheckBox *ut_q4 = control(&dialog, u"ut_q4"_s);
+    QCOMPARE(ut_q2->itemIndex(), 0);
+    for (const QWidget *followUp : std::initializer_list<const QWidget *> { ut_q2, ut_q3, ut_q4 })
         QVERIFY(!followUp->isEnabled());
-    QVERIFY(dialog.ut_q5->isEnabled() && dialog.ut_q6->isEnabled());
+    QVERIFY(control(&dialog, u"ut_q5"_s)->isEnabled() && control(&dialog, u"ut_q6"_s)->isEnabled());
 
-    dialog.ut_q1->setChecked(true);
-    QVERIFY(dialog.ut_q2->isEnabled() && dialog.ut_q3->isEnabled() && dialog.ut_q4->isEnabled());
-    dialog.ut_q2->setItemIndex(1);
-    dialog.ut_q3->setChecked(true);
-    dialog.ut_q1->setChecked(false); // greyed out, answers kept
-    QVERIFY(!dialog.ut_q2->isEnabled() && !dialog.ut_q3->isEnabled());
-    QCOMPARE(dialog.ut_q2->itemIndex(), 1);
-    QVERIFY(dialog.ut_q3->isChecked());
+    ut_q1->setChecked(true);
+    QVERIFY(ut_q2->isEnabled() && ut_q3->isEnabled() && ut_q4->isEnabled());
+    ut_q2->setItemIndex(1);
+    ut_q3->setChecked(true);
+    ut_q1->setChecked(false); // greyed out, answers kept
+    QVERIFY(!ut_q2->isEnabled() && !ut_q3->isEnabled());
+    QCOMPARE(ut_q2->itemIndex(), 1);
+    QVERIFY(ut_q3->isChecked());
 }
 
 void TestQuizDialogs::cervixValider_data()
@@ -930,25 +1056,29 @@ void TestQuizDialogs::breastUnder35()
     QuizFixture f;
     f.setPatient(1, 30);
     questionnaire::Tqsein dialog(f.window, &f.window);
-    QCOMPARE(dialog.sein_q3->itemIndex(), 0);
-    QCOMPARE(dialog.sein_q4->itemIndex(), 0);
-    QVERIFY(dialog.sein_q3->isEnabled() && dialog.sein_q4->isEnabled());
+    TCheckBox *sein_q1 = control(&dialog, u"sein_q1"_s);
+    TRadioGroup *sein_q2 = control<TRadioGroup>(&dialog, u"sein_q2"_s);
+    TRadioGroup *sein_q3 = control<TRadioGroup>(&dialog, u"sein_q3"_s);
+    TRadioGroup *sein_q4 = control<TRadioGroup>(&dialog, u"sein_q4"_s);
+    QCOMPARE(sein_q3->itemIndex(), 0);
+    QCOMPARE(sein_q4->itemIndex(), 0);
+    QVERIFY(sein_q3->isEnabled() && sein_q4->isEnabled());
 
     showActive(&dialog);
-    QCOMPARE(dialog.sein_q2->itemIndex(), 1); // selected when shown, though greyed out
-    QVERIFY(!dialog.sein_q2->isEnabled());
+    QCOMPARE(sein_q2->itemIndex(), 1); // selected when shown, though greyed out
+    QVERIFY(!sein_q2->isEnabled());
 
-    QTest::mouseClick(dialog.sein_q1, Qt::LeftButton, {}, QPoint(6, dialog.sein_q1->height() / 2));
-    QVERIFY(dialog.sein_q1->isChecked());
-    QVERIFY(dialog.sein_q2->isEnabled());
-    QCOMPARE(dialog.sein_q2->itemIndex(), 1);
+    QTest::mouseClick(sein_q1, Qt::LeftButton, {}, QPoint(6, sein_q1->height() / 2));
+    QVERIFY(sein_q1->isChecked());
+    QVERIFY(sein_q2->isEnabled());
+    QCOMPARE(sein_q2->itemIndex(), 1);
     clickItem(&dialog, u"sein_q2"_s, 0);
-    QCOMPARE(dialog.sein_q2->itemIndex(), 1); // a first pregnancy after 35 cannot be chosen
+    QCOMPARE(sein_q2->itemIndex(), 1); // a first pregnancy after 35 cannot be chosen
 
     QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
-    QVERIFY(!dialog.sein_q1->isChecked());
-    QVERIFY(!dialog.sein_q2->isEnabled());
-    QCOMPARE(dialog.sein_q2->itemIndex(), 1);
+    QVERIFY(!sein_q1->isChecked());
+    QVERIFY(!sein_q2->isEnabled());
+    QCOMPARE(sein_q2->itemIndex(), 1);
 }
 
 void TestQuizDialogs::breastValider_data()
@@ -1001,25 +1131,26 @@ void TestQuizDialogs::breastValider()
     QuizFixture f;
     f.setPatient(1, age);
     pages::BreastPage &page = *f.pages.breast;
-    page.sein_q1->setChecked(!pregnancy); // the copy has to change it, and its handler runs
-    const bool ageBoxBefore = page.sein_q0->isChecked();
+    control(&page, u"sein_q1"_s)
+        ->setChecked(!pregnancy); // the copy has to change it, and its handler runs
+    const bool ageBoxBefore = control(&page, u"sein_q0"_s)->isChecked();
 
     questionnaire::Tqsein dialog(f.window, &f.window);
     dialog.show();
-    dialog.sein_q1->setChecked(pregnancy);
+    control(&dialog, u"sein_q1"_s)->setChecked(pregnancy);
     if (firstPregnancy >= 0)
-        dialog.sein_q2->setItemIndex(firstPregnancy);
-    dialog.sein_q3->setItemIndex(family);
-    dialog.sein_q4->setItemIndex(surgery);
-    const int shownFirstPregnancy = dialog.sein_q2->itemIndex();
+        control<TRadioGroup>(&dialog, u"sein_q2"_s)->setItemIndex(firstPregnancy);
+    control<TRadioGroup>(&dialog, u"sein_q3"_s)->setItemIndex(family);
+    control<TRadioGroup>(&dialog, u"sein_q4"_s)->setItemIndex(surgery);
+    const int shownFirstPregnancy = control<TRadioGroup>(&dialog, u"sein_q2"_s)->itemIndex();
     validate(&dialog);
 
-    QCOMPARE(page.sein_q1->isChecked(), pregnancy);
-    QCOMPARE(page.sein_q2->isEnabled(), pregnancy);
-    QCOMPARE(page.sein_q2->itemIndex(), shownFirstPregnancy);
-    QCOMPARE(page.sein_q3->itemIndex(), family);
-    QCOMPARE(page.sein_q4->itemIndex(), surgery);
-    QCOMPARE(page.sein_q0->isChecked(), ageBoxBefore);
+    QCOMPARE(control(&page, u"sein_q1"_s)->isChecked(), pregnancy);
+    QCOMPARE(control<TRadioGroup>(&page, u"sein_q2"_s)->isEnabled(), pregnancy);
+    QCOMPARE(control<TRadioGroup>(&page, u"sein_q2"_s)->itemIndex(), shownFirstPregnancy);
+    QCOMPARE(control<TRadioGroup>(&page, u"sein_q3"_s)->itemIndex(), family);
+    QCOMPARE(control<TRadioGroup>(&page, u"sein_q4"_s)->itemIndex(), surgery);
+    QCOMPARE(control(&page, u"sein_q0"_s)->isChecked(), ageBoxBefore);
     QCOMPARE(page.verdict(), verdict);
     QCOMPARE(page.adviceMemo()->lines(), advice);
     QCOMPARE(f.majCount, 0);

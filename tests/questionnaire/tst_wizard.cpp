@@ -343,7 +343,7 @@ void TestWizard::youngWomanGetsTheBreastVerdictWithoutTheDialog()
 {
     QuizFixture f;
     f.setPatient(1, 25);
-    f.pages.breast->showEvaluation({ "Groupe à rique important",
+    f.pages.breast->showEvaluation({ "Groupe à rique important", zal::rules::RiskGroup::High,
         { "dès l'âge de survenue des facteurs de risque :", "x" }, {} });
 
     for (int runIndex = 0; runIndex < 2; ++runIndex) {
@@ -386,7 +386,8 @@ void TestWizard::answersKeptWithinARunFreshInTheNext()
             [&](QuizDialog &d) {
                 skinKept
                     = control(&d, u"pcb1"_s)->isChecked() && control(&d, u"mela2"_s)->isChecked();
-                mouthPageTobaccoAfterBack = f.pages.mouth->tabac->itemIndex();
+                mouthPageTobaccoAfterBack
+                    = control<TRadioGroup>(f.pages.mouth, u"tabac"_s)->itemIndex();
                 valider(d);
             },
             [&](QuizDialog &d) {
@@ -401,8 +402,8 @@ void TestWizard::answersKeptWithinARunFreshInTheNext()
     QVERIFY(skinKept);
     QVERIFY(mouthKept);
     QCOMPARE(mouthPageTobaccoAfterBack, -1); // going back copied nothing
-    QVERIFY(f.pages.skin->pcb1->isChecked());
-    QCOMPARE(f.pages.mouth->tabac->itemIndex(), 1);
+    QVERIFY(control(f.pages.skin, u"pcb1"_s)->isChecked());
+    QCOMPARE(control<TRadioGroup>(f.pages.mouth, u"tabac"_s)->itemIndex(), 1);
     QCOMPARE(f.pages.mouth->verdict(), u"Groupe à risque important"_s);
 
     QStringList freshDialogs;
@@ -424,7 +425,8 @@ void TestWizard::answersKeptWithinARunFreshInTheNext()
     const auto orl = reference.makeDialog(u"qorl"_s);
     QCOMPARE(freshDialogs,
         QuizFixture::controlsSnapshot(peau.get()) + QuizFixture::controlsSnapshot(orl.get()));
-    QVERIFY(!f.pages.skin->pcb1->isChecked()); // the fresh dialog's answers were copied
+    QVERIFY(
+        !control(f.pages.skin, u"pcb1"_s)->isChecked()); // the fresh dialog's answers were copied
 }
 
 void TestWizard::validerTwiceInARunLeavesOneSetOfLines()
@@ -454,7 +456,7 @@ void TestWizard::closedByTheWindowManagerMovesOnWithoutCopying()
         f, { then([](QuizDialog &d) { tick(&d, u"pcb1"_s); }, closeByWindowManager), valider });
     run.run();
     QCOMPARE(run.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
-    QVERIFY(!f.pages.skin->pcb1->isChecked());
+    QVERIFY(!control(f.pages.skin, u"pcb1"_s)->isChecked());
     QVERIFY(!f.pages.skin->isEvaluated());
     QVERIFY(!f.pages.melanoma->isEvaluated());
     QCOMPARE(f.pages.colorectal->verdict(), u"Groupe à risque moyen"_s);

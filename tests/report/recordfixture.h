@@ -62,6 +62,7 @@ inline SiteRecord site(const char *id, const char *title,
     }
     record.evaluated = true;
     record.verdict = utf8(evaluation->verdict);
+    record.group = evaluation->group;
     for (const std::string &line : evaluation->advice)
         record.strategy.append(utf8(line));
     for (const std::string &caption : evaluation->decidedBy)

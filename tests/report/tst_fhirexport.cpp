@@ -7,6 +7,7 @@
 #include "report/fhirexport.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -21,6 +22,9 @@ using fhirchecks::bundleProblems;
 using zal::report::PatientRecord;
 using zal::report::RecordAnswer;
 using zal::report::SiteRecord;
+using zal::rules::RiskGroup;
+
+Q_DECLARE_METATYPE(zal::rules::RiskGroup)
 
 namespace {
 
@@ -105,44 +109,46 @@ private slots:
 
 void TestFhirExport::riskGroupCode_data()
 {
-    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<RiskGroup>("group");
     QTest::addColumn<QString>("code");
-    QTest::addRow("not concerned")
-        << QStringLiteral("Non concerné") << QStringLiteral("not-concerned");
-    QTest::addRow("not concerned, feminine")
-        << QStringLiteral("Non concernée") << QStringLiteral("not-concerned");
-    QTest::addRow("average") << QStringLiteral("Groupe à risque moyen")
-                             << QStringLiteral("average");
-    QTest::addRow("average, misspelt")
-        << QStringLiteral("Groupe à rique moyen") << QStringLiteral("average");
-    QTest::addRow("increased") << QStringLiteral("Groupe à risque majoré")
-                               << QStringLiteral("increased");
-    QTest::addRow("increased, misspelt")
-        << QStringLiteral("Groupe à rique majoré") << QStringLiteral("increased");
-    QTest::addRow("high") << QStringLiteral("Groupe à risque important") << QStringLiteral("high");
-    QTest::addRow("high, misspelt")
-        << QStringLiteral("Groupe à rique important") << QStringLiteral("high");
-    QTest::addRow("not yet determined: no group") << QStringLiteral("A déterminer") << QString();
-    QTest::addRow("empty") << QString() << QString();
-    QTest::addRow("a near miss is not guessed")
-        << QStringLiteral("Groupe à risque moyen ") << QString();
+    QTest::addRow("not concerned") << RiskGroup::NotConcerned << QStringLiteral("not-concerned");
+    QTest::addRow("average") << RiskGroup::Average << QStringLiteral("average");
+    QTest::addRow("increased") << RiskGroup::Increased << QStringLiteral("increased");
+    QTest::addRow("high") << RiskGroup::High << QStringLiteral("high");
+    QTest::addRow("not yet determined: no group") << RiskGroup::ToBeDetermined << QString();
 }
 
 void TestFhirExport::riskGroupCode()
 {
-    QFETCH(QString, verdict);
+    QFETCH(RiskGroup, group);
     QFETCH(QString, code);
-    QCOMPARE(zal::report::riskGroupCode(verdict), code);
+    QCOMPARE(zal::report::riskGroupCode(group), code);
 }
 
 void TestFhirExport::everyVerdictOfTheRulesHasACode()
 {
-    // Every verdict the seven decisions can reach, over all their answers that matter.
-    QSet<QString> verdicts { QString::fromUtf8(zal::rules::kNotConcerned),
-        QString::fromUtf8(zal::rules::kNotConcernedFeminine) };
-    const auto add = [&](const zal::rules::Evaluation &evaluation) {
-        verdicts.insert(QString::fromStdString(evaluation.verdict));
+    // What each verdict text the rules write means, misspellings included: the code must follow
+    // the meaning, whatever the wording.
+    const QHash<QString, QString> codeOfText {
+        { QStringLiteral("Non concerné"), QStringLiteral("not-concerned") },
+        { QStringLiteral("Non concernée"), QStringLiteral("not-concerned") },
+        { QStringLiteral("Groupe à risque moyen"), QStringLiteral("average") },
+        { QStringLiteral("Groupe à rique moyen"), QStringLiteral("average") },
+        { QStringLiteral("Groupe à risque majoré"), QStringLiteral("increased") },
+        { QStringLiteral("Groupe à rique majoré"), QStringLiteral("increased") },
+        { QStringLiteral("Groupe à risque important"), QStringLiteral("high") },
+        { QStringLiteral("Groupe à rique important"), QStringLiteral("high") },
     };
+    // Every verdict the seven decisions can reach, over all their answers that matter, and the
+    // wizard's verdict for a young woman.
+    QSet<QString> verdicts;
+    const auto add = [&](const zal::rules::Evaluation &evaluation) {
+        const QString verdict = QString::fromStdString(evaluation.verdict);
+        verdicts.insert(verdict);
+        QVERIFY2(codeOfText.contains(verdict), qPrintable(verdict));
+        QCOMPARE(zal::report::riskGroupCode(evaluation.group), codeOfText.value(verdict));
+    };
+    add(zal::rules::youngBreast(20));
     for (const bool atMost50 : { false, true })
         for (const bool expectancy : { false, true })
             add(zal::rules::prostate({ atMost50, expectancy }));
@@ -192,9 +198,7 @@ void TestFhirExport::everyVerdictOfTheRulesHasACode()
         add(zal::rules::uterus(cervix));
     }
 
-    QVERIFY(verdicts.size() >= 8); // both spellings of each group
-    for (const QString &verdict : verdicts)
-        QVERIFY2(!zal::report::riskGroupCode(verdict).isEmpty(), qPrintable(verdict));
+    QCOMPARE(verdicts.size(), codeOfText.size()); // both spellings of each group are reached
 }
 
 void TestFhirExport::bundleHoldsTheRecord_data()
@@ -269,7 +273,7 @@ void TestFhirExport::bundleHoldsTheRecord()
                     { QStringLiteral("coding"),
                         QJsonArray { QJsonObject {
                             { QStringLiteral("system"), zal::report::riskGroupSystem() },
-                            { QStringLiteral("code"), zal::report::riskGroupCode(site.verdict) },
+                            { QStringLiteral("code"), zal::report::riskGroupCode(site.group) },
                             { QStringLiteral("display"), site.verdict } } } },
                     { QStringLiteral("text"), site.verdict } } },
             { QStringLiteral("rationale"), site.decidedBy.join(QStringLiteral(" ; ")) },

@@ -181,10 +181,10 @@ void TstBadInput::ageField()
     // The screen shows the last refreshed age, and every verdict agrees with it.
     QCOMPARE(f.ui->sbar->panelText(0), QStringLiteral("Femme"));
     QCOMPARE(f.ui->sbar->panelText(1), QStringLiteral("Age : %1 ans").arg(shownAge));
-    QCOMPARE(f.ui->TabSheet1->pcb0->isChecked(), shownAge > 40);
-    QCOMPARE(f.ui->TabSheet4->colo_q0->isChecked(), shownAge > 45);
-    QCOMPARE(f.ui->TabSheet3->orl_q0->isChecked(), shownAge > 50);
-    QCOMPARE(f.ui->TabSheet6->sein_q0->isChecked(), shownAge > 35);
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb0")->isChecked(), shownAge > 40);
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet4, "colo_q0")->isChecked(), shownAge > 45);
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q0")->isChecked(), shownAge > 50);
+    QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q0")->isChecked(), shownAge > 35);
     QCOMPARE(f.verdict(4), shownAge > 50 ? kToBeDetermined : kNotConcerned);
     if (breastKept) {
         QCOMPARE(f.verdict(7), evaluated);

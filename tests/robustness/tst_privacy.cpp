@@ -90,15 +90,15 @@ int runSession(const QString &pdf)
 
     // "Valider" on every page: the prostate as a man, the other sites as a woman.
     openPage(1);
-    f.ui->ZAL1->pros_a3->setChecked(true);
+    zal::testing::checkBoxNamed(f.ui->ZAL1, "pros_a3")->setChecked(true);
     click(f.ui->SpeedButton1);
     f.ui->PageControl1->setCurrentIndex(0);
     click(f.ui->sexe->item(1));
     for (int page = 2; page <= 7; ++page) {
         openPage(page);
         if (page == 4) {
-            click(f.ui->TabSheet3->tabac->item(1));
-            click(f.ui->TabSheet3->orl_q2->item(0));
+            click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "tabac")->item(1));
+            click(zal::testing::radioGroupNamed(f.ui->TabSheet3, "orl_q2")->item(0));
         }
         expect(f.ui->SpeedButton1->isVisible(), "\"Valider\" is not shown on a site page");
         click(f.ui->SpeedButton1);

@@ -379,11 +379,18 @@ private:
                         .arg(QLatin1String(name))
                         .arg(checked));
             };
-            box("pcb0", m_f.ui->TabSheet1->pcb0->isChecked(), *age > 40);
-            box("colo_q0", m_f.ui->TabSheet4->colo_q0->isChecked(), *age > 45);
-            box("orl_q0", m_f.ui->TabSheet3->orl_q0->isChecked(), *age > 50);
-            box("sein_q0", m_f.ui->TabSheet6->sein_q0->isChecked(), *age > 35);
-            box("pros_a1", m_f.ui->ZAL1->pros_a1->isChecked(), *age <= 50);
+            box("pcb0", zal::testing::checkBoxNamed(m_f.ui->TabSheet1, "pcb0")->isChecked(),
+                *age > 40);
+            box("colo_q0", zal::testing::checkBoxNamed(m_f.ui->TabSheet4, "colo_q0")->isChecked(),
+                *age > 45);
+            box("orl_q0", zal::testing::checkBoxNamed(m_f.ui->TabSheet3, "orl_q0")->isChecked(),
+                *age > 50);
+            box("sein_q0", zal::testing::checkBoxNamed(m_f.ui->TabSheet6, "sein_q0")->isChecked(),
+                *age > 35);
+            box("pros_a1",
+                zal::testing::findNamed<zal::toolkit::TRadioButton>(*m_f.ui->ZAL1, "pros_a1")
+                    ->isChecked(),
+                *age <= 50);
         }
 
         // (b) After a synthesis refresh every mirror holds its site's verdict, or nothing for a
@@ -404,10 +411,10 @@ private:
         const bool woman = m_f.ui->sexe->itemIndex() == 1;
         QTabWidget *tabs = m_f.ui->PageControl1;
         for (const zal::pages::Site &site : zal::pages::sites()) {
-            check(tabs->isTabVisible(site.pageIndex) == zal::pages::appliesTo(site, woman),
+            check(tabs->isTabVisible(site.pageIndex()) == zal::pages::appliesTo(site, woman),
                 QStringLiteral("tab %1 %2 for a %3")
-                    .arg(site.pageIndex)
-                    .arg(tabs->isTabVisible(site.pageIndex) ? u"shown"_s : u"hidden"_s,
+                    .arg(site.pageIndex())
+                    .arg(tabs->isTabVisible(site.pageIndex()) ? u"shown"_s : u"hidden"_s,
                         woman ? u"woman"_s : u"man"_s));
         }
         check(tabs->isTabVisible(tabs->currentIndex()),
@@ -427,8 +434,8 @@ private:
             QStringList expected;
             for (const zal::pages::Site &site : zal::pages::sites()) {
                 if (zal::pages::appliesTo(site, woman)) {
-                    expected.append(m_f.ui->sitePage(site.pageIndex)->titlePanel()->caption() + u'|'
-                        + m_f.verdict(site.pageIndex));
+                    expected.append(m_f.ui->sitePage(site.pageIndex())->titlePanel()->caption()
+                        + u'|' + m_f.verdict(site.pageIndex()));
                 }
             }
             const QStringList lines

@@ -30,10 +30,25 @@ QStringList toList(const std::vector<std::string> &lines)
     return list;
 }
 
+// What each verdict text means, whatever its spelling: the group every outcome must carry.
+RiskGroup groupOfText(const QString &verdict)
+{
+    if (verdict.startsWith(u"Non concern"_s))
+        return RiskGroup::NotConcerned;
+    if (verdict.endsWith(u" moyen"_s))
+        return RiskGroup::Average;
+    if (verdict.endsWith(u" majoré"_s))
+        return RiskGroup::Increased;
+    if (verdict.endsWith(u" important"_s))
+        return RiskGroup::High;
+    return RiskGroup::ToBeDetermined;
+}
+
 void compareEvaluation(const Evaluation &result, const QString &verdict, const QStringList &advice,
     const QStringList &decidedBy)
 {
     QCOMPARE(QString::fromStdString(result.verdict), verdict);
+    QCOMPARE(result.group, groupOfText(verdict));
     QCOMPARE(toList(result.advice), advice);
     QCOMPARE(toList(result.decidedBy), decidedBy);
 }
@@ -274,6 +289,9 @@ private slots:
     void kseinQuestionnaireReadsTheAge_data();
     void kseinQuestionnaireReadsTheAge();
     void youngBreast();
+    void validationOfferedByTheText_data();
+    void validationOfferedByTheText();
+    void defaultVerdicts();
     void ageGates_data();
     void ageGates();
     void ksein();
@@ -727,6 +745,31 @@ void TestRules::youngBreast()
 {
     compareEvaluation(zal::rules::youngBreast(25), u"Non concernée"_s,
         { u"Pas de dépistage proposé"_s }, { u"Age : 25 ans"_s });
+}
+
+// Only the exact masculine text hides "Valider": the breast's feminine form leaves it shown.
+void TestRules::validationOfferedByTheText_data()
+{
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("offered");
+    QTest::addRow("not concerned") << u"Non concerné"_s << false;
+    QTest::addRow("not concerned, feminine") << u"Non concernée"_s << true;
+    QTest::addRow("to be determined") << u"A déterminer"_s << true;
+    QTest::addRow("average") << u"Groupe à risque moyen"_s << true;
+    QTest::addRow("empty") << QString() << true;
+}
+
+void TestRules::validationOfferedByTheText()
+{
+    QFETCH(QString, verdict);
+    QFETCH(bool, offered);
+    QCOMPARE(verdictOffersValidation(verdict.toStdString()), offered);
+}
+
+void TestRules::defaultVerdicts()
+{
+    QCOMPARE(QString::fromUtf8(defaultVerdict(RiskGroup::NotConcerned)), u"Non concerné"_s);
+    QCOMPARE(QString::fromUtf8(defaultVerdict(RiskGroup::ToBeDetermined)), u"A déterminer"_s);
 }
 
 // Each named gate around its threshold: the pages' boxes are strict, the two breast variants
