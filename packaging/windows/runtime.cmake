@@ -4,7 +4,8 @@
 #   ZAL_QT_WINDOWS_PREFIX      the cross-built Qt
 #   ZAL_WINDOWS_RUNTIME_DLLS   full paths of the DLLs the program and the tests link
 #   ZAL_WINDOWS_PLUGINS        "<folder>/<dll>" below the Qt prefix's plugins folder
-include_guard(GLOBAL)
+# Each directory that includes it gets the lists in its own scope.
+include_guard(DIRECTORY)
 
 get_filename_component(ZAL_QT_WINDOWS_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
 
