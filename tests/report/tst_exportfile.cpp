@@ -432,7 +432,9 @@ void TestExportFile::saveDialogKeepsNoHistory()
     // Another file dialog of the process keeps its history as Qt does: only the export's dialog
     // is kept from it. Checked where Qt had no settings yet, and those it writes are removed.
     if (!hadQtSettings) {
-        { QFileDialog other; }
+        {
+            QFileDialog other;
+        }
         const QStringList written = registrySnapshot(HKEY_CURRENT_USER, qtSettings);
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
         RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\QtProject");
