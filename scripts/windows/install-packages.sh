@@ -36,7 +36,6 @@ has_deb_src() {
         >/dev/null 2>&1
 }
 
-updated=no
 if ! has_deb_src; then
     echo "Adding a deb-src line for bookworm"
     printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
@@ -45,22 +44,8 @@ if ! has_deb_src; then
         as_root tee /etc/apt/sources.list.d/zal-deb-src.sources >/dev/null
     # shellcheck disable=SC2086
     as_root env DEBIAN_FRONTEND=noninteractive apt-get $LOCK_WAIT update -qq
-    updated=yes
 fi
 
-missing=""
-for package in $PACKAGES; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
-    fi
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    if [ "$updated" = no ]; then
-        # shellcheck disable=SC2086
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get $LOCK_WAIT update -qq
-    fi
-    # shellcheck disable=SC2086
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get $LOCK_WAIT install -y -qq \
-        --no-install-recommends $missing
-fi
+# The packages themselves go through the project's one installer, with its own packages beside.
+# shellcheck disable=SC2086
+"$(dirname "$0")/../install-deps.sh" $PACKAGES
