@@ -4,6 +4,7 @@
 #   ZAL_QT_WINDOWS_PREFIX      the cross-built Qt
 #   ZAL_WINDOWS_RUNTIME_DLLS   full paths of the DLLs the program and the tests link
 #   ZAL_WINDOWS_PLUGINS        "<folder>/<dll>" below the Qt prefix's plugins folder
+#   ZAL_QTBASE_FR              Qt's own French texts, for its translations folder
 # Each directory that includes it gets the lists in its own scope.
 include_guard(DIRECTORY)
 
@@ -31,3 +32,11 @@ foreach(plugin ${ZAL_WINDOWS_PLUGINS})
     message(FATAL_ERROR "Qt for Windows in ${ZAL_QT_WINDOWS_PREFIX} has no plugin ${plugin}")
   endif()
 endforeach()
+
+# Qt's own French texts (its dialogs' buttons), the same files as Debian's qt6-translations-l10n.
+find_file(ZAL_QTBASE_FR qtbase_fr.qm PATHS /usr/share/qt6/translations NO_CMAKE_FIND_ROOT_PATH
+          NO_DEFAULT_PATH)
+if(NOT ZAL_QTBASE_FR)
+  message(FATAL_ERROR "Qt's French translation qtbase_fr.qm is missing "
+                      "(package qt6-translations-l10n)")
+endif()

@@ -9,6 +9,9 @@ set(ZAL_WINE_PREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 set(ZAL_WINE_RUNTIME_DIR ${PROJECT_BINARY_DIR}/wine-runtime)
 file(COPY ${ZAL_WINDOWS_RUNTIME_DLLS} ${ZAL_QT_WINDOWS_PREFIX}/bin/Qt6Test.dll
      DESTINATION ${ZAL_WINE_RUNTIME_DIR})
+# Qt takes the folder above its DLLs for its prefix: the tests find its French texts in the build
+# tree's translations folder, as the program does in its installation folder.
+file(COPY ${ZAL_QTBASE_FR} DESTINATION ${PROJECT_BINARY_DIR}/translations)
 
 add_test(NAME wine_prefix
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wineprefix.sh ${ZAL_WINE_PREFIX})

@@ -83,7 +83,9 @@ privacy_session() {
     snapshot_prefix "$prefix" "$WORK/privacy-before"
     out="$WORK/privacy"
     mkdir -p "$out/session" "$out/exports"
-    privacy_test=$(find "$BUILD_DIR/tests/robustness" -name tst_privacy.exe | head -n 1)
+    # Qt's project set-up puts every program of a Windows build at the top of the build tree.
+    privacy_test="$BUILD_DIR/tst_privacy.exe"
+    [ -f "$privacy_test" ] || { echo "no $privacy_test"; return 1; }
     # The test program finds Qt and the MinGW run-time where the test suite does.
     runtime=$(echo "Z:$BUILD_DIR/wine-runtime" | sed 's|/|\\|g')
     plugins=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | sed 's|/|\\|g')
@@ -142,7 +144,7 @@ preflight() {
 pdf_text() {
     text=$(pdftotext -layout "$1" -)
     echo "$text" | head -n 30
-    echo "$text" | grep -q "Compte rendu" && echo "$text" | grep -q "pith"
+    echo "$text" | grep -q "Dépistage des cancers : compte rendu" && echo "$text" | grep -q "Epithéliomas"
 }
 
 # fhir_schema <json>: valid against HL7's FHIR R4 JSON schema.
@@ -152,7 +154,8 @@ fhir_schema() {
 }
 
 # fhir_same_as_linux <json>: the same session run by the Linux program writes the same bundle,
-# byte for byte.
+# byte for byte apart from the entries' identifiers, which are random UUIDs: each is replaced by
+# its rank of first appearance, so the references between entries are still compared.
 fhir_same_as_linux() {
     linux_test="$LINUX_BUILD/tests/robustness/tst_privacy"
     if [ ! -x "$linux_test" ]; then
@@ -163,7 +166,18 @@ fhir_same_as_linux() {
     mkdir -p "$linux_out"
     (cd "$linux_out" && QT_QPA_PLATFORM=offscreen "$linux_test" --export-session \
         compte-rendu.pdf dossier.json) || return 1
-    cmp "$linux_out/dossier.json" "$1" && echo "the same bytes as on Linux"
+    uuids_ranked "$linux_out/dossier.json" >"$linux_out/dossier.ranked.json"
+    uuids_ranked "$1" >"$WORK/dossier.ranked.json"
+    cmp "$linux_out/dossier.ranked.json" "$WORK/dossier.ranked.json" &&
+        echo "the same bytes as on Linux, identifiers aside"
+}
+
+uuids_ranked() {
+    /usr/bin/python3 -c 'import re, sys
+ranks = {}
+text = open(sys.argv[1], encoding="utf-8", newline="").read()
+sys.stdout.write(re.sub(r"urn:uuid:[0-9a-f-]{36}",
+    lambda m: ranks.setdefault(m.group(0), "urn:uuid:%d" % len(ranks)), text))' "$1"
 }
 
 # gui_program <exe>: a 64-bit Windows GUI program, which opens no console window.
@@ -207,8 +221,10 @@ installer_install() {
     # The entry leads to the installed program.
     strings -a "$shortcut" | grep -qF 'C:\Program Files\ZAL\zal.exe' ||
         { echo "the Start-menu entry does not lead to the program"; return 1; }
-    grep -A8 -F '[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZAL]' \
-        "$INSTALL_PREFIX_DIR/system.reg" | tee "$WORK/uninstall-key.txt"
+    # The key's values, up to the blank line that ends it.
+    awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\ZAL\]/ { on = 1 }
+        on && /^$/ { exit }
+        on' "$INSTALL_PREFIX_DIR/system.reg" | tee "$WORK/uninstall-key.txt"
     grep -q '"UninstallString"=' "$WORK/uninstall-key.txt"
 }
 
@@ -267,7 +283,7 @@ startup_times() {
     export WINEPATH
     WINEPATH=$(echo "Z:$BUILD_DIR/wine-runtime" | sed 's|/|\\|g')
     wineserver -p 60 # one server for every run: its start is not the program's
-    bench="$BUILD_DIR/bench"
+    bench="$BUILD_DIR"
     for platform in windows offscreen; do
         echo "start-up under Wine, $platform platform:"
         WINEQT_QPA_PLATFORM=$platform WINEQT_PLUGIN_PATH=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | sed 's|/|\\|g') \

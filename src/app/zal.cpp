@@ -353,7 +353,7 @@ void Tzal_main::Imprimer1Click()
     PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
     // The printer, its properties and the number of copies: every sheet is always printed.
     report::offerWholeReportOnly(PrintDialog1);
-    if (PrintDialog1.exec() != QDialog::Accepted)
+    if (report::execPrintDialog(PrintDialog1) != QDialog::Accepted)
         return;
     printReport(printer);
 }

@@ -79,6 +79,12 @@ QList<QWidget *> pageChoices(QPrintDialog &dialog)
     return controls;
 }
 
+PrintDialogAnswerer &answerer()
+{
+    static PrintDialogAnswerer current;
+    return current;
+}
+
 } // namespace
 
 void offerWholeReportOnly(QPrintDialog &dialog)
@@ -89,6 +95,18 @@ void offerWholeReportOnly(QPrintDialog &dialog)
     const QList<QWidget *> controls = pageChoices(dialog);
     if (!controls.isEmpty())
         new PageChoicesOff(dialog, controls);
+}
+
+void setPrintDialogAnswerer(PrintDialogAnswerer next)
+{
+    answerer() = std::move(next);
+}
+
+int execPrintDialog(QPrintDialog &dialog)
+{
+    if (answerer())
+        return answerer()(dialog);
+    return dialog.exec();
 }
 
 } // namespace zal::report

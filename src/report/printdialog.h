@@ -3,6 +3,8 @@
 // is always printed whole, so the dialog offers no choice of pages.
 #pragma once
 
+#include <functional>
+
 class QPrintDialog;
 
 namespace zal::report {
@@ -14,5 +16,15 @@ namespace zal::report {
 // the dialog updates them (another printer chosen, the options shown). A platform dialog
 // without such controls is left as the options make it.
 void offerWholeReportOnly(QPrintDialog &dialog);
+
+// Replaces the modal run of the print dialog while set: the answerer receives the dialog, set up
+// as the user would get it, and returns its result (QDialog::Accepted prints). Tests and
+// robustness runs answer this way on every platform; on Windows the dialog is Windows' own,
+// which no test can reach once it runs.
+using PrintDialogAnswerer = std::function<int(QPrintDialog &)>;
+void setPrintDialogAnswerer(PrintDialogAnswerer answerer);
+
+// Runs the dialog modally, or hands it to the answerer when one is set; returns its result.
+int execPrintDialog(QPrintDialog &dialog);
 
 } // namespace zal::report

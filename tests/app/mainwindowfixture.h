@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A real main window, shown, with message boxes answered by the test.
+// A real main window, shown, with message boxes and print dialogs answered by the test.
 #pragma once
 
 #include "app/startup.h"
 #include "app/zal.h"
+#include "report/printdialog.h"
 #include "toolkit/messages.h"
 #include "windowparts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QTabWidget>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace zal::testing {
@@ -25,13 +29,21 @@ public:
         if (interceptMessages)
             toolkit::setMessageInterceptor(
                 [this](const toolkit::MessageRecord &record) { messages.append(record); });
+        report::setPrintDialogAnswerer([this](QPrintDialog &dialog) {
+            printDialogs.append(dialog.objectName());
+            return answerPrintDialog(dialog);
+        });
         app::applyLook();
         window = std::make_unique<app::Tzal_main>();
         ui = std::make_unique<WindowParts>(*window);
         window->show();
         QApplication::setActiveWindow(window.get());
     }
-    ~MainWindowFixture() { toolkit::setMessageInterceptor({}); }
+    ~MainWindowFixture()
+    {
+        toolkit::setMessageInterceptor({});
+        report::setPrintDialogAnswerer({});
+    }
 
     app::Tzal_main *operator->() const { return window.get(); }
     app::Tzal_main &main() const { return *window; }
@@ -82,6 +94,12 @@ public:
     }
 
     QList<toolkit::MessageRecord> messages;
+    // The print dialogs the program opened, by object name, each answered by
+    // `answerPrintDialog`: cancelled unless the test answers otherwise.
+    QStringList printDialogs;
+    std::function<int(QPrintDialog &)> answerPrintDialog = [](QPrintDialog &) {
+        return int(QDialog::Rejected);
+    };
     std::unique_ptr<app::Tzal_main> window;
     std::unique_ptr<WindowParts> ui;
 };

@@ -8,9 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QTextBrowser>
-#include <QTimer>
 
 using zal::testing::MainWindowFixture;
 using namespace Qt::StringLiterals;
@@ -156,15 +154,8 @@ void TstMenuKeys::entriesShowTheirKeys()
 void TstMenuKeys::ctrlPOpensThePrintDialog()
 {
     MainWindowFixture f;
-    bool seen = false;
-    QTimer::singleShot(0, &f.main(), [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        seen = dialog && dialog->objectName() == u"PrintDialog1"_s;
-        if (dialog)
-            dialog->reject();
-    });
     QTest::keyClick(f.ui->p_age, Qt::Key_P, Qt::ControlModifier);
-    QVERIFY(seen);
+    QCOMPARE(f.printDialogs, QStringList { u"PrintDialog1"_s });
 }
 
 void TstMenuKeys::f1OpensTheHelpAtItsTopic()

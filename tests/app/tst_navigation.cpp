@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
-#include <QTimer>
 #include <QTranslator>
 #include <QWheelEvent>
 
@@ -35,6 +34,31 @@ enum class Move {
     WheelUp,
     WheelDown
 };
+
+// A caption of Qt's print dialog as it reads in the desktop's language, without its shortcut mark.
+QString printCaption(const char *caption)
+{
+    return QCoreApplication::translate("QPrintSettingsOutput", caption).remove(u'&');
+}
+
+// What the platform's own print dialog offers beside the printer, as it reads the options: the
+// copies' collation, and a page range, the current page or the selection where asked for.
+QStringList platformDialogChoices(const QPrintDialog &dialog)
+{
+    QStringList choices;
+    if (dialog.testOption(QAbstractPrintDialog::PrintCollateCopies))
+        choices << printCaption("Collate");
+    if (dialog.testOption(QAbstractPrintDialog::PrintPageRange)
+        || dialog.printRange() == QAbstractPrintDialog::PageRange)
+        choices << printCaption("Pages");
+    if (dialog.testOption(QAbstractPrintDialog::PrintSelection)
+        || dialog.printRange() == QAbstractPrintDialog::Selection)
+        choices << printCaption("Selection");
+    if (dialog.testOption(QAbstractPrintDialog::PrintCurrentPage)
+        || dialog.printRange() == QAbstractPrintDialog::CurrentPage)
+        choices << printCaption("Current Page");
+    return choices;
+}
 
 void perform(QTabWidget *tabs, Move move)
 {
@@ -233,29 +257,31 @@ void TstNavigation::printDialogOffersNoPageRange()
     // The page choices of Qt's dialog, as it captions them in the desktop's language.
     QStringList pageChoices;
     for (const char *caption : { "Pages from", "Pages", "Selection", "Current Page" })
-        pageChoices << QCoreApplication::translate("QPrintSettingsOutput", caption).remove(u'&');
+        pageChoices << printCaption(caption);
     if (french)
         QVERIFY(!pageChoices.contains(u"Pages from"_s));
 
     MainWindowFixture f;
     QStringList offered;
     QStringList livePageChoices;
-    bool seen = false;
-    QTimer::singleShot(0, &f.main(), [&] {
-        auto *dialog = f->findChild<QPrintDialog *>(QStringLiteral("PrintDialog1"));
-        if (!dialog)
-            return;
-        seen = true;
-        for (auto *button : dialog->findChildren<QPushButton *>()) {
+    f.answerPrintDialog = [&](QPrintDialog &dialog) {
+        if (dialog.findChildren<QWidget *>().isEmpty()) {
+            // The platform's own dialog (Windows'): it is built from the options alone, and
+            // offers a page range, the current page or the selection only when they are set.
+            offered = platformDialogChoices(dialog);
+            return int(QDialog::Rejected);
+        }
+        dialog.show();
+        for (auto *button : dialog.findChildren<QPushButton *>()) {
             if (button->text().contains(u">>"_s))
                 button->click();
         }
-        auto *printers = dialog->findChild<QComboBox *>(u"printers"_s);
+        auto *printers = dialog.findChild<QComboBox *>(u"printers"_s);
         for (int printer = 0; printer < (printers ? printers->count() : 1); ++printer) {
             if (printers)
                 printers->setCurrentIndex(printer);
-            for (QWidget *control : dialog->findChildren<QWidget *>()) {
-                if (!control->isVisibleTo(dialog) || !control->isEnabled())
+            for (QWidget *control : dialog.findChildren<QWidget *>()) {
+                if (!control->isVisibleTo(&dialog) || !control->isEnabled())
                     continue;
                 const auto *button = qobject_cast<QAbstractButton *>(control);
                 if (button)
@@ -268,15 +294,16 @@ void TstNavigation::printDialogOffersNoPageRange()
                     livePageChoices << control->objectName();
             }
         }
-        dialog->reject();
-    });
+        dialog.hide();
+        return int(QDialog::Rejected);
+    };
     f->Imprimer1Click();
-    QVERIFY(seen);
+    QCOMPARE(f.printDialogs, QStringList { u"PrintDialog1"_s });
     QVERIFY2(livePageChoices.isEmpty(), qPrintable(livePageChoices.join(u", "_s)));
     // The rest of the dialog is still there: the copies are offered.
-    const QString collate = QCoreApplication::translate("QPrintSettingsOutput", "Collate");
-    QVERIFY2(offered.contains(collate.isEmpty() ? u"Collate"_s : QString(collate).remove(u'&')),
-        qPrintable(offered.join(u", "_s)));
+    QVERIFY2(offered.contains(printCaption("Collate")), qPrintable(offered.join(u", "_s)));
+    for (const QString &choice : std::as_const(pageChoices))
+        QVERIFY2(!offered.contains(choice), qPrintable(offered.join(u", "_s)));
 }
 
 // On a French desktop Qt's own texts are French; the program's own are French anyway.
@@ -286,12 +313,10 @@ void TstNavigation::qtTextsInTheDesktopLanguage()
         qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     MainWindowFixture f;
     QString title;
-    QTimer::singleShot(0, &f.main(), [&] {
-        if (auto *dialog = f->findChild<QPrintDialog *>(QStringLiteral("PrintDialog1"))) {
-            title = dialog->windowTitle();
-            dialog->reject();
-        }
-    });
+    f.answerPrintDialog = [&](QPrintDialog &dialog) {
+        title = dialog.windowTitle();
+        return int(QDialog::Rejected);
+    };
     f->Imprimer1Click();
     QCOMPARE(title, QStringLiteral("Imprimer"));
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Co&ller"));

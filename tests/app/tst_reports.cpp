@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -159,6 +160,8 @@ void TstReports::printedJobPerSex_data()
     QTest::addRow("woman") << 1 << 7;
 }
 
+// "Imprimer", the dialog answered with a PDF file for printer: one sheet for the synthesis and
+// one per site of the patient's sex, whatever page is active, which stays active.
 void TstReports::printedJobPerSex()
 {
     QFETCH(int, sex);
@@ -169,9 +172,12 @@ void TstReports::printedJobPerSex()
     const int active = f.ui->PageControl1->currentIndex();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    QPrinter printer;
-    zal::report::setUpPdfPrinter(printer, pdf);
-    f->printReport(printer);
+    f.answerPrintDialog = [&](QPrintDialog &dialog) {
+        zal::report::setUpPdfPrinter(*dialog.printer(), pdf);
+        return int(QDialog::Accepted);
+    };
+    f.ui->Imprimer1->trigger();
+    QCOMPARE(f.printDialogs, QStringList { QStringLiteral("PrintDialog1") });
     QCOMPARE(pdfPageCount(pdf), sheets);
     QCOMPARE(f.ui->PageControl1->currentIndex(), active);
     QVERIFY(f.ui->SpeedButton1->isVisible());
@@ -180,15 +186,16 @@ void TstReports::printedJobPerSex()
 void TstReports::printDialogCancelledPrintsNothing()
 {
     MainWindowFixture f;
-    bool seen = false;
-    QTimer::singleShot(0, &f.main(), [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        seen = dialog && dialog->objectName() == QStringLiteral("PrintDialog1");
-        if (dialog)
-            dialog->reject();
-    });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    f.answerPrintDialog = [&](QPrintDialog &dialog) {
+        zal::report::setUpPdfPrinter(*dialog.printer(), pdf);
+        return int(QDialog::Rejected);
+    };
     f.ui->Imprimer1->trigger();
-    QVERIFY(seen);
+    QCOMPARE(f.printDialogs, QStringList { QStringLiteral("PrintDialog1") });
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(f.messages.isEmpty());
 }
 
 void TstReports::helpShowsTheTopic()

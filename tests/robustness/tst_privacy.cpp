@@ -25,8 +25,9 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QPrinter>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -125,20 +126,24 @@ int runSession(const QString &pdf)
     answer.stop();
     expect(dialogs == 5, "a woman of 62 did not see the five questionnaires");
 
-    // The clipboard report, the print dialog cancelled, then the printout to PDF.
+    // The clipboard report, then "Imprimer" to a PDF: Qt's own dialog is shown as the user
+    // would see it (the platform's own cannot be driven), its printer set to the file.
     f.ui->Pressepapier1->trigger();
     expect(QGuiApplication::clipboard()->text().contains(QStringLiteral("Sein")),
         "the clipboard report is missing");
-    QTimer::singleShot(0, &f.main(), [] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
+    f.answerPrintDialog = [&](QPrintDialog &dialog) {
+        if (!dialog.findChildren<QWidget *>().isEmpty()) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            dialog.hide();
+        }
+        zal::report::setUpPdfPrinter(*dialog.printer(), pdf);
+        return int(QDialog::Accepted);
+    };
     f.ui->Imprimer1->trigger();
-    {
-        QPrinter printer;
-        zal::report::setUpPdfPrinter(printer, pdf);
-        f->printReport(printer);
-    }
+    expect(f.printDialogs == QStringList { QStringLiteral("PrintDialog1") },
+        "\"Imprimer\" showed no print dialog");
+    expect(QFileInfo(pdf).size() > 0, "the printout wrote nothing");
     expect(f.messages.isEmpty(), "the session raised a message box");
     f.ui->Quitter1->trigger();
     return failures;
