@@ -96,6 +96,7 @@ check smoke_zal_exe smoke_run "$WORK/stage/zal.exe"
 check privacy_registry_and_profile privacy_session
 check export_pdf_preflight preflight "$WORK/privacy/exports/compte-rendu.pdf"
 check export_pdf_text pdf_text "$WORK/privacy/exports/compte-rendu.pdf"
+check export_pdf_as_linux pdf_as_linux "$WORK/privacy/exports/compte-rendu.pdf"
 check export_fhir_schema fhir_schema "$WORK/privacy/exports/dossier.json"
 check export_fhir_same_as_linux fhir_same_as_linux "$WORK/privacy/exports/dossier.json"
 check installer_is_64_bit installer_is_64_bit "$INSTALLER"

@@ -1,14 +1,17 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Wine prefix in which ZAL's Windows programs are tested, once: wineprefix.sh <folder>.
-# A new prefix has no Arial and no Tahoma, which the forms and Windows' own dialogs ask for: Arial
-# is mapped to Liberation Sans (the same metrics) and Wine's Tahoma is copied into the prefix's
-# fonts folder. These settings live in this prefix only. A prefix is taken as made only once a
-# marker is written at the end, so an interrupted set-up starts again.
+# A new prefix has no Arial and no Tahoma, which the forms and Windows' own dialogs ask for:
+# Liberation Sans (Arial's metrics) renamed Arial, face by face, and Wine's Tahoma are copied into
+# the prefix's fonts folder. These fonts live in this prefix only. A prefix is taken as made only
+# once a marker is written at the end, so an interrupted set-up starts again; the marker holds a
+# hash of this set-up, so a changed set-up makes the prefix again.
 set -eu
 PREFIX=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
 MARKER="$PREFIX/.zal-prefix-ready"
-[ -f "$MARKER" ] && exit 0
+STAMP=$(cat "$HERE/wineprefix.sh" "$HERE/arial-twin.py" | sha256sum | cut -c1-16)
+[ "$(cat "$MARKER" 2>/dev/null)" = "$STAMP" ] && exit 0
 
 export WINEPREFIX="$PREFIX"
 export WINEDEBUG=-all
@@ -20,10 +23,8 @@ if [ -d "$PREFIX" ]; then
 fi
 mkdir -p "$PREFIX"
 wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ \
-    /d 'Liberation Sans' /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Arial Bold' /t REG_SZ \
-    /d 'Liberation Sans Bold' /f >/dev/null 2>&1
+/usr/bin/python3 "$HERE/arial-twin.py" /usr/share/fonts/truetype/liberation2 \
+    "$PREFIX/drive_c/windows/Fonts"
 for font in tahoma.ttf tahomabd.ttf; do
     if [ ! -f "/usr/share/wine/fonts/$font" ]; then
         echo "Wine's $font is missing (package fonts-wine)" >&2
@@ -32,4 +33,4 @@ for font in tahoma.ttf tahomabd.ttf; do
     cp "/usr/share/wine/fonts/$font" "$PREFIX/drive_c/windows/Fonts/"
 done
 wineserver -w
-touch "$MARKER"
+echo "$STAMP" >"$MARKER"

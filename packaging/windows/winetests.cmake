@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The test programs of a Windows build run under Wine (the emulator of the windows preset), in a
-# Wine prefix of the build's own that the test wine_prefix makes first: the forms' Arial mapped to
-# Liberation Sans and Tahoma in its fonts folder, there and nowhere else. The programs find Qt's
-# DLLs and the MinGW run-time in one folder of the build tree, Qt's plugins in Qt's prefix.
+# Wine prefix of the build's own that the test wine_prefix makes first: the forms' Arial (Liberation
+# Sans under Arial's names) and Tahoma in its fonts folder, there and nowhere else. The programs
+# find Qt's DLLs and the MinGW run-time in one folder of the build tree, Qt's plugins in Qt's
+# prefix.
 include(${CMAKE_CURRENT_LIST_DIR}/runtime.cmake)
 
 set(ZAL_WINE_PREFIX ${PROJECT_BINARY_DIR}/wineprefix)

@@ -153,23 +153,46 @@ fhir_schema() {
     /usr/bin/python3 "$ROOT/tests/report/validate_fhir.py" "$ROOT/build/downloads/fhir.schema.json" "$1"
 }
 
-# fhir_same_as_linux <json>: the same session run by the Linux program writes the same bundle,
-# byte for byte apart from the entries' identifiers, which are random UUIDs: each is replaced by
-# its rank of first appearance, so the references between entries are still compared.
-fhir_same_as_linux() {
+# linux_exports: the same export session run by the Linux program, into $WORK/linux-exports.
+linux_exports() {
+    linux_out="$WORK/linux-exports"
+    [ -f "$linux_out/dossier.json" ] && return 0
     linux_test="$LINUX_BUILD/tests/robustness/tst_privacy"
     if [ ! -x "$linux_test" ]; then
         cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
         nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target tst_privacy
     fi
-    linux_out="$WORK/linux-exports"
     mkdir -p "$linux_out"
     (cd "$linux_out" && QT_QPA_PLATFORM=offscreen "$linux_test" --export-session \
-        compte-rendu.pdf dossier.json) || return 1
-    uuids_ranked "$linux_out/dossier.json" >"$linux_out/dossier.ranked.json"
+        compte-rendu.pdf dossier.json)
+}
+
+# fhir_same_as_linux <json>: the same session run by the Linux program writes the same bundle,
+# byte for byte apart from the entries' identifiers, which are random UUIDs: each is replaced by
+# its rank of first appearance, so the references between entries are still compared.
+fhir_same_as_linux() {
+    linux_exports || return 1
+    uuids_ranked "$WORK/linux-exports/dossier.json" >"$WORK/linux-exports/dossier.ranked.json"
     uuids_ranked "$1" >"$WORK/dossier.ranked.json"
-    cmp "$linux_out/dossier.ranked.json" "$WORK/dossier.ranked.json" &&
+    cmp "$WORK/linux-exports/dossier.ranked.json" "$WORK/dossier.ranked.json" &&
         echo "the same bytes as on Linux, identifiers aside"
+}
+
+# pdf_as_linux <pdf>: the compte rendu reads as the Linux program's, word for word, and embeds as
+# many faces (regular, bold, italic), every one of them: the fonts' names differ (Arial on
+# Windows, Liberation Sans on Linux), the layout may by a fraction of a point.
+pdf_as_linux() {
+    linux_exports || return 1
+    linux_pdf="$WORK/linux-exports/compte-rendu.pdf"
+    diff -u "$(pdftotext "$linux_pdf" - >"$WORK/linux.txt" && echo "$WORK/linux.txt")" \
+        "$(pdftotext "$1" - >"$WORK/windows.txt" && echo "$WORK/windows.txt")" || return 1
+    pdffonts "$linux_pdf"
+    pdffonts "$1"
+    linux_faces=$(pdffonts "$linux_pdf" | tail -n +3 | wc -l)
+    windows_faces=$(pdffonts "$1" | tail -n +3 | wc -l)
+    not_embedded=$(pdffonts "$1" | tail -n +3 | awk '$(NF - 4) != "yes"' | wc -l)
+    echo "faces: $linux_faces on Linux, $windows_faces on Windows, $not_embedded not embedded"
+    [ "$linux_faces" -eq "$windows_faces" ] && [ "$not_embedded" -eq 0 ]
 }
 
 uuids_ranked() {

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, through apt-get (as root or with sudo), what building and testing ZAL for Windows needs
 # on Debian 12: the MinGW-w64 cross compiler with POSIX threads, Wine, NSIS, the fonts of the Wine
-# test prefix, and the source of Debian's qt6-base (which needs a deb-src line for bookworm).
+# test prefix (and fontTools, which names Liberation Sans Arial there), and the source of Debian's
+# qt6-base (which needs a deb-src line for bookworm).
 # Installs nothing when all is there.
 set -eu
 
@@ -11,7 +12,7 @@ PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64
     xvfb xauth xdotool xclip imagemagick file binutils
     dpkg-dev cmake ninja-build perl qt6-base-dev qt6-base-dev-tools
     libpoppler-qt6-dev poppler-utils libpdfbox2-java libactivation-java libjaxb-api-java
-    default-jre-headless python3-jsonschema"
+    default-jre-headless python3-jsonschema python3-fonttools"
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
