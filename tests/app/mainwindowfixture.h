@@ -97,9 +97,8 @@ public:
     // The print dialogs the program opened, by object name, each answered by
     // `answerPrintDialog`: cancelled unless the test answers otherwise.
     QStringList printDialogs;
-    std::function<int(QPrintDialog &)> answerPrintDialog = [](QPrintDialog &) {
-        return int(QDialog::Rejected);
-    };
+    std::function<int(QPrintDialog &)> answerPrintDialog
+        = [](QPrintDialog &) { return int(QDialog::Rejected); };
     std::unique_ptr<app::Tzal_main> window;
     std::unique_ptr<WindowParts> ui;
 };
