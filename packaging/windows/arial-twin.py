@@ -10,7 +10,10 @@
 import os
 import sys
 
-from fontTools.ttLib import TTFont
+try:
+    from fontTools.ttLib import TTFont
+except ImportError:
+    sys.exit("fontTools is missing (package python3-fonttools)")
 
 FACES = [
     # Liberation file, Windows file, style, full name, PostScript name
