@@ -31,15 +31,51 @@ wait_for_exit() {
     return 1
 }
 
-# drive_main_window <window>: Ctrl+Tab twice to the patient's second site page (a man of 50's
-# skin carcinoma, "A déterminer" until evaluated), "Valider" (Ctrl+Entrée), the report on the clipboard (Options > Presse-papier), the help opened
-# (F1) and closed, and the program quit (Ctrl+Q). Prints the clipboard's text.
-drive_main_window() {
-    window=$1
+# evaluate_site <window>: Ctrl+Tab twice to the patient's second site page (a man of 50's skin
+# carcinoma, "A déterminer" until evaluated) and "Valider" (Ctrl+Entrée).
+evaluate_site() {
     # Without a window manager a window has the keyboard only when given it.
-    xdotool windowfocus --sync "$window"
+    xdotool windowfocus --sync "$1"
     xdotool key --delay 300 ctrl+Tab ctrl+Tab ctrl+Return
     sleep 1
+}
+
+# export_from_menu <window> <menu letter> <dialog title> <path typed> <file>: one export of the
+# Options menu, through the program's save dialog, in which the file's full path is typed (in
+# the program's own system: <path typed>); waits for the file (<file>, on this machine).
+export_from_menu() {
+    xdotool windowfocus --sync "$1"
+    xdotool key --delay 300 alt+o "$2"
+    dialog=$(wait_for_window "^$3" 30) || return 1
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$4"
+    xdotool key Return
+    for _ in $(seq 60); do
+        [ -s "$5" ] && { sleep 1; return 0; }
+        sleep 0.5
+    done
+    echo "no file $5 after \"$3\""
+    return 1
+}
+
+# export_both <window> <folder> <program's path of the folder> <separator>: the compte rendu
+# (PDF) and the FHIR bundle, into the folder.
+export_both() {
+    export_from_menu "$1" d "Compte rendu PDF" "$3$4compte-rendu.pdf" "$2/compte-rendu.pdf" &&
+        export_from_menu "$1" f "Export FHIR" "$3$4dossier.json" "$2/dossier.json"
+}
+
+# windows_path <path>: the path as a Windows program under Wine names it (drive Z: is the root).
+windows_path() {
+    echo "Z:$1" | sed 's|/|\\|g'
+}
+
+# report_help_and_quit <window>: the report on the clipboard (Options > Presse-papier), the help
+# opened (F1) and closed, and the program quit (Ctrl+Q). Prints the clipboard's text.
+report_help_and_quit() {
+    window=$1
+    xdotool windowfocus --sync "$window"
     printf '' | xclip -selection clipboard
     xdotool key --delay 300 alt+o r
     sleep 2
@@ -62,7 +98,8 @@ smoke_run() {
     pid=$!
     window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
     echo "main window: $(xdotool getwindowname "$window")"
-    report=$(drive_main_window "$window") || { kill "$pid"; return 1; }
+    evaluate_site "$window"
+    report=$(report_help_and_quit "$window") || { kill "$pid"; return 1; }
     echo "clipboard report:"
     echo "$report"
     wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
@@ -87,17 +124,17 @@ privacy_session() {
     privacy_test="$BUILD_DIR/tst_privacy.exe"
     [ -f "$privacy_test" ] || { echo "no $privacy_test"; return 1; }
     # The test program finds Qt and the MinGW run-time where the test suite does.
-    runtime=$(echo "Z:$BUILD_DIR/wine-runtime" | sed 's|/|\\|g')
-    plugins=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | sed 's|/|\\|g')
+    runtime=$(windows_path "$BUILD_DIR/wine-runtime")
+    plugins=$(windows_path "$ZAL_QT_WINDOWS_DIR/plugins")
     (cd "$out/session" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
         timeout 300 wine "$privacy_test" --session rapport.pdf) || return 1
-    (cd "$out/exports" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
-        timeout 300 wine "$privacy_test" --export-session compte-rendu.pdf dossier.json) ||
-        return 1
     wine "$WORK/stage/zal.exe" >/dev/null 2>&1 &
     pid=$!
     window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
-    drive_main_window "$window" >/dev/null
+    evaluate_site "$window"
+    export_both "$window" "$out/exports" "$(windows_path "$out/exports")" "\\" ||
+        { kill "$pid"; return 1; }
+    report_help_and_quit "$window" >/dev/null
     wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
     wineserver -w
     snapshot_prefix "$prefix" "$WORK/privacy-after"
@@ -153,18 +190,26 @@ fhir_schema() {
     /usr/bin/python3 "$ROOT/tests/report/validate_fhir.py" "$ROOT/build/downloads/fhir.schema.json" "$1"
 }
 
-# linux_exports: the same export session run by the Linux program, into $WORK/linux-exports.
+# linux_exports: the same keys given to the Linux program, on the same X server with its own
+# home folder: the site evaluated, both files exported into $WORK/linux-exports.
 linux_exports() {
     linux_out="$WORK/linux-exports"
     [ -f "$linux_out/dossier.json" ] && return 0
-    linux_test="$LINUX_BUILD/tests/robustness/tst_privacy"
-    if [ ! -x "$linux_test" ]; then
+    linux_zal="$LINUX_BUILD/zal"
+    if [ ! -x "$linux_zal" ]; then
         cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target tst_privacy
+        nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target zal
     fi
-    mkdir -p "$linux_out"
-    (cd "$linux_out" && QT_QPA_PLATFORM=offscreen "$linux_test" --export-session \
-        compte-rendu.pdf dossier.json)
+    mkdir -p "$linux_out" "$WORK/linux-home"
+    env -u DBUS_SESSION_BUS_ADDRESS HOME="$WORK/linux-home" QT_QPA_PLATFORM=xcb \
+        XDG_RUNTIME_DIR="$WORK/linux-home" "$linux_zal" >"$WORK/linux-zal.stderr" 2>&1 &
+    pid=$!
+    window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
+    evaluate_site "$window"
+    export_both "$window" "$linux_out" "$linux_out" / || { kill "$pid"; return 1; }
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 300 ctrl+q
+    wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
 }
 
 # fhir_same_as_linux <json>: the same session run by the Linux program writes the same bundle,
