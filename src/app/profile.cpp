@@ -2,6 +2,7 @@
 // The profile refresh: the patient's sex and age applied to every page, and the synthesis.
 #include "app/zal.h"
 
+#include "toolkit/builders.h"
 #include "toolkit/convert.h"
 
 #include <QLineEdit>
@@ -13,6 +14,11 @@ namespace zal::app {
 bool Tzal_main::isWoman() const
 {
     return sexe->itemIndex() == 1;
+}
+
+PatientHeader Tzal_main::patientHeader() const
+{
+    return { DateTimePicker1->date(), p_name->text(), isWoman(), p_age->value() };
 }
 
 QList<const pages::Site *> Tzal_main::patientSites() const
@@ -48,8 +54,12 @@ void Tzal_main::FormPaint()
         return; // reported once; nothing changes while the age is unreadable
     const pages::Profile profile { *converted, isWoman() };
 
-    for (pages::SitePage *page : m_pages)
-        page->applyProfile(profile);
+    for (const pages::Site &site : pages::sites()) {
+        sitePage(site.id)->applyProfile(profile);
+        // The prostate is evaluated as soon as its page shows the age, before the other pages.
+        if (site.id == pages::SiteId::Prostate)
+            prostate();
+    }
     showSexTabs(profile.woman);
     for (pages::SitePage *page : m_pages)
         page->applyDefaultVerdict(profile);
@@ -120,42 +130,46 @@ pages::SitePage *Tzal_main::currentSitePage() const
     return site ? sitePage(site->id) : nullptr;
 }
 
-// "Valider": the rule of the page on show; the synthesis page has nothing to evaluate.
-void Tzal_main::SpeedButton1Click()
-{
-    const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
-    if (!site)
-        return;
-    pages::SitePage *page = sitePage(site->id);
-    // The mouth page decides nothing while an answer is missing: then nothing is announced.
-    bool decided = false;
-    const QMetaObject::Connection shown
-        = connect(page, &pages::SitePage::evaluationShown, this, [&decided] { decided = true; });
-    page->evaluate();
-    disconnect(shown);
-    if (decided)
-        announceVerdicts({ site->id });
-}
-
 namespace {
-QString firstStrategyLine(const pages::SitePage &page)
+// The rules of the sites, by SiteId: "Valider" dispatches through this table.
+using Rule = std::optional<rules::Evaluation> (Tzal_main::*)();
+constexpr std::array<Rule, pages::kSiteCount> kRules
+    = { &Tzal_main::prostate, &Tzal_main::epithelioma, &Tzal_main::melanome, &Tzal_main::korl,
+          &Tzal_main::colorectal, &Tzal_main::uterus, &Tzal_main::ksein };
+
+QString firstStrategyLine(const rules::Evaluation &evaluation)
 {
-    for (const QString &line : page.adviceMemo()->lines()) {
-        if (!line.trimmed().isEmpty())
-            return line.trimmed();
+    for (const std::string &line : evaluation.advice) {
+        const QString trimmed = toolkit::toQString(line).trimmed();
+        if (!trimmed.isEmpty())
+            return trimmed;
     }
     return QString();
 }
 } // namespace
 
-// "Epithéliomas : Groupe à risque majoré. Inspection de la peau"
+// "Valider": the rule of the page on show; the synthesis page has nothing to evaluate. A page
+// that decides nothing (the mouth, an answer missing) announces nothing.
+void Tzal_main::SpeedButton1Click()
+{
+    const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
+    if (!site)
+        return;
+    if ((this->*kRules[size_t(site->id)])())
+        announceVerdicts({ site->id });
+}
+
+// "Epithéliomas : Groupe à risque majoré. Inspection de la peau": the sites' last evaluations.
 void Tzal_main::announceVerdicts(std::initializer_list<pages::SiteId> ids)
 {
     QStringList parts;
     for (const pages::SiteId id : ids) {
-        const pages::SitePage &page = *sitePage(id);
-        QString part = page.title() + QStringLiteral(" : ") + page.verdict();
-        const QString line = firstStrategyLine(page);
+        const std::optional<rules::Evaluation> &evaluation = lastEvaluation(id);
+        if (!evaluation)
+            continue;
+        QString part = sitePage(id)->title() + QStringLiteral(" : ")
+            + toolkit::toQString(evaluation->verdict);
+        const QString line = firstStrategyLine(*evaluation);
         if (!line.isEmpty())
             part += QStringLiteral(". ") + line;
         parts << part;
@@ -163,44 +177,55 @@ void Tzal_main::announceVerdicts(std::initializer_list<pages::SiteId> ids)
     m_announcer->announce(parts.join(QStringLiteral(". ")));
 }
 
-void Tzal_main::evaluateSite(pages::SiteId id)
+std::optional<rules::Evaluation> Tzal_main::evaluateSite(pages::SiteId id)
 {
-    sitePage(id)->evaluate();
+    std::optional<rules::Evaluation> evaluation = sitePage(id)->evaluate();
+    if (evaluation) {
+        m_evaluations[size_t(id)] = evaluation;
+        maj();
+    }
+    return evaluation;
 }
 
-void Tzal_main::prostate()
+void Tzal_main::showDecision(pages::SiteId id, const rules::Evaluation &evaluation)
 {
-    evaluateSite(pages::SiteId::Prostate);
+    sitePage(id)->showEvaluation(evaluation);
+    m_evaluations[size_t(id)] = evaluation;
 }
 
-void Tzal_main::epithelioma()
+std::optional<rules::Evaluation> Tzal_main::prostate()
 {
-    evaluateSite(pages::SiteId::Skin);
+    return evaluateSite(pages::SiteId::Prostate);
 }
 
-void Tzal_main::melanome()
+std::optional<rules::Evaluation> Tzal_main::epithelioma()
 {
-    evaluateSite(pages::SiteId::Melanoma);
+    return evaluateSite(pages::SiteId::Skin);
 }
 
-void Tzal_main::korl()
+std::optional<rules::Evaluation> Tzal_main::melanome()
 {
-    evaluateSite(pages::SiteId::Mouth);
+    return evaluateSite(pages::SiteId::Melanoma);
 }
 
-void Tzal_main::colorectal()
+std::optional<rules::Evaluation> Tzal_main::korl()
 {
-    evaluateSite(pages::SiteId::Colorectal);
+    return evaluateSite(pages::SiteId::Mouth);
 }
 
-void Tzal_main::uterus()
+std::optional<rules::Evaluation> Tzal_main::colorectal()
 {
-    evaluateSite(pages::SiteId::Cervix);
+    return evaluateSite(pages::SiteId::Colorectal);
 }
 
-void Tzal_main::ksein()
+std::optional<rules::Evaluation> Tzal_main::uterus()
 {
-    evaluateSite(pages::SiteId::Breast);
+    return evaluateSite(pages::SiteId::Cervix);
+}
+
+std::optional<rules::Evaluation> Tzal_main::ksein()
+{
+    return evaluateSite(pages::SiteId::Breast);
 }
 
 } // namespace zal::app

@@ -6,11 +6,7 @@
 
 #include "report/compterendu.h"
 #include "report/exportfile.h"
-#include "toolkit/spinedit.h"
-
-#include <QAbstractButton>
-#include <QDateEdit>
-#include <QLineEdit>
+#include "toolkit/builders.h"
 
 namespace zal::app {
 
@@ -18,37 +14,27 @@ namespace {
 
 using report::RecordAnswer;
 
-RecordAnswer choiceAnswer(const toolkit::TRadioGroup &group)
+RecordAnswer recordAnswer(const questiontable::AnswerRow &row)
 {
     RecordAnswer answer;
-    answer.linkId = group.objectName();
-    answer.text = group.title();
-    answer.kind = RecordAnswer::Kind::Choice;
-    answer.index = group.itemIndex();
-    if (answer.index >= 0)
-        answer.display = group.items().at(answer.index);
+    answer.linkId = QString::fromLatin1(row.name);
+    answer.text = toolkit::fromUtf8(row.caption);
+    if (row.kind == questiontable::AnswerRow::Kind::Choice) {
+        answer.kind = RecordAnswer::Kind::Choice;
+        answer.index = row.index;
+        answer.display = toolkit::fromUtf8(row.display);
+    } else {
+        answer.checked = row.checked;
+    }
     return answer;
 }
 
-RecordAnswer booleanAnswer(const QAbstractButton &button)
-{
-    RecordAnswer answer;
-    answer.linkId = button.objectName();
-    answer.text = button.text();
-    answer.checked = button.isChecked();
-    return answer;
-}
-
-// Every question of the page, in its questions' order.
+// Every question of the page, in its question table's order.
 QList<RecordAnswer> pageAnswers(const pages::SitePage &page)
 {
     QList<RecordAnswer> answers;
-    for (const QWidget *question : page.questions()) {
-        if (const auto *group = qobject_cast<const toolkit::TRadioGroup *>(question))
-            answers.append(choiceAnswer(*group));
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(question))
-            answers.append(booleanAnswer(*button));
-    }
+    for (const questiontable::AnswerRow &row : page.answerRows())
+        answers.append(recordAnswer(row));
     return answers;
 }
 
@@ -56,20 +42,20 @@ QList<RecordAnswer> pageAnswers(const pages::SitePage &page)
 
 report::PatientRecord Tzal_main::patientRecord() const
 {
+    const PatientHeader header = patientHeader();
     report::PatientRecord record;
-    record.date = DateTimePicker1->date();
-    record.name = p_name->text();
-    record.woman = isWoman();
-    record.age = p_age->value();
+    record.date = header.date;
+    record.name = header.name;
+    record.woman = header.woman;
+    record.age = header.age;
     for (const pages::Site *site : patientSites()) {
         const pages::SitePage &page = *sitePage(site->id);
         record.sites.append({ QString::fromLatin1(site->key), page.title(), page.verdict(),
-            page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), page.adviceMemo()->lines(),
+            page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), page.strategy(),
             page.decisionNote(), page.decidedBy(), page.isEvaluated(), pageAnswers(page) });
     }
     return record;
 }
-
 void Tzal_main::CompteRendu1Click()
 {
     report::exportCompteRendu(this, patientRecord());

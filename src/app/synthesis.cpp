@@ -47,20 +47,28 @@ void Tzal_main::showSitePage(int pageIndex)
     PageControl1Change();
 }
 
+namespace {
+// The page resets of the sites, by SiteId; the prostate page has none.
+using Reset = void (Tzal_main::*)();
+constexpr std::array<Reset, pages::kSiteCount> kResets
+    = { nullptr, &Tzal_main::raz_peau, &Tzal_main::raz_mela, &Tzal_main::raz_orl,
+          &Tzal_main::raz_colo, &Tzal_main::raz_ut, &Tzal_main::raz_sein };
+} // namespace
+
 // The page reset of the page on show; the synthesis and the prostate pages have none.
 void Tzal_main::SpeedButton2Click()
 {
     const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
-    if (site && site->resetName)
-        resetSite(site->id);
+    if (site && kResets[size_t(site->id)])
+        (this->*kResets[size_t(site->id)])();
 }
 
 // Every site of the patient that has a reset of its own, then the name, then the profile.
 void Tzal_main::SpeedButton10Click()
 {
     for (const pages::Site *site : patientSites()) {
-        if (site->resetName)
-            resetSite(site->id);
+        if (const Reset reset = kResets[size_t(site->id)])
+            (this->*reset)();
     }
     p_name->clear();
     FormPaint();
@@ -70,6 +78,7 @@ void Tzal_main::resetSite(SiteId id)
 {
     pages::SitePage *page = sitePage(id);
     page->reset();
+    m_evaluations[size_t(id)].reset();
     setMirror(pages::site(id), page->verdict(), page->decisionNote());
 }
 
@@ -130,54 +139,53 @@ bool Tzal_main::patientIsWoman() const
     return isWoman();
 }
 
-// The melanoma verdict comes first, then the skin carcinoma's.
-void Tzal_main::applySkinAnswers(
-    const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma)
+template <typename Page>
+void Tzal_main::applyQuestionnaire(SiteId id, const typename Page::Answers &answers)
 {
-    auto *skinPage = page<pages::SkinPage>(SiteId::Skin);
-    auto *melanomaPage = page<pages::MelanomaPage>(SiteId::Melanoma);
-    skinPage->setAnswers(skin);
-    melanomaPage->setAnswers(melanoma);
-    melanomaPage->evaluateForQuestionnaire();
-    skinPage->evaluateForQuestionnaire();
+    page<Page>(id)->setAnswers(answers);
+    // Both mouth groups hold an answer after the questionnaire, so there is always a verdict.
+    if (const std::optional<rules::Evaluation> evaluation = rules::decide(answers))
+        showDecision(id, *evaluation);
+}
+
+// The answers go on both pages first; the melanoma verdict comes first, then the skin
+// carcinoma's.
+void Tzal_main::applyAnswers(const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma)
+{
+    page<pages::SkinPage>(SiteId::Skin)->setAnswers(skin);
+    page<pages::MelanomaPage>(SiteId::Melanoma)->setAnswers(melanoma);
+    showDecision(SiteId::Melanoma, rules::melanome(melanoma));
+    showDecision(SiteId::Skin, rules::epithelioma(skin));
     announceVerdicts({ SiteId::Skin, SiteId::Melanoma });
 }
 
-void Tzal_main::applyMouthAnswers(const rules::MouthAnswers &answers)
+void Tzal_main::applyAnswers(const rules::MouthAnswers &answers)
 {
-    auto *mouth = page<pages::MouthPage>(SiteId::Mouth);
-    mouth->setAnswers(answers);
-    mouth->evaluateForQuestionnaire();
+    applyQuestionnaire<pages::MouthPage>(SiteId::Mouth, answers);
     announceVerdicts({ SiteId::Mouth });
 }
 
-void Tzal_main::applyColorectalAnswers(const rules::ColorectalAnswers &answers)
+void Tzal_main::applyAnswers(const rules::ColorectalAnswers &answers)
 {
-    auto *colorectal = page<pages::ColorectalPage>(SiteId::Colorectal);
-    colorectal->setAnswers(answers);
-    colorectal->evaluateForQuestionnaire();
+    applyQuestionnaire<pages::ColorectalPage>(SiteId::Colorectal, answers);
     announceVerdicts({ SiteId::Colorectal });
 }
 
-void Tzal_main::applyCervixAnswers(const rules::CervixAnswers &answers)
+void Tzal_main::applyAnswers(const rules::CervixAnswers &answers)
 {
-    auto *cervix = page<pages::CervixPage>(SiteId::Cervix);
-    cervix->setAnswers(answers);
-    cervix->evaluateForQuestionnaire();
+    applyQuestionnaire<pages::CervixPage>(SiteId::Cervix, answers);
     announceVerdicts({ SiteId::Cervix });
 }
 
-void Tzal_main::applyBreastAnswers(const rules::BreastAnswers &answers)
+void Tzal_main::applyAnswers(const rules::BreastAnswers &answers)
 {
-    auto *breast = page<pages::BreastPage>(SiteId::Breast);
-    breast->setAnswers(answers);
-    breast->evaluateForQuestionnaire();
+    applyQuestionnaire<pages::BreastPage>(SiteId::Breast, answers);
     announceVerdicts({ SiteId::Breast });
 }
 
 void Tzal_main::applyYoungBreast(const rules::Evaluation &evaluation)
 {
-    sitePage(SiteId::Breast)->showEvaluation(evaluation);
+    showDecision(SiteId::Breast, evaluation);
     announceVerdicts({ SiteId::Breast });
 }
 

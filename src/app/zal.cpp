@@ -32,8 +32,6 @@
 
 namespace zal::app {
 
-Tzal_main *zal_main = nullptr;
-
 namespace {
 
 constexpr QSize kClientSize(667, 394);
@@ -55,7 +53,6 @@ Tzal_main::Tzal_main(QWidget *parent)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    zal_main = this;
     setObjectName(QStringLiteral("zal_main"));
     setWindowTitle(QStringLiteral("Zal ") + QLatin1StringView(kVersion));
     setWindowIcon(toolkit::glyphs::programIcon());
@@ -90,18 +87,14 @@ Tzal_main::Tzal_main(QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-Tzal_main::~Tzal_main()
-{
-    if (zal_main == this)
-        zal_main = nullptr;
-}
+Tzal_main::~Tzal_main() = default;
 
 void Tzal_main::buildPages()
 {
     buildSynthesisPage();
     PageControl1->addTab(TabSheet7, QStringLiteral("S&ynthèse"));
     // Pages are made inside the tab control so they inherit its font from the start.
-    const pages::PageContext context { p_age, [this] { maj(); } };
+    const pages::PageContext context { p_age };
     for (const pages::Site &site : pages::sites()) {
         pages::SitePage *page = pages::makePage(site, context, PageControl1);
         m_pages[size_t(site.id)] = page;
@@ -330,7 +323,7 @@ void Tzal_main::Pressepapier1Click()
     QList<report::ReportBlock> blocks;
     for (const pages::Site *site : patientSites()) {
         const pages::SitePage *page = sitePage(site->id);
-        blocks.append({ page->title(), page->verdict(), page->adviceMemo()->lines() });
+        blocks.append({ page->title(), page->verdict(), page->strategy() });
     }
     report::putReportOnClipboard(blocks);
 }
@@ -360,7 +353,8 @@ void Tzal_main::Imprimer1Click()
 
 void Tzal_main::Aide1Click()
 {
-    report::showHelpTopic(this, report::helpFilePath(), QStringLiteral("IDH_110"));
+    report::showHelpTopic(
+        this, report::helpFilePath(), QString::fromLatin1(report::helpEntryTopic));
 }
 
 void Tzal_main::Infos1Click()

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 class QAction;
 class QLineEdit;
@@ -24,6 +25,14 @@ namespace zal::app {
 
 using toolkit::TRadioGroup;
 using toolkit::TSpeedButton;
+
+// The patient header as the user filled it in.
+struct PatientHeader {
+    QDate date;
+    QString name;
+    bool woman = false;
+    int age = 50; // the age field's value
+};
 
 // The open and save dialogs' settings; the dialogs themselves are made when used.
 struct FileDialogSettings {
@@ -47,6 +56,7 @@ public:
     // The sites of the patient's sex, in tab order.
     QList<const pages::Site *> patientSites() const;
     bool isWoman() const;
+    PatientHeader patientHeader() const;
     // The settings of the record dialogs ("&Charger", "&Enregistrer").
     const FileDialogSettings &openDialogSettings() const { return OpenDialog1; }
     const FileDialogSettings &saveDialogSettings() const { return SaveDialog1; }
@@ -71,16 +81,24 @@ public:
     void p_ageChange();
     void sexeClick();
 
-    // Verdicts.
+    // Verdicts. Each rule evaluates its site's page and returns what it decided: nothing while the
+    // page cannot decide (an unreadable age, reported; a missing answer). A decision is kept as the
+    // site's last evaluation and the synthesis refreshed.
     void SpeedButton1Click();
     void maj();
-    void prostate();
-    void epithelioma();
-    void melanome();
-    void korl();
-    void colorectal();
-    void uterus();
-    void ksein();
+    std::optional<rules::Evaluation> prostate();
+    std::optional<rules::Evaluation> epithelioma();
+    std::optional<rules::Evaluation> melanome();
+    std::optional<rules::Evaluation> korl();
+    std::optional<rules::Evaluation> colorectal();
+    std::optional<rules::Evaluation> uterus();
+    std::optional<rules::Evaluation> ksein();
+    // The last evaluation decided for a site, by "Valider", the questionnaire or the profile
+    // refresh; none before the first, or since the site's reset.
+    const std::optional<rules::Evaluation> &lastEvaluation(pages::SiteId id) const
+    {
+        return m_evaluations[size_t(id)];
+    }
 
     // Synthesis navigation and resets.
     void TabSheet7Show();
@@ -103,12 +121,12 @@ public:
     // What the questionnaire reads and where its answers go.
     const toolkit::TSpinEdit &ageField() const override;
     bool patientIsWoman() const override;
-    void applySkinAnswers(
+    void applyAnswers(
         const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma) override;
-    void applyMouthAnswers(const rules::MouthAnswers &answers) override;
-    void applyColorectalAnswers(const rules::ColorectalAnswers &answers) override;
-    void applyCervixAnswers(const rules::CervixAnswers &answers) override;
-    void applyBreastAnswers(const rules::BreastAnswers &answers) override;
+    void applyAnswers(const rules::MouthAnswers &answers) override;
+    void applyAnswers(const rules::ColorectalAnswers &answers) override;
+    void applyAnswers(const rules::CervixAnswers &answers) override;
+    void applyAnswers(const rules::BreastAnswers &answers) override;
     toolkit::TSpinEdit &ageFieldToClamp() override;
     void applyYoungBreast(const rules::Evaluation &evaluation) override;
     void endOfRun() override;
@@ -128,7 +146,12 @@ private:
     void buildSynthesisPage();
     void buildStatusBar();
     void buildMenu();
-    void evaluateSite(pages::SiteId id);
+    std::optional<rules::Evaluation> evaluateSite(pages::SiteId id);
+    // Writes a decision on the site's page and keeps it, without the synthesis refresh.
+    void showDecision(pages::SiteId id, const rules::Evaluation &evaluation);
+    // A questionnaire's answers written on the site's page, and the verdict they decide.
+    template <typename Page>
+    void applyQuestionnaire(pages::SiteId id, const typename Page::Answers &answers);
     void resetSite(pages::SiteId id);
     void setMirror(const pages::Site &site, const QString &text, const QString &note);
     // Tells a screen reader the verdict of `ids`, each with its first strategy line.
@@ -146,6 +169,7 @@ private:
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet7 = nullptr; // synthesis page
     std::array<pages::SitePage *, pages::kSiteCount> m_pages {}; // by SiteId
+    std::array<std::optional<rules::Evaluation>, pages::kSiteCount> m_evaluations {}; // by SiteId
 
     std::array<TSpeedButton *, pages::kSiteCount> siteButtons {}; // SpeedButton3 .. 9, by SiteId
     std::array<QLineEdit *, pages::kSiteCount> mirrors {}; // Edit1 .. Edit7, by SiteId
@@ -163,8 +187,5 @@ private:
     bool m_firstFrameReported = false;
     bool m_selectingPageFromCode = false;
 };
-
-// The one main window of the program.
-extern Tzal_main *zal_main;
 
 } // namespace zal::app

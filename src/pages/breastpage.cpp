@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/breastpage.h"
 
-#include "questions/breastquestions.h"
 #include "rules/agegates.h"
-#include "toolkit/convert.h"
 
 namespace zal::pages {
 
@@ -22,7 +20,7 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 BreastPage::BreastPage(const PageContext &context, QWidget *parent)
-    : SitePage(context, parent)
+    : QuestionsPage(context, parent)
 {
     buildFrame(
         { "Panel7", "Cancer Sein", { 8, 8, 313, 33 }, "GroupBox20", { 8, 48, 313, 65 }, "sein_risk",
@@ -39,6 +37,13 @@ BreastPage::BreastPage(const PageContext &context, QWidget *parent)
         this, build, kPlacements, [this] { return ageValue(); }, -1,
         questions::FirstPregnancySelection::FollowsPregnancy);
     m_questions->setQuestionsOpen(false); // past 25, the profile refresh opens them
+    setAgeBox(m_questions->controls().checkBox("sein_q0"), rules::age::breastBoxTicked);
+    connect(ageBox(), &TCheckBox::onClick, this, &BreastPage::sein_q0Click);
+}
+
+void BreastPage::sein_q0Click()
+{
+    showAgeInBox();
 }
 
 void BreastPage::applyProfile(const Profile &profile)
@@ -46,7 +51,7 @@ void BreastPage::applyProfile(const Profile &profile)
     if (rules::age::breastQuestionsOpen(profile.age))
         m_questions->setQuestionsOpen(true);
     m_questions->firstPregnancyFollowsAge();
-    m_questions->tickAgeBox(profile.age);
+    SitePage::applyProfile(profile); // the age box
 }
 
 void BreastPage::applyDefaultVerdict(const Profile &profile)
@@ -54,46 +59,9 @@ void BreastPage::applyDefaultVerdict(const Profile &profile)
     using rules::age::BreastNotConcerned;
     if (rules::age::breastNotConcerned(BreastNotConcerned::ProfileRefresh, profile.age)) {
         setDefaultVerdict(rules::RiskGroup::NotConcerned);
-        adviceMemo()->setLines({ caption(rules::kNoScreening) });
+        setStrategy({ caption(rules::kNoScreening) });
     }
     setDefaultIfNoVerdict(rules::RiskGroup::ToBeDetermined);
-}
-
-void BreastPage::setAnswers(const rules::BreastAnswers &answers)
-{
-    m_questions->setAnswers(answers);
-}
-
-void BreastPage::evaluateForQuestionnaire()
-{
-    rules::BreastAnswers answers = this->answers();
-    answers.gate = rules::BreastAgeGate::AgeOnly;
-    showEvaluation(rules::ksein(answers));
-}
-
-rules::BreastAnswers BreastPage::answers() const
-{
-    return m_questions->answers();
-}
-
-// The mammography lines depend on the age: an age that cannot be read is reported and nothing
-// changes, as on the other pages whose rule reads the age.
-void BreastPage::ksein()
-{
-    if (!toolkit::strToIntOrReport(ageText()))
-        return;
-    showEvaluation(rules::ksein(answers()));
-    runMaj();
-}
-
-void BreastPage::resetAnswers()
-{
-    m_questions->reset();
-}
-
-QList<QWidget *> BreastPage::questions() const
-{
-    return m_questions->questions();
 }
 
 } // namespace zal::pages

@@ -21,7 +21,7 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 CervixPage::CervixPage(const PageContext &context, QWidget *parent)
-    : SitePage(context, parent)
+    : QuestionsPage(context, parent)
 {
     buildFrame({ "Panel6", "Cancer Col utérin", { 8, 8, 313, 33 }, "GroupBox17", { 8, 48, 313, 65 },
         "ut_risk", "GroupBox18", { 8, 120, 313, 145 }, "ut_depis", "Panel19",
@@ -35,37 +35,6 @@ CervixPage::CervixPage(const PageContext &context, QWidget *parent)
         reminder, "Label4", QStringLiteral("Colposcopie biopsie"), { 88, 32, 116, 16 });
 
     m_questions = new questions::CervixQuestions(this, build, kPlacements);
-}
-
-rules::CervixAnswers CervixPage::answers() const
-{
-    return m_questions->answers();
-}
-
-void CervixPage::setAnswers(const rules::CervixAnswers &answers)
-{
-    m_questions->setAnswers(answers);
-}
-
-void CervixPage::evaluateForQuestionnaire()
-{
-    showEvaluation(rules::uterus(answers()));
-}
-
-void CervixPage::uterus()
-{
-    showEvaluation(rules::uterus(answers()));
-    runMaj();
-}
-
-void CervixPage::resetAnswers()
-{
-    m_questions->reset();
-}
-
-QList<QWidget *> CervixPage::questions() const
-{
-    return m_questions->questions();
 }
 
 } // namespace zal::pages

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/colorectalpage.h"
 
-#include "questions/colorectalquestions.h"
-
-#include "toolkit/convert.h"
+#include "rules/agegates.h"
 
 namespace zal::pages {
 
@@ -29,7 +27,7 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 ColorectalPage::ColorectalPage(const PageContext &context, QWidget *parent)
-    : SitePage(context, parent)
+    : QuestionsPage(context, parent)
 {
     buildFrame({ "Panel4", "Cancer Colo-Rectal", { 8, 8, 313, 33 }, "GroupBox14",
         { 8, 48, 313, 65 }, "colo_risk", "GroupBox15", { 8, 120, 313, 145 }, "colo_depis",
@@ -42,51 +40,22 @@ ColorectalPage::ColorectalPage(const PageContext &context, QWidget *parent)
     build.reminderLabel(
         reminder, "Label2", QStringLiteral("- si hémocult + : coloscopie"), { 56, 32, 161, 16 });
 
-    m_questions = new questions::ColorectalQuestions(
-        this, build, kPlacements, [this] { return ageValue(); });
-    m_questions->setGynaecologicalHistoryOpen(false); // the profile refresh opens it for a woman
+    m_questions = new questions::ColorectalQuestions(this, build, kPlacements);
+    setAgeBox(m_questions->controls().checkBox("colo_q0"), rules::age::colorectalBoxTicked);
+    colo_q2 = m_questions->controls().checkBox("colo_q2");
+    colo_q2->setEnabled(false); // the profile refresh opens it for a woman
+    connect(ageBox(), &TCheckBox::onClick, this, &ColorectalPage::colo_q0Click);
+}
+
+void ColorectalPage::colo_q0Click()
+{
+    showAgeInBox();
 }
 
 void ColorectalPage::applyProfile(const Profile &profile)
 {
-    m_questions->tickAgeBox(profile.age);
-    m_questions->setGynaecologicalHistoryOpen(profile.woman);
-}
-
-void ColorectalPage::setAnswers(const rules::ColorectalAnswers &answers)
-{
-    m_questions->setAnswers(answers);
-}
-
-void ColorectalPage::evaluateForQuestionnaire()
-{
-    rules::ColorectalAnswers answers = this->answers(ageValue());
-    answers.consultAgeBox = false;
-    showEvaluation(rules::colorectal(answers));
-}
-
-rules::ColorectalAnswers ColorectalPage::answers(int age) const
-{
-    return m_questions->answers(age);
-}
-
-void ColorectalPage::colorectal()
-{
-    const std::optional<int> age = toolkit::strToIntOrReport(ageText());
-    if (!age)
-        return;
-    showEvaluation(rules::colorectal(answers(*age)));
-    runMaj();
-}
-
-void ColorectalPage::resetAnswers()
-{
-    m_questions->reset();
-}
-
-QList<QWidget *> ColorectalPage::questions() const
-{
-    return m_questions->questions();
+    SitePage::applyProfile(profile); // the age box
+    colo_q2->setEnabled(profile.woman);
 }
 
 } // namespace zal::pages

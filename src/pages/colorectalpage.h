@@ -2,36 +2,24 @@
 #pragma once
 
 #include "pages/sitepage.h"
-
-namespace zal::questions {
-class ColorectalQuestions;
-}
+#include "questions/sitequestions.h"
 
 namespace zal::pages {
 
-// Page 5: colorectal, personal and direct family history against the age.
-class ColorectalPage : public SitePage {
+// Page 5: colorectal, personal and direct family history against the age, which the page's
+// `colo_q0` shows.
+class ColorectalPage : public QuestionsPage<questions::ColorectalQuestions> {
     Q_OBJECT
 public:
     ColorectalPage(const PageContext &context, QWidget *parent);
 
-    void colorectal();
+    // A click never changes the age box: it shows the age.
+    void colo_q0Click();
 
-    void evaluate() override { colorectal(); }
     void applyProfile(const Profile &profile) override;
 
-    rules::ColorectalAnswers answers(int age) const;
-    void setAnswers(const rules::ColorectalAnswers &answers);
-    // The questionnaire's verdict: the age alone reaches the average group.
-    void evaluateForQuestionnaire();
-
-    QList<QWidget *> questions() const override;
-
-protected:
-    void resetAnswers() override; // raz_colo's answers
-
 private:
-    questions::ColorectalQuestions *m_questions;
+    TCheckBox *colo_q2; // the gynaecological history, for women only
 };
 
 } // namespace zal::pages

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/melanomapage.h"
 
-#include "questions/melanomaquestions.h"
-
 namespace zal::pages {
 
 namespace {
@@ -25,43 +23,12 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 MelanomaPage::MelanomaPage(const PageContext &context, QWidget *parent)
-    : SitePage(context, parent)
+    : QuestionsPage(context, parent)
 {
     buildFrame(
         { "Panel3", "Mélanomes", { 8, 8, 313, 33 }, "GroupBox10", { 8, 48, 313, 65 }, "mela_risk",
             "GroupBox11", { 8, 120, 313, 185 }, "mela_depis", "Panel16", { 344, 8, 305, 33 } });
     m_questions = new questions::MelanomaQuestions(this, build, kPlacements);
-}
-
-rules::MelanomaAnswers MelanomaPage::answers() const
-{
-    return m_questions->answers();
-}
-
-void MelanomaPage::setAnswers(const rules::MelanomaAnswers &answers)
-{
-    m_questions->setAnswers(answers);
-}
-
-void MelanomaPage::evaluateForQuestionnaire()
-{
-    showEvaluation(rules::melanome(answers()));
-}
-
-void MelanomaPage::melanome()
-{
-    showEvaluation(rules::melanome(answers()));
-    runMaj();
-}
-
-void MelanomaPage::resetAnswers()
-{
-    m_questions->reset();
-}
-
-QList<QWidget *> MelanomaPage::questions() const
-{
-    return m_questions->questions();
 }
 
 } // namespace zal::pages

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/mouthpage.h"
 
-#include "questions/mouthquestions.h"
-#include "toolkit/convert.h"
+#include "rules/agegates.h"
 
 namespace zal::pages {
 
@@ -24,70 +23,31 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 MouthPage::MouthPage(const PageContext &context, QWidget *parent)
-    : SitePage(context, parent)
+    : QuestionsPage(context, parent)
 {
     buildFrame({ "Panel5", "Cancer de la bouche et Oropharynx", { 8, 8, 313, 33 }, "GroupBox2",
         { 8, 48, 313, 65 }, "orl_risk", "GroupBox5", { 8, 120, 313, 161 }, "orl_depis", "Panel17",
         { 416, 8, 217, 33 } });
 
-    m_questions = new questions::MouthQuestions(
-        this, build, kPlacements, [this] { return ageValue(); }, rules::MouthAnswers {});
+    m_questions = new questions::MouthQuestions(this, build, kPlacements, rules::MouthAnswers {});
+    setAgeBox(m_questions->controls().checkBox("orl_q0"), rules::age::mouthBoxTicked);
+    m_questions->setOpen(false);
+    connect(ageBox(), &TCheckBox::onClick, this, &MouthPage::orl_q0Click);
 }
 
-void MouthPage::applyProfile(const Profile &profile)
+void MouthPage::orl_q0Click()
 {
-    m_questions->tickAgeBox(profile.age);
+    showAgeInBox();
+    m_questions->setOpen(ageBoxTicked());
 }
 
 // Past 50 a "Non concerné" left from a younger age gives way; any other verdict stays.
 void MouthPage::applyDefaultVerdict(const Profile &)
 {
-    if (!m_questions->ageBoxTicked())
+    if (!ageBoxTicked())
         setDefaultVerdict(rules::RiskGroup::NotConcerned);
     else if (riskGroup() == rules::RiskGroup::NotConcerned)
         setDefaultVerdict(rules::RiskGroup::ToBeDetermined);
-}
-
-void MouthPage::setAnswers(const rules::MouthAnswers &answers)
-{
-    m_questions->setAnswers(answers);
-}
-
-void MouthPage::evaluateForQuestionnaire()
-{
-    rules::MouthAnswers answers = this->answers(ageValue());
-    answers.gate = rules::MouthAgeGate::AgeOnly;
-    // Both groups hold an answer after the questionnaire, so there is always a verdict.
-    if (const std::optional<rules::Evaluation> evaluation = rules::korl(answers))
-        showEvaluation(*evaluation);
-}
-
-rules::MouthAnswers MouthPage::answers(int age) const
-{
-    return m_questions->answers(age);
-}
-
-void MouthPage::korl()
-{
-    const std::optional<int> age = toolkit::strToIntOrReport(ageText());
-    if (!age)
-        return;
-    // Without both the tobacco and the alcohol answer there is nothing to decide yet.
-    const std::optional<rules::Evaluation> evaluation = rules::korl(answers(*age));
-    if (!evaluation)
-        return;
-    showEvaluation(*evaluation);
-    runMaj();
-}
-
-void MouthPage::resetAnswers()
-{
-    m_questions->reset();
-}
-
-QList<QWidget *> MouthPage::questions() const
-{
-    return m_questions->questions();
 }
 
 } // namespace zal::pages

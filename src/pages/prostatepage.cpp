@@ -5,25 +5,31 @@
 
 namespace zal::pages {
 
+namespace {
+using questions::Placement;
+
+// clang-format off
+constexpr Placement kPlacements[] = {
+    {"GroupBox4", {400, 56, 201, 97}, nullptr, "Patient"},
+    {"pros_a1",   {16, 20, 169, 17}, "GroupBox4"},
+    {"pros_a2",   {16, 44, 169, 17}, "GroupBox4"},
+    {"pros_a3",   {16, 68, 177, 17}, "GroupBox4"},
+};
+// clang-format on
+} // namespace
+
 ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
-    : SitePage(context, parent)
+    : QuestionsPage(context, parent)
 {
     buildFrame({ "Panel1", "Cancer de la Prostate", { 40, 8, 249, 33 }, "GroupBox1",
         { 40, 56, 249, 65 }, "pros_risk", "GroupBox3", { 40, 128, 249, 177 }, "pros_depis",
         "Panel8", { 400, 8, 201, 33 } });
 
-    QGroupBox *patient
-        = build.groupBox(this, "GroupBox4", QStringLiteral("Patient"), { 400, 56, 201, 97 });
-    pros_a1 = new TRadioButton(caption(captions::kProstateAgeAtMost50), patient);
-    pros_a1->setObjectName(QStringLiteral("pros_a1"));
-    pros_a1->setGeometry(16, 20, 169, 17);
-    pros_a1->setChecked(true);
-    pros_a2 = new TRadioButton(caption(captions::kProstateAgeOver50), patient);
-    pros_a2->setObjectName(QStringLiteral("pros_a2"));
-    pros_a2->setGeometry(16, 44, 169, 17);
-    pros_a3 = build.checkBox(
-        patient, "pros_a3", caption(captions::kProstateLifeExpectancy), { 16, 68, 177, 17 });
-    pros_a3->setChecked(true);
+    // "Age <= 50 ans" and life expectancy start checked, as the answers' defaults hold them.
+    m_questions = new questions::ProstateQuestions(this, build, kPlacements);
+    pros_a1 = m_questions->controls().radioButton("pros_a1");
+    pros_a2 = m_questions->controls().radioButton("pros_a2");
+    pros_a3 = m_questions->controls().checkBox("pros_a3");
     pros_a3->setEnabled(false);
 
     connect(pros_a1, &TRadioButton::onClick, this, &ProstatePage::pros_a1Click);
@@ -43,34 +49,17 @@ void ProstatePage::applyAge(int age)
     pros_a3->setEnabled(over50);
 }
 
-// The refresh evaluates the prostate, then writes its default verdict over the evaluated one:
-// the strategy lines stay in the memo.
+// The refresh evaluates the prostate (the main window does, right after this), then writes its
+// default verdict over the evaluated one: the strategy lines stay in the memo.
 void ProstatePage::applyProfile(const Profile &profile)
 {
     applyAge(profile.age);
-    prostate();
 }
 
 void ProstatePage::applyDefaultVerdict(const Profile &)
 {
     setDefaultVerdict(
         pros_a1->isChecked() ? rules::RiskGroup::NotConcerned : rules::RiskGroup::ToBeDetermined);
-}
-
-rules::ProstateAnswers ProstatePage::answers() const
-{
-    return { pros_a1->isChecked(), pros_a3->isChecked() };
-}
-
-void ProstatePage::prostate()
-{
-    showEvaluation(rules::prostate(answers()));
-    runMaj();
-}
-
-QList<QWidget *> ProstatePage::questions() const
-{
-    return { pros_a1, pros_a2, pros_a3 };
 }
 
 } // namespace zal::pages

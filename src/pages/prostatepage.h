@@ -2,11 +2,12 @@
 #pragma once
 
 #include "pages/sitepage.h"
+#include "questions/sitequestions.h"
 
 namespace zal::pages {
 
 // Page 1 (men only): the age class comes from the header, life expectancy is the only answer.
-class ProstatePage : public SitePage {
+class ProstatePage : public QuestionsPage<questions::ProstateQuestions> {
     Q_OBJECT
 public:
     ProstatePage(const PageContext &context, QWidget *parent);
@@ -14,14 +15,9 @@ public:
     // Puts the two age buttons and the life-expectancy box where the age says.
     void pros_a1Click();
     void applyAge(int age);
-    void prostate();
 
-    void evaluate() override { prostate(); }
     void applyProfile(const Profile &profile) override;
     void applyDefaultVerdict(const Profile &profile) override;
-
-    rules::ProstateAnswers answers() const;
-    QList<QWidget *> questions() const override;
 
 private:
     TRadioButton *pros_a1; // "Age <= 50 ans"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/sitepage.h"
 
+#include "toolkit/convert.h"
+
 #include <QLabel>
 
 namespace zal::pages {
@@ -31,7 +33,8 @@ SitePage::SitePage(const PageContext &context, QWidget *parent)
 
 void SitePage::buildFrame(const SiteFrameLayout &layout)
 {
-    m_title = new TPanel(QString::fromUtf8(layout.title), this, TPanel::Bevel::Single);
+    m_titleText = QString::fromUtf8(layout.title);
+    m_title = new TPanel(m_titleText, this, TPanel::Bevel::Single);
     m_title->setObjectName(QString::fromLatin1(layout.titleName));
     m_title->setGeometry(layout.titleRect);
     m_title->setColor(kTitleColor);
@@ -69,32 +72,77 @@ void SitePage::buildFrame(const SiteFrameLayout &layout)
     m_header->setFont(arialFont(13, true));
 }
 
+std::optional<rules::Evaluation> SitePage::evaluate()
+{
+    std::optional<rules::Evaluation> evaluation = decide();
+    if (evaluation)
+        showEvaluation(*evaluation);
+    return evaluation;
+}
+
+std::optional<int> SitePage::readAge() const
+{
+    return toolkit::strToIntOrReport(m_context.age->text());
+}
+
+void SitePage::setAgeBox(TCheckBox *box, bool (*ticked)(int))
+{
+    m_ageBox = box;
+    m_ageBoxTicked = ticked;
+}
+
+void SitePage::tickAgeBox(int age)
+{
+    m_ageBox->setChecked(m_ageBoxTicked(age));
+}
+
+bool SitePage::ageBoxTicked() const
+{
+    return m_ageBox->isChecked();
+}
+
 void SitePage::showEvaluation(const rules::Evaluation &evaluation)
 {
-    m_risk->setCaption(toQString(evaluation.verdict));
-    m_group = evaluation.group;
-    m_advice->setLines(toQStringList(evaluation.advice));
+    setVerdict(toQString(evaluation.verdict), evaluation.group);
+    setStrategy(toQStringList(evaluation.advice));
     m_decidedBy = toQStringList(evaluation.decidedBy);
     setDecisionNote(QStringLiteral("Décidé par : ") + m_decidedBy.join(QStringLiteral(" ; ")));
-    emit evaluationShown();
 }
 
 void SitePage::setDefaultVerdict(rules::RiskGroup group)
 {
-    m_risk->setCaption(fromUtf8(rules::defaultVerdict(group)));
-    m_group = group;
+    setVerdict(fromUtf8(rules::defaultVerdict(group)), group);
     m_decidedBy.clear();
     setDecisionNote(kNotEvaluated);
+}
+
+void SitePage::setVerdict(const QString &verdict, rules::RiskGroup group)
+{
+    m_verdict = verdict;
+    m_group = group;
+    m_risk->setCaption(verdict);
+}
+
+void SitePage::setStrategy(const QStringList &lines)
+{
+    m_strategy = lines;
+    m_advice->setLines(lines);
 }
 
 void SitePage::reset()
 {
     resetAnswers();
-    resetPanel();
+    setDefaultVerdict(rules::RiskGroup::ToBeDetermined);
+    setStrategy({});
 }
 
-// Most pages have nothing that depends on the patient, and show "A déterminer" until evaluated.
-void SitePage::applyProfile(const Profile &) { }
+// What depends on the patient on most pages is their age box, if they show one; they show
+// "A déterminer" until evaluated.
+void SitePage::applyProfile(const Profile &profile)
+{
+    if (m_ageBox)
+        tickAgeBox(profile.age);
+}
 
 void SitePage::applyDefaultVerdict(const Profile &)
 {
@@ -107,12 +155,6 @@ void SitePage::setDefaultIfNoVerdict(rules::RiskGroup group)
         setDefaultVerdict(group);
 }
 
-void SitePage::resetPanel()
-{
-    setDefaultVerdict(rules::RiskGroup::ToBeDetermined);
-    m_advice->clearLines();
-}
-
 void SitePage::setDecisionNote(const QString &note)
 {
     if (note == m_decisionNote)
@@ -121,12 +163,6 @@ void SitePage::setDecisionNote(const QString &note)
     m_risk->setToolTip(note);
     m_risk->setAccessibleDescription(note);
     emit decisionNoteChanged();
-}
-
-void SitePage::runMaj() const
-{
-    if (m_context.maj)
-        m_context.maj();
 }
 
 } // namespace zal::pages

@@ -4,6 +4,7 @@
 // and the answers in and out.
 #pragma once
 
+#include "questions/sitequestions.h"
 #include "rules/captions.h"
 #include "rules/evaluation.h"
 #include "toolkit/builders.h"
@@ -11,7 +12,6 @@
 
 #include <QGroupBox>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 namespace zal::pages {
@@ -25,7 +25,6 @@ using toolkit::TRadioGroup;
 // The questions' words are shared with the decisions and the questionnaires.
 namespace captions = rules::captions;
 using toolkit::caption;
-using toolkit::captionList;
 
 // Where each part of a site's frame goes on its page (left, top, width, height).
 struct SiteFrameLayout {
@@ -42,10 +41,9 @@ struct SiteFrameLayout {
     QRect headerRect;
 };
 
-// What a page needs from the patient header and the synthesis page.
+// What a page needs from the patient header.
 struct PageContext {
     const toolkit::TSpinEdit *age = nullptr; // p_age
-    std::function<void()> maj; // the synthesis refresh
 };
 
 // The patient as the profile refresh has read the header.
@@ -54,6 +52,9 @@ struct Profile {
     bool woman = false;
 };
 
+// One page shape for every site: the frame, what the page shows as plain data, and the page's
+// side of "Valider", the reset and the profile refresh. The panels are written from that data
+// and read by nothing.
 class SitePage : public QWidget {
     Q_OBJECT
 public:
@@ -62,13 +63,17 @@ public:
     TPanel *titlePanel() const { return m_title; }
     TPanel *riskPanel() const { return m_risk; }
     TMemo *adviceMemo() const { return m_advice; }
-    QString title() const { return m_title->caption(); }
-    QString verdict() const { return m_risk->caption(); }
+    // What the page shows: its title, verdict and strategy lines ("" = empty line).
+    QString title() const { return m_titleText; }
+    QString verdict() const { return m_verdict; }
+    QStringList strategy() const { return m_strategy; }
     // The risk group of the verdict on show; none before the first profile refresh.
     std::optional<rules::RiskGroup> riskGroup() const { return m_group; }
 
-    // "Valider" on this page: the site's rule over the page's answers, then the synthesis.
-    virtual void evaluate() = 0;
+    // "Valider" on this page: the site's rule over the page's answers, with the page's own age
+    // conditions, shown on the page. Nothing is decided (and nothing changes) while the age cannot
+    // be read (reported) or, on the mouth page, while an answer the rule needs is missing.
+    std::optional<rules::Evaluation> evaluate();
     // The page's reset: its answers back to their initial values, "A déterminer", memo cleared.
     void reset();
     // The profile refresh, in two passes over the pages: first what the age and the sex tick,
@@ -76,7 +81,7 @@ public:
     virtual void applyProfile(const Profile &profile);
     virtual void applyDefaultVerdict(const Profile &profile);
 
-    // Writes a decided verdict and its advice lines (no synthesis refresh).
+    // Writes a decided verdict and its advice lines.
     void showEvaluation(const rules::Evaluation &evaluation);
     // Writes a verdict that no evaluation decided (the refresh's and the resets' defaults):
     // "Non concerné" or "A déterminer".
@@ -86,38 +91,88 @@ public:
     // The answers that decided the verdict on show; empty while it is not evaluated.
     QStringList decidedBy() const { return m_decidedBy; }
     bool isEvaluated() const { return !m_decidedBy.isEmpty(); }
-    // The page's questions in the order the record lists them: check boxes, radio groups and
-    // lone radio buttons (a radio group is one question).
-    virtual QList<QWidget *> questions() const = 0;
+    // Every question of the page with its answer, in its question table's order.
+    virtual std::vector<questiontable::AnswerRow> answerRows() const = 0;
 
 signals:
     void decisionNoteChanged();
-    // An evaluation's verdict and advice lines have been written.
-    void evaluationShown();
 
 protected:
-    virtual void resetAnswers() { }
-    void resetPanel();
+    // The site's rule over the page's answers.
+    virtual std::optional<rules::Evaluation> decide() = 0;
+    virtual void resetAnswers() = 0;
+    void setStrategy(const QStringList &lines);
     void setDefaultIfNoVerdict(rules::RiskGroup group);
     void buildFrame(const SiteFrameLayout &layout);
     int ageValue() const { return m_context.age->value(); }
-    QString ageText() const { return m_context.age->text(); }
-    void runMaj() const;
+    // The age field's text as a whole number; a text that is not one is reported.
+    std::optional<int> readAge() const;
+
+    // The page's age box shows whether the age passes `ticked`; its click handler puts it back
+    // at once with showAgeInBox(), so that a click never changes it.
+    void setAgeBox(TCheckBox *box, bool (*ticked)(int));
+    void tickAgeBox(int age);
+    void showAgeInBox() { tickAgeBox(ageValue()); }
+    bool ageBoxTicked() const;
+    TCheckBox *ageBox() const { return m_ageBox; }
 
     // The pages' questions take the page's font.
     const toolkit::ControlBuilder build;
     PageContext m_context;
 
 private:
+    void setVerdict(const QString &verdict, rules::RiskGroup group);
     void setDecisionNote(const QString &note);
 
     TPanel *m_title = nullptr;
     TPanel *m_risk = nullptr;
     TMemo *m_advice = nullptr;
     TPanel *m_header = nullptr;
+    TCheckBox *m_ageBox = nullptr;
+    bool (*m_ageBoxTicked)(int) = nullptr;
+    QString m_titleText;
+    QString m_verdict;
+    QStringList m_strategy;
     QString m_decisionNote;
     QStringList m_decidedBy;
     std::optional<rules::RiskGroup> m_group;
+};
+
+// A page over its site's questions (`Questions`, see questions/sitequestions.h): the answers in and
+// out, the reset and the record rows, written once for every site.
+template <typename Questions> class QuestionsPage : public SitePage {
+public:
+    using Answers = typename Questions::Answers;
+
+    // The page's answers, its age boxes included; the rules' age and gate are the page's.
+    Answers answers() const { return m_questions->answers(); }
+    void setAnswers(const Answers &answers) { m_questions->setAnswers(answers); }
+    std::vector<questiontable::AnswerRow> answerRows() const override
+    {
+        // The table's own fields are all the rows show: no age is read for them.
+        const questions::Questions<Answers> &table = *m_questions;
+        return questiontable::answerRows(Questions::table(), table.answers());
+    }
+
+protected:
+    using SitePage::SitePage;
+
+    // "Valider" decides on the page's answers, and a rule that reads the age reads the field's
+    // text: one that is not a whole number is reported, and nothing is decided.
+    std::optional<rules::Evaluation> decide() override
+    {
+        Answers answers = this->answers();
+        if constexpr (requires { answers.age; }) {
+            const std::optional<int> age = readAge();
+            if (!age)
+                return std::nullopt;
+            answers.age = *age;
+        }
+        return rules::decide(answers);
+    }
+    void resetAnswers() override { m_questions->reset(); }
+
+    Questions *m_questions = nullptr;
 };
 
 } // namespace zal::pages

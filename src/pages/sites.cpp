@@ -25,14 +25,14 @@ using enum SiteSex;
 
 // clang-format off
 constexpr std::array<Site, kSiteCount> kSites = {{
-    // id        sex    key           page         tab caption               button          button caption           mirror   top  reset
-    {Prostate,   Man,   "prostate",   "ZAL1",      "&Prostate",              "SpeedButton3", "Prostate",              "Edit1", 88,  nullptr,   &make<ProstatePage>},
-    {Skin,       Both,  "skin",       "TabSheet1", "&Epithéliomas",          "SpeedButton4", "Epithéliomas",          "Edit2", 128, "raz_peau", &make<SkinPage>},
-    {Melanoma,   Both,  "melanoma",   "TabSheet2", "&Mélanomes",             "SpeedButton5", "Mélanomes",             "Edit3", 160, "raz_mela", &make<MelanomaPage>},
-    {Mouth,      Both,  "mouth",      "TabSheet3", "&Bouche et OroPharynx",  "SpeedButton6", "Bouche && oropharynx",  "Edit4", 192, "raz_orl",  &make<MouthPage>},
-    {Colorectal, Both,  "colorectal", "TabSheet4", "&Colo - Rectal",         "SpeedButton7", "Colo rectal",           "Edit5", 224, "raz_colo", &make<ColorectalPage>},
-    {Cervix,     Woman, "cervix",     "TabSheet5", "Col &utérus",            "SpeedButton8", "Col utérus",            "Edit6", 264, "raz_ut",   &make<CervixPage>},
-    {Breast,     Woman, "breast",     "TabSheet6", "&Sein",                  "SpeedButton9", "Sein",                  "Edit7", 296, "raz_sein", &make<BreastPage>},
+    // id        sex    key           page         tab caption               button          button caption           mirror   top
+    {Prostate,   Man,   "prostate",   "ZAL1",      "&Prostate",              "SpeedButton3", "Prostate",              "Edit1", 88,  &make<ProstatePage>},
+    {Skin,       Both,  "skin",       "TabSheet1", "&Epithéliomas",          "SpeedButton4", "Epithéliomas",          "Edit2", 128, &make<SkinPage>},
+    {Melanoma,   Both,  "melanoma",   "TabSheet2", "&Mélanomes",             "SpeedButton5", "Mélanomes",             "Edit3", 160, &make<MelanomaPage>},
+    {Mouth,      Both,  "mouth",      "TabSheet3", "&Bouche et OroPharynx",  "SpeedButton6", "Bouche && oropharynx",  "Edit4", 192, &make<MouthPage>},
+    {Colorectal, Both,  "colorectal", "TabSheet4", "&Colo - Rectal",         "SpeedButton7", "Colo rectal",           "Edit5", 224, &make<ColorectalPage>},
+    {Cervix,     Woman, "cervix",     "TabSheet5", "Col &utérus",            "SpeedButton8", "Col utérus",            "Edit6", 264, &make<CervixPage>},
+    {Breast,     Woman, "breast",     "TabSheet6", "&Sein",                  "SpeedButton9", "Sein",                  "Edit7", 296, &make<BreastPage>},
 }};
 // clang-format on
 

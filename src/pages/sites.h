@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The seven sites, declared once: each one's page and tab, its synthesis row, whether it has a
-// page reset, and which patients it applies to. Every part of the program that walks the sites
+// The seven sites, declared once: each one's page and tab, its synthesis row, and which patients
+// it applies to. Every part of the program that walks the sites
 // (the profile refresh, the synthesis, the resets, the reports) reads this table.
 #pragma once
 
@@ -26,7 +26,6 @@ struct Site {
     const char *buttonCaption; // UTF-8, "&&" for an ampersand
     const char *mirrorName; // the synthesis field that shows its verdict
     int synthesisRowTop; // the synthesis row's top, in pixels
-    const char *resetName; // its page reset handler; nullptr: the page has no reset
     SitePage *(*makePage)(const PageContext &context, QWidget *parent);
 
     // Its page's index in the main window's tab control; the synthesis page is 0.

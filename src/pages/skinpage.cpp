@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/skinpage.h"
 
-#include "questions/skinquestions.h"
+#include "rules/agegates.h"
 #include "toolkit/convert.h"
 
 namespace zal::pages {
@@ -28,64 +28,28 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 SkinPage::SkinPage(const PageContext &context, QWidget *parent)
-    : SitePage(context, parent)
+    : QuestionsPage(context, parent)
 {
     buildFrame(
         { "Panel2", "Epithéliomas", { 8, 8, 313, 33 }, "GroupBox6", { 8, 48, 313, 65 }, "peau_risk",
             "GroupBox7", { 8, 120, 313, 161 }, "peau_depis", "Panel15", { 360, 8, 281, 33 } });
 
-    m_questions
-        = new questions::SkinQuestions(this, build, kPlacements, [this] { return ageValue(); });
+    m_questions = new questions::SkinQuestions(this, build, kPlacements);
+    setAgeBox(m_questions->controls().checkBox("pcb0"), rules::age::skinBoxTicked);
+    m_questions->setFactorsOpen(false);
+    connect(ageBox(), &TCheckBox::onClick, this, &SkinPage::pcb0Click);
 }
 
-void SkinPage::applyProfile(const Profile &profile)
+void SkinPage::pcb0Click()
 {
-    m_questions->tickAgeBox(profile.age);
+    showAgeInBox();
+    m_questions->setFactorsOpen(ageBoxTicked());
 }
 
 void SkinPage::applyDefaultVerdict(const Profile &)
 {
-    setDefaultIfNoVerdict(m_questions->ageBoxTicked() ? rules::RiskGroup::ToBeDetermined
-                                                      : rules::RiskGroup::NotConcerned);
-}
-
-void SkinPage::setAnswers(const rules::SkinAnswers &answers)
-{
-    m_questions->setAnswers(answers);
-}
-
-void SkinPage::evaluateForQuestionnaire()
-{
-    rules::SkinAnswers answers = this->answers(ageValue());
-    answers.gate = rules::SkinAgeGate::AgeOnly;
-    showEvaluation(rules::epithelioma(answers));
-}
-
-rules::SkinAnswers SkinPage::answers(int age) const
-{
-    return m_questions->answers(age);
-}
-
-void SkinPage::epithelioma()
-{
-    // An age that cannot be read is reported before anything changes: a verdict never loses
-    // its strategy lines.
-    const std::optional<int> age = toolkit::strToIntOrReport(ageText());
-    if (!age)
-        return;
-    adviceMemo()->clearLines();
-    showEvaluation(rules::epithelioma(answers(*age)));
-    runMaj();
-}
-
-void SkinPage::resetAnswers()
-{
-    m_questions->reset();
-}
-
-QList<QWidget *> SkinPage::questions() const
-{
-    return m_questions->questions();
+    setDefaultIfNoVerdict(
+        ageBoxTicked() ? rules::RiskGroup::ToBeDetermined : rules::RiskGroup::NotConcerned);
 }
 
 } // namespace zal::pages

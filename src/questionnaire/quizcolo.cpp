@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questionnaire/quizcolo.h"
 
-#include "questions/colorectalquestions.h"
-
 #include <QLabel>
 
 namespace zal::questionnaire {
@@ -37,40 +35,23 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 Tqcolo::Tqcolo(QuizHost &host, QWidget *owner)
-    : QuizDialog(kFrame, host, owner)
+    : SiteDialog(kFrame, host, owner)
 {
-    m_questions = new questions::ColorectalQuestions(
-        this, build, kPlacements, [this] { return ageValue(); });
+    m_questions = new questions::ColorectalQuestions(this, build, kPlacements);
     auto *lynch = new QLabel(
         QStringLiteral("(Maladie de Lynch)"), findChild<QWidget *>(QStringLiteral("GroupBox2")));
     lynch->setObjectName(QStringLiteral("Label1"));
     lynch->setFont(toolkit::arialFont(11));
     lynch->setGeometry(64, 112, 92, 14);
 
-    finishFrame(m_questions->questions());
+    finishFrame(m_questions->questionControls());
     FormCreate();
 }
 
 // The gynaecological history only applies to women; for a man it stays greyed out and unticked.
 void Tqcolo::FormCreate()
 {
-    m_questions->setGynaecologicalHistoryOpen(patientIsWoman());
-}
-
-void Tqcolo::SpeedButton2Click()
-{
-    m_questions->reset();
-}
-
-rules::ColorectalAnswers Tqcolo::answers() const
-{
-    return m_questions->answers(ageValue());
-}
-
-void Tqcolo::BitBtn1Click()
-{
-    m_host.applyColorectalAnswers(answers());
-    done(ResultOk);
+    m_questions->controls().checkBox("colo_q2")->setEnabled(patientIsWoman());
 }
 
 } // namespace zal::questionnaire

@@ -3,26 +3,16 @@
 #pragma once
 
 #include "questionnaire/quizdialog.h"
-
-namespace zal::questions {
-class ColorectalQuestions;
-}
+#include "questions/sitequestions.h"
 
 namespace zal::questionnaire {
 
-class Tqcolo : public QuizDialog {
+class Tqcolo : public SiteDialog<questions::ColorectalQuestions> {
     Q_OBJECT
 public:
     Tqcolo(QuizHost &host, QWidget *owner = nullptr);
 
     void FormCreate();
-    void SpeedButton2Click() override;
-    void BitBtn1Click() override;
-
-    rules::ColorectalAnswers answers() const;
-
-private:
-    questions::ColorectalQuestions *m_questions;
 };
 
 } // namespace zal::questionnaire

@@ -24,7 +24,6 @@ using toolkit::TSpeedButton;
 // The questions read as on the main window's pages.
 namespace captions = rules::captions;
 using toolkit::caption;
-using toolkit::captionList;
 
 // Modal results as the wizard reads them: only ResultBack sends it backwards.
 enum ModalResult : int {
@@ -79,6 +78,14 @@ protected:
     // stands in without an error box, so that no dialog can be held open by a loop of messages.
     int ageValue() const;
     bool patientIsWoman() const;
+    // The answers of a site's questions on this dialog, with the questionnaire's age conditions.
+    template <typename Questions>
+    typename Questions::Answers questionnaireAnswers(const Questions &questions) const
+    {
+        typename Questions::Answers answers = questions.answers();
+        rules::setQuestionnaireGate(answers, ageValue());
+        return answers;
+    }
 
     // The questions of the dialogs are in Arial 13 pixels.
     const toolkit::ControlBuilder build;
@@ -96,6 +103,24 @@ private:
 
     FrameLayout m_frame;
     QFrame *m_bottomPanel = nullptr;
+};
+
+// A dialog over one site's questions (`Questions`, see questions/sitequestions.h): its reset, its
+// answers with the questionnaire's age conditions, and "Valider", written once.
+template <typename Questions> class SiteDialog : public QuizDialog {
+public:
+    using QuizDialog::QuizDialog;
+
+    void SpeedButton2Click() override { m_questions->reset(); }
+    void BitBtn1Click() override
+    {
+        m_host.applyAnswers(answers());
+        done(ResultOk);
+    }
+    typename Questions::Answers answers() const { return questionnaireAnswers(*m_questions); }
+
+protected:
+    Questions *m_questions = nullptr;
 };
 
 } // namespace zal::questionnaire

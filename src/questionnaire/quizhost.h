@@ -18,15 +18,16 @@ public:
     virtual const toolkit::TSpinEdit &ageField() const = 0;
     virtual bool patientIsWoman() const = 0;
 
-    // A validated dialog's answers: the host writes them on its pages and shows the verdicts the
-    // questionnaire decides. The skin dialog also asks the melanoma questions.
-    virtual void applySkinAnswers(
+    // A validated dialog's answers, the questionnaire's age conditions set: the host writes them
+    // on its pages and shows the verdicts they decide. The skin dialog also asks the melanoma
+    // questions.
+    virtual void applyAnswers(
         const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma)
         = 0;
-    virtual void applyMouthAnswers(const rules::MouthAnswers &answers) = 0;
-    virtual void applyColorectalAnswers(const rules::ColorectalAnswers &answers) = 0;
-    virtual void applyCervixAnswers(const rules::CervixAnswers &answers) = 0;
-    virtual void applyBreastAnswers(const rules::BreastAnswers &answers) = 0;
+    virtual void applyAnswers(const rules::MouthAnswers &answers) = 0;
+    virtual void applyAnswers(const rules::ColorectalAnswers &answers) = 0;
+    virtual void applyAnswers(const rules::CervixAnswers &answers) = 0;
+    virtual void applyAnswers(const rules::BreastAnswers &answers) = 0;
 
 protected:
     ~QuizHost() = default;

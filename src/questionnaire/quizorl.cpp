@@ -43,14 +43,10 @@ rules::MouthAnswers initialAnswers()
 } // namespace
 
 Tqorl::Tqorl(QuizHost &host, QWidget *owner)
-    : QuizDialog(kFrame, host, owner)
+    : SiteDialog(kFrame, host, owner)
 {
-    m_questions = new questions::MouthQuestions(
-        this, build, kPlacements, [this] { return ageValue(); }, initialAnswers());
-    QList<QWidget *> keyboardOrder;
-    for (const char *name : kKeyboardOrder)
-        keyboardOrder.append(findChild<QWidget *>(QString::fromLatin1(name)));
-    finishFrame(keyboardOrder);
+    m_questions = new questions::MouthQuestions(this, build, kPlacements, initialAnswers());
+    finishFrame(m_questions->controls().inOrder(kKeyboardOrder));
 }
 
 void Tqorl::showEvent(QShowEvent *event)
@@ -65,24 +61,6 @@ void Tqorl::FormPaint()
     m_questions->alcoholGroup()->setToolTip(!patientIsWoman()
             ? QStringLiteral("Consommation excessive si >28 verres/semaine")
             : QStringLiteral("Consommation excessive si >14 verres/semaine"));
-}
-
-void Tqorl::SpeedButton2Click()
-{
-    m_questions->reset();
-}
-
-rules::MouthAnswers Tqorl::answers() const
-{
-    rules::MouthAnswers answers = m_questions->answers(ageValue());
-    answers.gate = rules::MouthAgeGate::AgeOnly;
-    return answers;
-}
-
-void Tqorl::BitBtn1Click()
-{
-    m_host.applyMouthAnswers(answers());
-    done(ResultOk);
 }
 
 } // namespace zal::questionnaire

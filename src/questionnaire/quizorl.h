@@ -3,32 +3,22 @@
 #pragma once
 
 #include "questionnaire/quizdialog.h"
-
-namespace zal::questions {
-class MouthQuestions;
-}
+#include "questions/mouthquestions.h"
 
 namespace zal::questionnaire {
 
-class Tqorl : public QuizDialog {
+class Tqorl : public SiteDialog<questions::MouthQuestions> {
     Q_OBJECT
 public:
     Tqorl(QuizHost &host, QWidget *owner = nullptr);
 
     void FormPaint();
-    void SpeedButton2Click() override;
-    void BitBtn1Click() override;
-
-    rules::MouthAnswers answers() const;
 
 protected:
     // FormPaint only depends on the patient's sex, which cannot change while the dialog is open;
     // running it on every showing instead of every paint keeps the paint event free of changes
     // to the controls.
     void showEvent(QShowEvent *event) override;
-
-private:
-    questions::MouthQuestions *m_questions;
 };
 
 } // namespace zal::questionnaire

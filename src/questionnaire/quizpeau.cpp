@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questionnaire/quizpeau.h"
 
-#include "questions/melanomaquestions.h"
-#include "questions/skinquestions.h"
-
 #include "rules/agegates.h"
 
 #include <QLabel>
@@ -69,12 +66,11 @@ Tqpeau::Tqpeau(QuizHost &host, QWidget *owner)
     : QuizDialog(kFrame, host, owner)
 {
     sectionLabel(this, "Label1", QStringLiteral("Epithéliomas"), { 8, 8, 71, 14 });
-    m_skin
-        = new questions::SkinQuestions(this, build, kSkinPlacements, [this] { return ageValue(); });
+    m_skin = new questions::SkinQuestions(this, build, kSkinPlacements);
     sectionLabel(this, "Label2", QStringLiteral("Mélanomes"), { 8, 224, 65, 14 });
     m_melanoma = new questions::MelanomaQuestions(this, build, kMelanomaPlacements);
 
-    finishFrame(m_skin->questions() + m_melanoma->questions());
+    finishFrame(m_skin->questionControls() + m_melanoma->questionControls());
     FormCreate();
 }
 
@@ -93,19 +89,17 @@ void Tqpeau::SpeedButton2Click()
 
 rules::SkinAnswers Tqpeau::skinAnswers() const
 {
-    rules::SkinAnswers answers = m_skin->answers(ageValue());
-    answers.gate = rules::SkinAgeGate::AgeOnly;
-    return answers;
+    return questionnaireAnswers(*m_skin);
 }
 
 rules::MelanomaAnswers Tqpeau::melanomaAnswers() const
 {
-    return m_melanoma->answers();
+    return questionnaireAnswers(*m_melanoma);
 }
 
 void Tqpeau::BitBtn1Click()
 {
-    m_host.applySkinAnswers(skinAnswers(), melanomaAnswers());
+    m_host.applyAnswers(skinAnswers(), melanomaAnswers());
     done(ResultOk);
 }
 

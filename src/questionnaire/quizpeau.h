@@ -3,11 +3,7 @@
 #pragma once
 
 #include "questionnaire/quizdialog.h"
-
-namespace zal::questions {
-class MelanomaQuestions;
-class SkinQuestions;
-} // namespace zal::questions
+#include "questions/skinquestions.h"
 
 namespace zal::questionnaire {
 

@@ -29,12 +29,12 @@ constexpr Placement kPlacements[] = {
 
 // Unlike the page, ticking the pregnancy box leaves the selection of "Age de début" alone.
 Tqsein::Tqsein(QuizHost &host, QWidget *owner)
-    : QuizDialog(kFrame, host, owner)
+    : SiteDialog(kFrame, host, owner)
 {
     m_questions = new questions::BreastQuestions(
         this, build, kPlacements, [this] { return ageValue(); }, 0,
         questions::FirstPregnancySelection::Kept);
-    finishFrame(m_questions->questions());
+    finishFrame(m_questions->questionControls());
 }
 
 void Tqsein::showEvent(QShowEvent *event)
@@ -47,25 +47,6 @@ void Tqsein::showEvent(QShowEvent *event)
 void Tqsein::FormPaint()
 {
     m_questions->firstPregnancyFollowsAge();
-}
-
-void Tqsein::SpeedButton2Click()
-{
-    m_questions->reset();
-}
-
-// "Age > 35 ans" is read from the age itself, not from the page's box.
-rules::BreastAnswers Tqsein::answers() const
-{
-    rules::BreastAnswers answers = m_questions->answers();
-    answers.gate = rules::BreastAgeGate::AgeOnly;
-    return answers;
-}
-
-void Tqsein::BitBtn1Click()
-{
-    m_host.applyBreastAnswers(answers());
-    done(ResultOk);
 }
 
 } // namespace zal::questionnaire

@@ -3,32 +3,22 @@
 #pragma once
 
 #include "questionnaire/quizdialog.h"
-
-namespace zal::questions {
-class BreastQuestions;
-}
+#include "questions/breastquestions.h"
 
 namespace zal::questionnaire {
 
-class Tqsein : public QuizDialog {
+class Tqsein : public SiteDialog<questions::BreastQuestions> {
     Q_OBJECT
 public:
     Tqsein(QuizHost &host, QWidget *owner = nullptr);
 
     void FormPaint();
-    void SpeedButton2Click() override;
-    void BitBtn1Click() override;
-
-    rules::BreastAnswers answers() const;
 
 protected:
     // FormPaint only depends on the age, which cannot change while the dialog is open; running
     // it on every showing instead of every paint keeps the paint event free of changes to the
     // controls.
     void showEvent(QShowEvent *event) override;
-
-private:
-    questions::BreastQuestions *m_questions;
 };
 
 } // namespace zal::questionnaire

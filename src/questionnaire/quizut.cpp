@@ -30,26 +30,10 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 Tqut::Tqut(QuizHost &host, QWidget *owner)
-    : QuizDialog(kFrame, host, owner)
+    : SiteDialog(kFrame, host, owner)
 {
     m_questions = new questions::CervixQuestions(this, build, kPlacements);
-    finishFrame(m_questions->questions());
-}
-
-void Tqut::SpeedButton2Click()
-{
-    m_questions->reset();
-}
-
-rules::CervixAnswers Tqut::answers() const
-{
-    return m_questions->answers();
-}
-
-void Tqut::BitBtn1Click()
-{
-    m_host.applyCervixAnswers(answers());
-    done(ResultOk);
+    finishFrame(m_questions->questionControls());
 }
 
 } // namespace zal::questionnaire

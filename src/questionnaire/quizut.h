@@ -3,25 +3,14 @@
 #pragma once
 
 #include "questionnaire/quizdialog.h"
-
-namespace zal::questions {
-class CervixQuestions;
-}
+#include "questions/cervixquestions.h"
 
 namespace zal::questionnaire {
 
-class Tqut : public QuizDialog {
+class Tqut : public SiteDialog<questions::CervixQuestions> {
     Q_OBJECT
 public:
     Tqut(QuizHost &host, QWidget *owner = nullptr);
-
-    void SpeedButton2Click() override;
-    void BitBtn1Click() override;
-
-    rules::CervixAnswers answers() const;
-
-private:
-    questions::CervixQuestions *m_questions;
 };
 
 } // namespace zal::questionnaire

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a form places a site's questions. A page and its questionnaire dialog ask the same questions
 // with the same names, captions and order, each at places of its own: the form gives a placement
-// table, the site's questions class builds its controls from it.
+// table, and the site's question table (questiontable/) says what each control is.
 #pragma once
 
+#include "questiontable/question.h"
 #include "toolkit/builders.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QRect>
 #include <span>
+#include <vector>
 
 namespace zal::questions {
 
@@ -24,26 +26,35 @@ struct Placement {
     const char *toolTip = nullptr; // UTF-8
 };
 
-// What a questions class says of one of its questions: its name, its caption and, for a radio
-// group, its items (no items: a check box).
+// What a control is, as its site's question table says.
 struct QuestionText {
     const char *name;
     const char *caption; // UTF-8
+    questiontable::QuestionKind kind;
     std::span<const char *const> items = {};
     int columns = 1;
 };
 
 // The controls of one form's placement table, built in the table's order.
-class PlacedControls {
+class FormControls {
 public:
-    PlacedControls(QWidget *form, const toolkit::ControlBuilder &build,
+    FormControls(QWidget *form, const toolkit::ControlBuilder &build,
         std::span<const QuestionText> questions, std::span<const Placement> placements);
 
-    // The check box or radio group of that name; nullptr when the form did not place it.
+    // The control the form placed under that name, or nullptr.
+    QWidget *find(const char *name) const { return m_controls.value(QByteArray(name)); }
+    // A control the form must have: a name the form did not place, or placed as another kind of
+    // control, stops the program at the form's construction, naming the control.
     toolkit::TCheckBox *checkBox(const char *name) const;
     toolkit::TRadioGroup *radioGroup(const char *name) const;
+    toolkit::TRadioButton *radioButton(const char *name) const;
+    // The controls placed, by name, in `names` order (a name not placed is left out).
+    QList<QWidget *> inOrder(std::span<const char *const> names) const;
 
 private:
+    template <typename Control> Control *required(const char *name) const;
+
+    QWidget *m_form;
     QHash<QByteArray, QWidget *> m_controls;
 };
 

@@ -129,6 +129,7 @@ Factor radioFactor(std::string_view group, std::span<const RadioItem> items, int
 }
 
 constexpr const char *kNoFactor = "Aucun facteur de risque";
+constexpr const char *kNoOtherFactor = "Aucun autre facteur de risque";
 
 // ---- Prostate -------------------------------------------------------------------------
 
@@ -237,6 +238,9 @@ constexpr std::array<ColoHistory, 9> kColoHistory = { {
     { kColorectalHistory[7], Level::High },
     { kColorectalHistory[8], Level::High },
 } };
+
+// colo_q1 .. colo_q5 are the patient's own history, the others the direct relatives'.
+constexpr std::size_t kColorectalPersonalCount = 5;
 
 constexpr const char *kColoFibres = "Conseil d'augmenter les fibres dans la ration alimentaire";
 const Strategy kColorectalStrategies[] = {
@@ -373,7 +377,13 @@ Evaluation melanome(const MelanomaAnswers &answers)
         decidedBy.push_back(unticked(kMelanomaFindings[kMelaFamily]));
         break;
     case Level::NotConcerned:
-        decidedBy.emplace_back(kNoFactor);
+        // The family history alone does not raise the group, but it was weighed.
+        if (family) {
+            decidedBy.emplace_back(kMelanomaFindings[kMelaFamily]);
+            decidedBy.emplace_back(kNoOtherFactor);
+        } else {
+            decidedBy.emplace_back(kNoFactor);
+        }
         break;
     }
     return outcome(kMelanomaStrategies, row->level, std::move(decidedBy));
@@ -428,8 +438,13 @@ std::optional<Evaluation> korl(const MouthAnswers &answers)
 Evaluation colorectal(const ColorectalAnswers &answers)
 {
     std::vector<Factor> factors;
-    for (std::size_t i = 0; i < kColoHistory.size(); ++i)
-        factors.push_back({ answers.history[i], kColoHistory[i].caption, kColoHistory[i].level });
+    // Each history is named with its group: the personal and the family polyp read alike.
+    for (std::size_t i = 0; i < kColoHistory.size(); ++i) {
+        const char *group
+            = i < kColorectalPersonalCount ? kColorectalPersonalHistory : kColorectalFamilyHistory;
+        factors.push_back({ answers.history[i], radioAnswer(group, kColoHistory[i].caption),
+            kColoHistory[i].level });
+    }
     if (const Level level = highest(factors); level != Level::NotConcerned)
         return outcome(kColorectalStrategies, level, captionsAt(factors, level));
 
@@ -466,10 +481,12 @@ Evaluation ksein(const BreastAnswers &answers)
     // while the question is enabled.
     const int firstPregnancy = answers.firstPregnancyEnabled ? answers.firstPregnancyIndex : -1;
 
-    const bool over35 = answers.gate == BreastAgeGate::AgeOnly ? age::breastBoxTicked(answers.age)
-                                                               : answers.over35;
+    // The questionnaire has no age box: there the age itself decides, and is named.
+    const bool ageOnly = answers.gate == BreastAgeGate::AgeOnly;
+    const bool over35 = ageOnly ? age::breastBoxTicked(answers.age) : answers.over35;
+    const std::string ageAnswer = ageOnly ? ageCaption(answers.age) : std::string(kBreastOver35);
     const std::array<Factor, 5> factors = { {
-        { over35, kBreastOver35, Level::Average },
+        { over35, ageAnswer, Level::Average },
         { !answers.pregnancy, unticked(kBreastPregnancy), Level::Increased },
         radioFactor(kBreastFirstPregnancy, kSeinFirstPregnancyItems, firstPregnancy),
         radioFactor(kBreastFamily, kSeinFamilyItems, answers.familyIndex),
@@ -477,8 +494,8 @@ Evaluation ksein(const BreastAnswers &answers)
     } };
     if (const Level level = highest(factors); level != Level::NotConcerned)
         return outcome(kBreastStrategies, level, captionsAt(factors, level), answers.age);
-    return outcome(kBreastStrategies, Level::NotConcerned, { unticked(kBreastOver35), kNoFactor },
-        answers.age);
+    return outcome(kBreastStrategies, Level::NotConcerned,
+        { ageOnly ? ageAnswer : unticked(kBreastOver35), kNoFactor }, answers.age);
 }
 
 Evaluation youngBreast(int age)

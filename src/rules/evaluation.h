@@ -136,4 +136,60 @@ Evaluation ksein(const BreastAnswers &answers);
 // The wizard's breast verdict for a woman too young for the breast dialog.
 Evaluation youngBreast(int age);
 
+// ---- The questionnaire's age conditions, chosen here once ---------------------------------------
+// The questionnaire decides on the age field's value itself, never on a page's age box.
+inline void setQuestionnaireGate(SkinAnswers &answers, int age)
+{
+    answers.age = age;
+    answers.gate = SkinAgeGate::AgeOnly;
+}
+inline void setQuestionnaireGate(MelanomaAnswers &, int) { }
+inline void setQuestionnaireGate(MouthAnswers &answers, int age)
+{
+    answers.age = age;
+    answers.gate = MouthAgeGate::AgeOnly;
+}
+inline void setQuestionnaireGate(ColorectalAnswers &answers, int age)
+{
+    answers.age = age;
+    answers.consultAgeBox = false;
+}
+inline void setQuestionnaireGate(CervixAnswers &, int) { }
+inline void setQuestionnaireGate(BreastAnswers &answers, int age)
+{
+    answers.age = age;
+    answers.gate = BreastAgeGate::AgeOnly;
+}
+
+// ---- Every site's rule under one name, for code written once over the sites -------------------
+// No verdict only where the rule itself decides none (the mouth, an answer missing).
+inline std::optional<Evaluation> decide(const ProstateAnswers &answers)
+{
+    return prostate(answers);
+}
+inline std::optional<Evaluation> decide(const SkinAnswers &answers)
+{
+    return epithelioma(answers);
+}
+inline std::optional<Evaluation> decide(const MelanomaAnswers &answers)
+{
+    return melanome(answers);
+}
+inline std::optional<Evaluation> decide(const MouthAnswers &answers)
+{
+    return korl(answers);
+}
+inline std::optional<Evaluation> decide(const ColorectalAnswers &answers)
+{
+    return colorectal(answers);
+}
+inline std::optional<Evaluation> decide(const CervixAnswers &answers)
+{
+    return uterus(answers);
+}
+inline std::optional<Evaluation> decide(const BreastAnswers &answers)
+{
+    return ksein(answers);
+}
+
 } // namespace zal::rules

@@ -87,6 +87,12 @@ TCheckBox *ControlBuilder::checkBox(
     return this->place(new TCheckBox(caption, parent), name, place);
 }
 
+TRadioButton *ControlBuilder::radioButton(
+    QWidget *parent, const char *name, const QString &caption, QRect place) const
+{
+    return this->place(new TRadioButton(caption, parent), name, place);
+}
+
 QGroupBox *ControlBuilder::groupBox(
     QWidget *parent, const char *name, const QString &caption, QRect place) const
 {

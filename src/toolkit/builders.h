@@ -38,14 +38,6 @@ inline QString caption(const char *utf8)
     return fromUtf8(utf8);
 }
 QStringList toQStringList(const std::vector<std::string> &lines);
-template <std::size_t N> QStringList captionList(const std::array<const char *, N> &items)
-{
-    QStringList list;
-    list.reserve(qsizetype(N));
-    for (const char *item : items)
-        list.append(fromUtf8(item));
-    return list;
-}
 
 // The keyboard shortcuts of the buttons that never take the focus: "Valider" and the resets.
 // Their French names are shown in the buttons' tooltips.
@@ -69,6 +61,8 @@ public:
     explicit ControlBuilder(std::optional<QFont> font = std::nullopt);
 
     TCheckBox *checkBox(
+        QWidget *parent, const char *name, const QString &caption, QRect place) const;
+    TRadioButton *radioButton(
         QWidget *parent, const char *name, const QString &caption, QRect place) const;
     QGroupBox *groupBox(
         QWidget *parent, const char *name, const QString &caption, QRect place) const;

@@ -206,9 +206,6 @@ TPanel::TPanel(const QString &caption, QWidget *parent, Bevel bevel)
     case Bevel::Lowered:
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         break;
-    case Bevel::None:
-        setFrameStyle(QFrame::NoFrame);
-        break;
     }
     setLineWidth(1);
 }
@@ -247,13 +244,6 @@ void TMemo::setLines(const QStringList &lines)
 void TMemo::clearLines()
 {
     setLines({});
-}
-
-void TMemo::appendLine(const QString &line)
-{
-    QStringList lines = m_lines;
-    lines.append(line);
-    setLines(lines);
 }
 
 TSpeedButton::TSpeedButton(const QString &caption, QWidget *parent)

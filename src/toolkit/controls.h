@@ -97,7 +97,7 @@ private:
 class TPanel : public QLabel {
     Q_OBJECT
 public:
-    enum class Bevel { Single, Lowered, None };
+    enum class Bevel { Single, Lowered };
     TPanel(const QString &caption, QWidget *parent = nullptr, Bevel bevel = Bevel::Single);
 
     void setColor(const QColor &color);
@@ -114,7 +114,6 @@ public:
     const QStringList &lines() const { return m_lines; }
     void setLines(const QStringList &lines);
     void clearLines();
-    void appendLine(const QString &line);
 
 private:
     QStringList m_lines;

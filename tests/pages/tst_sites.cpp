@@ -118,8 +118,9 @@ void TestSites::questionsInRecordOrder()
     QWidget parent;
     SitePage *page = makePage(*zal::pages::siteAtPage(pageIndex), {}, &parent);
     QStringList asked;
-    for (const QWidget *question : page->questions()) {
-        QVERIFY(page->isAncestorOf(question));
+    for (const zal::questiontable::AnswerRow &row : page->answerRows()) {
+        const auto *question = page->findChild<QWidget *>(QString::fromLatin1(row.name));
+        QVERIFY2(question, row.name);
         QVERIFY2(question->isVisibleTo(page), qPrintable(question->objectName()));
         asked << question->objectName();
     }

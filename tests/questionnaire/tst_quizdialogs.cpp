@@ -673,9 +673,9 @@ void TestQuizDialogs::dialogAsksItsPagesQuestions()
     const QStringList ageBoxes { u"pcb0"_s, u"orl_q0"_s, u"colo_q0"_s, u"sein_q0"_s };
     QStringList expected;
     for (const pages::SitePage *page : pages) {
-        for (const QWidget *question : page->questions()) {
-            if (!ageBoxes.contains(question->objectName()))
-                expected << question->objectName();
+        for (const questiontable::AnswerRow &row : page->answerRows()) {
+            if (!ageBoxes.contains(QString::fromLatin1(row.name)))
+                expected << QString::fromLatin1(row.name);
         }
     }
     QStringList asked;
@@ -714,7 +714,7 @@ void TestQuizDialogs::pagesGiveBackTheAnswersTheyWereGiven()
         for (unsigned i = 0; i < skin.factors.size(); ++i)
             skin.factors[i] = bit(i);
         f.pages.skin->setAnswers(skin);
-        QCOMPARE(f.pages.skin->answers(60).factors, skin.factors);
+        QCOMPARE(f.pages.skin->answers().factors, skin.factors);
 
         rules::MelanomaAnswers melanoma;
         for (unsigned i = 0; i < melanoma.findings.size(); ++i)
@@ -730,7 +730,7 @@ void TestQuizDialogs::pagesGiveBackTheAnswersTheyWereGiven()
         mouth.leukoplakia = bit(3);
         mouth.lichen = bit(4);
         f.pages.mouth->setAnswers(mouth);
-        const rules::MouthAnswers mouthBack = f.pages.mouth->answers(60);
+        const rules::MouthAnswers mouthBack = f.pages.mouth->answers();
         QCOMPARE(mouthBack.tobaccoIndex, mouth.tobaccoIndex);
         QCOMPARE(mouthBack.smoker, mouth.smoker);
         QCOMPARE(mouthBack.alcoholIndex, mouth.alcoholIndex);
@@ -742,7 +742,7 @@ void TestQuizDialogs::pagesGiveBackTheAnswersTheyWereGiven()
         for (unsigned i = 0; i < colorectal.history.size(); ++i)
             colorectal.history[i] = bit(i);
         f.pages.colorectal->setAnswers(colorectal);
-        QCOMPARE(f.pages.colorectal->answers(60).history, colorectal.history);
+        QCOMPARE(f.pages.colorectal->answers().history, colorectal.history);
 
         const rules::CervixAnswers cervix { bit(0), int(bit(1)), bit(2), bit(3), bit(4), bit(5) };
         f.pages.cervix->setAnswers(cervix);

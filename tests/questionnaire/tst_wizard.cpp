@@ -76,26 +76,26 @@ struct ScriptedRun {
         { }
         const toolkit::TSpinEdit &ageField() const override { return window.ageField(); }
         bool patientIsWoman() const override { return window.patientIsWoman(); }
-        void applySkinAnswers(
+        void applyAnswers(
             const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma) override
         {
-            window.applySkinAnswers(skin, melanoma);
+            window.applyAnswers(skin, melanoma);
         }
-        void applyMouthAnswers(const rules::MouthAnswers &answers) override
+        void applyAnswers(const rules::MouthAnswers &answers) override
         {
-            window.applyMouthAnswers(answers);
+            window.applyAnswers(answers);
         }
-        void applyColorectalAnswers(const rules::ColorectalAnswers &answers) override
+        void applyAnswers(const rules::ColorectalAnswers &answers) override
         {
-            window.applyColorectalAnswers(answers);
+            window.applyAnswers(answers);
         }
-        void applyCervixAnswers(const rules::CervixAnswers &answers) override
+        void applyAnswers(const rules::CervixAnswers &answers) override
         {
-            window.applyCervixAnswers(answers);
+            window.applyAnswers(answers);
         }
-        void applyBreastAnswers(const rules::BreastAnswers &answers) override
+        void applyAnswers(const rules::BreastAnswers &answers) override
         {
-            window.applyBreastAnswers(answers);
+            window.applyAnswers(answers);
         }
         toolkit::TSpinEdit &ageFieldToClamp() override { return window.ageFieldToClamp(); }
         void applyYoungBreast(const rules::Evaluation &evaluation) override

@@ -126,10 +126,15 @@ const QStringList kColoHighAdvice
     = { kFibres, u"dès l'âge de survenue des facteurs de risque : Coloscopie"_s,
           u"Périodicité : fonction du résultat colo"_s };
 // colo_q1 .. colo_q9
-const QStringList kColoCaptions = { u"Polype recto-colique"_s,
-    u"Cancer gynéco ttt par radiothérapie"_s, u"Maladie de Crohn"_s, u"Recto-colite hémorragique"_s,
-    u"Cancer colo-rectal"_s, u"Polype recto-colique"_s, u"Cancer recto-colique"_s,
-    u"Polypose recto-colique familiale"_s, u"Cancer recto-colique familial"_s };
+// How a history that decided is named: with its group, so that the personal and the family polyp
+// are told apart.
+const QString kOwn = u"Antécédent personnel : "_s;
+const QString kFamily = u"Antécédent familiaux directs : "_s;
+const QStringList kColoCaptions = { kOwn + u"Polype recto-colique"_s,
+    kOwn + u"Cancer gynéco ttt par radiothérapie"_s, kOwn + u"Maladie de Crohn"_s,
+    kOwn + u"Recto-colite hémorragique"_s, kOwn + u"Cancer colo-rectal"_s,
+    kFamily + u"Polype recto-colique"_s, kFamily + u"Cancer recto-colique"_s,
+    kFamily + u"Polypose recto-colique familiale"_s, kFamily + u"Cancer recto-colique familial"_s };
 
 // ---- Cervix
 const QStringList kUtAverageAdvice = { u"à partir du début de l'activité sexuelle"_s,
@@ -398,8 +403,9 @@ void TestRules::melanome_data()
     const QString noFamily = u"Mélanome malin dans la famille : non"_s;
 
     QTest::addRow("no box") << mela({}) << none << kMelaNoneAdvice << QStringList { kNoFactor };
-    QTest::addRow("family history alone does not count")
-        << mela({ 4 }) << none << kMelaNoneAdvice << QStringList { kNoFactor };
+    QTest::addRow("family history alone does not count, and is named")
+        << mela({ 4 }) << none << kMelaNoneAdvice
+        << QStringList { kMela4, u"Aucun autre facteur de risque"_s };
     QTest::addRow("sun-sensitive phenotype with family history")
         << mela({ 3, 4 }) << increased << kMelaIncreasedAdvice << QStringList { kMela3, kMela4 };
     QTest::addRow("every finding with family history")
@@ -726,7 +732,9 @@ void TestRules::kseinQuestionnaireReadsTheAge_data()
     QTest::addRow("page, box ticked at 30") << 30 << true << BreastAgeGate::AgeBox << over35;
     QTest::addRow("page, box unticked at 40") << 40 << false << BreastAgeGate::AgeBox << under35;
     QTest::addRow("questionnaire, 35") << 35 << true << BreastAgeGate::AgeOnly << under35;
-    QTest::addRow("questionnaire, 36") << 36 << false << BreastAgeGate::AgeOnly << over35;
+    // The questionnaire shows no age box: the age itself is named.
+    QTest::addRow("questionnaire, 36") << 36 << false << BreastAgeGate::AgeOnly
+                                       << QStringList { u"Age : 36 ans"_s, kFirstBefore35 };
 }
 
 void TestRules::kseinQuestionnaireReadsTheAge()

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "questions/sitequestions.h"
+
+namespace zal::questions {
+
+SiteQuestions::SiteQuestions(QWidget *form, const toolkit::ControlBuilder &build,
+    std::span<const QuestionText> texts, std::span<const Placement> placements)
+    : QObject(form)
+    , m_controls(form, build, texts, placements)
+{
+    for (const QuestionText &text : texts) {
+        if (text.kind != questiontable::QuestionKind::Mirror)
+            m_names.push_back(text.name);
+    }
+}
+
+} // namespace zal::questions

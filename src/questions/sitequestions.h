@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A site's questions on one form, written once for every site: the controls built from the
+// form's placement table and the site's question table, the answers read and written through the
+// table, and the reset. Each site's class adds its follow-up handlers.
+#pragma once
+
+#include "questions/placement.h"
+#include "questiontable/sitetables.h"
+
+#include <QObject>
+#include <vector>
+
+namespace zal::questions {
+
+// What a page or a dialog asks of its site's questions, whatever the site.
+class SiteQuestions : public QObject {
+    Q_OBJECT
+public:
+    const FormControls &controls() const { return m_controls; }
+    // The questions the form placed, in their table's order.
+    QList<QWidget *> questionControls() const { return m_controls.inOrder(m_names); }
+    // Every answer back to its initial value.
+    virtual void reset() = 0;
+
+protected:
+    SiteQuestions(QWidget *form, const toolkit::ControlBuilder &build,
+        std::span<const QuestionText> texts, std::span<const Placement> placements);
+
+    const FormControls m_controls;
+
+private:
+    std::vector<const char *> m_names;
+};
+
+template <typename A> class Questions : public SiteQuestions {
+public:
+    using Answers = A;
+    using Question = questiontable::Question<Answers>;
+
+    static std::span<const Question> table() { return questiontable::questionsOf<Answers>(); }
+
+    // Builds the questions on `form` as `placements` says, answered as `initial` holds them (the
+    // answers a reset returns to).
+    Questions(QWidget *form, const toolkit::ControlBuilder &build,
+        std::span<const Placement> placements, const Answers &initial = {})
+        : SiteQuestions(form, build, texts(), placements)
+        , m_initial(initial)
+    {
+        setAnswers(initial);
+    }
+
+    // The answers of the questions the form placed; the others keep their default.
+    Answers answers() const
+    {
+        Answers answers {};
+        for (const Question &question : table()) {
+            if (QWidget *control = m_controls.find(question.name))
+                read(question, *control, answers);
+        }
+        return answers;
+    }
+
+    // Ticks and selects as `answers` holds them, in the table's order, so that a question's
+    // handler runs before the follow-up questions it opens are answered. An age box shows the
+    // age, never an answer: it is left alone.
+    void setAnswers(const Answers &answers)
+    {
+        for (const Question &question : table()) {
+            if (QWidget *control = m_controls.find(question.name))
+                write(question, *control, answers);
+        }
+    }
+
+    // A mirror keeps what it mirrors: it follows its question's handler, not the reset.
+    void reset() override
+    {
+        for (const Question &question : table()) {
+            QWidget *control = m_controls.find(question.name);
+            if (control && question.kind != questiontable::QuestionKind::Mirror)
+                write(question, *control, m_initial);
+        }
+    }
+
+private:
+    static std::vector<QuestionText> texts()
+    {
+        std::vector<QuestionText> texts;
+        for (const Question &question : table())
+            texts.push_back({ question.name, question.caption, question.kind, question.items,
+                question.columns });
+        return texts;
+    }
+
+    static void read(const Question &question, QWidget &control, Answers &answers)
+    {
+        using questiontable::QuestionKind;
+        switch (question.kind) {
+        case QuestionKind::RadioGroup:
+            *question.field.index(answers)
+                = static_cast<toolkit::TRadioGroup &>(control).itemIndex();
+            break;
+        case QuestionKind::RadioButton:
+            if (static_cast<toolkit::TRadioButton &>(control).isChecked())
+                *question.field.flag(answers) = question.buttonValue;
+            break;
+        case QuestionKind::CheckBox:
+        case QuestionKind::AgeBox:
+        case QuestionKind::Mirror:
+            *question.field.flag(answers) = static_cast<toolkit::TCheckBox &>(control).isChecked();
+            break;
+        }
+    }
+
+    static void write(const Question &question, QWidget &control, const Answers &answers)
+    {
+        using questiontable::QuestionKind;
+        switch (question.kind) {
+        case QuestionKind::RadioGroup:
+            static_cast<toolkit::TRadioGroup &>(control).setItemIndex(
+                questiontable::indexOf(question, answers));
+            break;
+        case QuestionKind::RadioButton:
+            static_cast<toolkit::TRadioButton &>(control).setCheckedState(
+                questiontable::flagOf(question, answers));
+            break;
+        case QuestionKind::CheckBox:
+        case QuestionKind::Mirror:
+            static_cast<toolkit::TCheckBox &>(control).setChecked(
+                questiontable::flagOf(question, answers));
+            break;
+        case QuestionKind::AgeBox:
+            break;
+        }
+    }
+
+    Answers m_initial;
+};
+
+// The sites whose questions have no follow-up of their own.
+using ProstateQuestions = Questions<rules::ProstateAnswers>;
+using MelanomaQuestions = Questions<rules::MelanomaAnswers>;
+using ColorectalQuestions = Questions<rules::ColorectalAnswers>;
+
+} // namespace zal::questions
