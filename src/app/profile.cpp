@@ -135,6 +135,8 @@ void Tzal_main::SpeedButton1Click()
     disconnect(shown);
     if (decided)
         announceVerdicts({ site->id });
+    else
+        m_announcer->announce(undecidedAnnouncement(*page));
 }
 
 namespace {
