@@ -110,9 +110,13 @@ def heard_whole(pattern, before=None):
     return check
 
 
-# A woman of 52: the synthesis page opens with the focus on the first mirror; Tab leads through
-# the mirrors to the header (date, name, sex, age) and "Wizard".
-TO_SEX = ["Tab"] * 6 + ["Tab", "Tab"]
+# The window opens with the focus on the tab row; Tab leads through the synthesis page (its
+# seven mirrors, the date, the name, the sex, the age) to "Wizard".
+TO_SEX = ["Tab"] * 10
+TO_AGE = TO_SEX + ["Tab"]
+WOMAN_OF_52 = TO_SEX + ["Down", "Tab", "ctrl+a", "type:52", "Tab"]
+# A dialog's verdicts are spoken while the next dialog waits: a key would cut them short.
+HEAR_OUT = "sleep:16"
 
 JOURNEYS = {
     # Entering a page by Ctrl+Tab and Ctrl+Shift+Tab names it, then its risk group.
@@ -122,6 +126,82 @@ JOURNEYS = {
             heard_in_order(r"^notification Prostate\. Groupe à risque", r"^notification Epithéliomas\. Groupe à risque",
                            r"^notification Prostate\. Groupe à risque", r"^notification Synthèse"),
             not_heard(r"Groupe à risque : Groupe à"),
+        ],
+    },
+    # A woman of 52 answers the five dialogs of the Wizard by Return ("Valider"): each dialog's
+    # verdicts are heard whole once it has closed, before the next dialog; then the summary.
+    "wizard_verdicts": {
+        "keys": WOMAN_OF_52 + ["Return", "sleep:2"] + ["Return", HEAR_OUT] * 4
+        + ["Return", "sleep:30"],
+        "checks": [
+            heard_in_order(r"^Wizard push button", r"^notification Epithéliomas : .*Mélanomes : ",
+                           r"^notification Cancer de la bouche et Oropharynx : ",
+                           r"^notification Cancer Colo-Rectal : ",
+                           r"^notification Cancer Col utérin : ",
+                           r"^notification Cancer Sein : .*Synthèse\. Epithéliomas : "),
+            heard_whole(r"^notification Epithéliomas : ", before=r"dialog\.$"),
+            heard_whole(r"^notification Cancer de la bouche", before=r"dialog\.$"),
+            heard_whole(r"^notification Cancer Colo-Rectal : ", before=r"dialog\.$"),
+            heard_whole(r"^notification Cancer Col utérin : ", before=r"dialog\.$"),
+            heard_whole(r"^notification Cancer Sein : "),
+        ],
+    },
+    # A man of 60 validates the mouth page with tobacco and alcohol unanswered, resets it, copies
+    # the report, saves the compte rendu and the FHIR file at the names offered, and resets all.
+    "outcomes": {
+        "keys": TO_AGE + ["ctrl+a", "type:60"] + ["ctrl+Tab"] * 4
+        + ["ctrl+Return", "ctrl+Delete", "alt+o", "Return", "sleep:1"]
+        + ["alt+o", "Down", "Down", "Return", "sleep:3", "Return", "sleep:3"]
+        + ["alt+o", "Down", "Down", "Down", "Return", "sleep:3", "Return", "sleep:3"]
+        + ["ctrl+shift+Tab"] * 4 + ["ctrl+Delete"],
+        "checks": [
+            heard_in_order(r"^notification Bouche et OroPharynx\. Groupe à risque",
+                           r"^notification Aucun groupe à risque décidé\. "
+                           r"Réponse manquante : Tabac, Alcool",
+                           r"^notification Cancer de la bouche et Oropharynx : remise à zéro\. "
+                           r"Groupe à risque : A déterminer",
+                           r"^notification Compte rendu copié dans le presse-papier",
+                           r"^notification Fichier enregistré : compte-rendu .*\.pdf",
+                           r"^notification Fichier enregistré : compte-rendu .*\.json",
+                           r"^notification Toutes les pages remises à zéro"),
+            heard_whole(r"^notification Fichier enregistré"),
+        ],
+    },
+    # The age field: a number above the bounds, a letter, an emptied field, a number below.
+    "age": {
+        "keys": TO_AGE + ["ctrl+a", "type:200", "sleep:1", "type:x", "sleep:1",
+                          "ctrl+a", "BackSpace", "shift+Tab", "Tab", "type:7", "Tab"],
+        "checks": [
+            heard_in_order(r"^notification Age \(ans\) : 200 hors des limites \(18 à 120\), "
+                           r"120 retenu",
+                           r"^notification « x » refusé : chiffres seulement\. Age \(ans\) : 120",
+                           r"^Age \(ans\) spin button\.$", r"^vide\.$",
+                           r"^notification Age \(ans\) : 7 hors des limites \(18 à 120\), "
+                           r"18 retenu"),
+            not_heard(r"0\.0"),
+        ],
+    },
+    # The help read as a document: F1 opens it at its first line; Down and Page Down move its
+    # caret and each line is heard alone; Ctrl+Home goes back to the top; Escape closes it.
+    "help": {
+        "keys": ["F1", "sleep:2", "Down", "Down", "Next", "ctrl+Home", "Escape"],
+        "checks": [
+            heard_in_order(r"Aide - ZAL", r"^ZAL : présentation",
+                           r"^ZAL place un patient, localisation par localisation",
+                           r"^des cancers et affiche", r".", r"^ZAL : présentation",
+                           r"Zal 1\.9\.0 frame"),
+            not_heard(r"Sept localisations sont traitées.*Un seul patient"),
+        ],
+    },
+    # The keys she can find: Return on "Wizard" opens the first dialog; Ctrl+Suppr on the
+    # synthesis page resets all; the menu entries say their keys.
+    "keys": {
+        "keys": TO_AGE + ["Tab", "Return", "sleep:2", "Escape", "sleep:20", "ctrl+Delete",
+                          "alt+o", "Down", "Down", "Escape", "Escape", "F10", "Right", "Down"],
+        "checks": [
+            heard_in_order(r"^Wizard push button", r"dialog\.$",
+                           r"^notification Toutes les pages remises à zéro",
+                           r"Imprimer.*Ctrl\+P"),
         ],
     },
 }
