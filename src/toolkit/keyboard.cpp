@@ -32,7 +32,7 @@ protected:
             = qobject_cast<QPushButton *>(watched) || qobject_cast<QToolButton *>(watched);
         if (!pushButton || !button->hasFocus() || !button->isEnabled())
             return false;
-        button->animateClick();
+        button->click(); // as a dialog presses its default button
         return true;
     }
 };
