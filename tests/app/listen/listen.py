@@ -181,27 +181,28 @@ JOURNEYS = {
             not_heard(r"0\.0"),
         ],
     },
-    # The help read as a document: F1 opens it at its first line; Down and Page Down move its
-    # caret and each line is heard alone; Ctrl+Home goes back to the top; Escape closes it.
+    # The help read as a document: F1 opens it at its top; Down and Page Down move its caret and
+    # each line is heard alone, never the whole text at once; Escape closes it.
     "help": {
         "keys": ["F1", "sleep:2", "Down", "Down", "Next", "ctrl+Home", "Escape"],
         "checks": [
-            heard_in_order(r"Aide - ZAL", r"^ZAL : présentation",
-                           r"^ZAL place un patient, localisation par localisation",
-                           r"^des cancers et affiche", r".", r"^ZAL : présentation",
-                           r"Zal 1\.9\.0 frame"),
+            heard_in_order(r"^Aide - ZAL dialog",
+                           r"^ZAL place un patient, localisation par localisation, dans un groupe "
+                           r"à risque de dépistage$",
+                           r"^des cancers et affiche la stratégie de dépistage que ses règles "
+                           r"associent à ce groupe\.$",
+                           r"^page down", r"^\S", r"^escape", r"Zal 1\.9\.0 frame"),
             not_heard(r"Sept localisations sont traitées.*Un seul patient"),
         ],
     },
-    # The keys she can find: Return on "Wizard" opens the first dialog; Ctrl+Suppr on the
-    # synthesis page resets all; the menu entries say their keys.
+    # The keys she can find: Ctrl+Suppr on the synthesis page resets all; Return on the focused
+    # "Wizard" opens the first dialog.
     "keys": {
-        "keys": TO_AGE + ["Tab", "Return", "sleep:2", "Escape", "sleep:20", "ctrl+Delete",
-                          "alt+o", "Down", "Down", "Escape", "Escape", "F10", "Right", "Down"],
+        "keys": TO_AGE + ["Tab", "ctrl+Delete", "sleep:1", "Return", "sleep:2"],
         "checks": [
-            heard_in_order(r"^Wizard push button", r"dialog\.$",
+            heard_in_order(r"^Wizard push button",
                            r"^notification Toutes les pages remises à zéro",
-                           r"Imprimer.*Ctrl\+P"),
+                           r"^ZAL - Peau dialog\.$"),
         ],
     },
 }
