@@ -34,8 +34,8 @@ QString spokenRiskGroup(const QString &verdict)
 
 const QString kPageKeys = QStringLiteral(
     "Ctrl+Entrée : Valider. Ctrl+Suppr : remise à zéro de la page. Ctrl+Tab : page suivante.");
-const QString kSynthesisKeys = QStringLiteral(
-    "Ctrl+Suppr : remise à zéro de toutes les pages. Ctrl+Tab : page suivante.");
+const QString kSynthesisKeys
+    = QStringLiteral("Ctrl+Suppr : remise à zéro de toutes les pages. Ctrl+Tab : page suivante.");
 
 } // namespace
 

@@ -5,9 +5,9 @@
 #include "toolkit/announcer.h"
 #include "toolkit/convert.h"
 
+#include <QAccessibleWidget>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QTimer>
 
