@@ -157,6 +157,8 @@ void Tzal_main::SpeedButton1Click()
         return;
     if ((this->*kRules[size_t(site->id)])())
         announceVerdicts({ site->id });
+    else if (const QString missing = undecidedAnnouncement(*sitePage(site->id)); !missing.isEmpty())
+        m_announcer->announce(missing);
 }
 
 // "Epithéliomas : Groupe à risque majoré. Inspection de la peau": the sites' last evaluations.

@@ -32,8 +32,7 @@ void Tzal_main::PageControl1Change()
     SpeedButton1->setVisible(shown);
     SpeedButton2->setVisible(shown);
     // A screen reader names the page it enters; its risk group follows.
-    if (page)
-        m_announcer->announce(QStringLiteral("Groupe à risque : ") + page->verdict());
+    m_announcer->announce(enteredPageAnnouncement());
 }
 
 // Only a page whose tab is shown can be opened.
@@ -59,8 +58,10 @@ constexpr std::array<Reset, pages::kSiteCount> kResets
 void Tzal_main::SpeedButton2Click()
 {
     const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
-    if (site && kResets[size_t(site->id)])
+    if (site && kResets[size_t(site->id)]) {
         (this->*kResets[size_t(site->id)])();
+        m_announcer->announce(resetAnnouncement(*sitePage(site->id)));
+    }
 }
 
 // Every site of the patient that has a reset of its own, then the name, then the profile.
@@ -72,6 +73,7 @@ void Tzal_main::SpeedButton10Click()
     }
     p_name->clear();
     FormPaint();
+    m_announcer->announce(QStringLiteral("Toutes les pages remises à zéro"));
 }
 
 void Tzal_main::resetSite(SiteId id)
@@ -121,7 +123,16 @@ void Tzal_main::BitBtn1Click()
 
 void Tzal_main::runWizard(const std::function<void(questionnaire::QuizDialog &)> &showing)
 {
-    questionnaire::runWizard({ this, this, showing });
+    // Each dialog's verdicts are spoken once it has closed, before the next one shows.
+    m_announcer->hold();
+    const auto speakThenShow = [this, showing](questionnaire::QuizDialog &dialog) {
+        m_announcer->release();
+        m_announcer->hold();
+        if (showing)
+            showing(dialog);
+    };
+    questionnaire::runWizard({ this, this, speakThenShow });
+    m_announcer->release();
 }
 
 const toolkit::TSpinEdit &Tzal_main::ageField() const
@@ -198,7 +209,7 @@ void Tzal_main::endOfRun()
     for (const pages::Site *site : patientSites())
         verdicts << sitePage(site->id)->title() + QStringLiteral(" : ")
                 + sitePage(site->id)->verdict();
-    m_announcer->announce(verdicts.join(QStringLiteral(". ")));
+    m_announcer->announce(QStringLiteral("Synthèse. ") + verdicts.join(QStringLiteral(". ")));
 }
 
 } // namespace zal::app

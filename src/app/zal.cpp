@@ -75,6 +75,7 @@ Tzal_main::Tzal_main(QWidget *parent)
     buildPages();
     buildStatusBar();
     buildMenu();
+    addScreenReaderAids();
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!m_selectingPageFromCode)

@@ -158,6 +158,12 @@ private:
     void announceVerdicts(std::initializer_list<pages::SiteId> ids);
     void showSexTabs(bool woman);
     pages::SitePage *currentSitePage() const;
+    // What a screen reader is told beyond the controls, and the keys it finds
+    // (screenreaderaids.cpp).
+    void addScreenReaderAids();
+    QString enteredPageAnnouncement() const;
+    QString undecidedAnnouncement(const pages::SitePage &page) const;
+    QString resetAnnouncement(const pages::SitePage &page) const;
 
     // Patient header (synthesis page).
     toolkit::TDateTimePicker *DateTimePicker1 = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/clipboardreport.h"
 
+#include "toolkit/announcer.h"
 #include "toolkit/messages.h"
 
 #include <QClipboard>
@@ -90,6 +91,7 @@ bool putReportOnClipboard(const QList<ReportBlock> &blocks)
     data->setText(clipboardReport(blocks));
     data->setHtml(clipboardReportHtml(blocks));
     clipboard->setMimeData(data, QClipboard::Clipboard);
+    toolkit::announce(QStringLiteral("Compte rendu copié dans le presse-papier"));
     return true;
 }
 

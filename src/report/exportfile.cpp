@@ -3,6 +3,7 @@
 
 #include "report/compterendu.h"
 #include "report/fhirexport.h"
+#include "toolkit/announcer.h"
 #include "toolkit/messages.h"
 
 #include <QCoreApplication>
@@ -149,7 +150,12 @@ bool exportBytes(QWidget *owner, const PatientRecord &record, const QString &cap
                               .arg(shownName(fileName)));
         return false;
     }
-    return saveFile(fileName, bytes);
+    if (!saveFile(fileName, bytes))
+        return false;
+    // Heard once the save dialog has handed the focus back.
+    toolkit::announceWhenActive(
+        QStringLiteral("Fichier enregistré : ") + QFileInfo(fileName).fileName());
+    return true;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -45,6 +46,9 @@ QWidget *createHelpWindow(QWidget *owner)
     auto *browser = new QTextBrowser(window);
     browser->setObjectName(QStringLiteral("helpBrowser"));
     browser->setOpenExternalLinks(false);
+    // A caret the arrows, Page Down and Ctrl+Home move, line by line: a screen reader reads the
+    // line it lands on, as in any document, rather than the whole text at once.
+    browser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
@@ -54,6 +58,22 @@ QWidget *createHelpWindow(QWidget *owner)
         ownerlessHelpWindow() = window;
     }
     return window;
+}
+
+// The caret starts at the topic, so reading starts where the window shows.
+void placeCaretAtAnchor(QTextBrowser &browser, const QString &anchor)
+{
+    const QTextDocument &document = *browser.document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (fragment.fragment().charFormat().anchorNames().contains(anchor)) {
+                QTextCursor caret(block);
+                browser.setTextCursor(caret);
+                browser.scrollToAnchor(anchor);
+                return;
+            }
+        }
+    }
 }
 
 bool isReadable(const QString &file)
@@ -91,6 +111,7 @@ void showHelpTopic(QWidget *owner, const QString &file, const QString &topic)
     // the ".hlp" name tells the browser nothing about the format, hence the explicit type.
     browser->clear();
     browser->setSource(url, QTextDocument::HtmlResource);
+    placeCaretAtAnchor(*browser, topic);
 
     window->show();
     window->raise();

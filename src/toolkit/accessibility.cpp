@@ -4,6 +4,7 @@
 #include "toolkit/AdvStatus.h"
 #include "toolkit/announcer.h"
 #include "toolkit/readonlyedit.h"
+#include "toolkit/spinedit.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -20,10 +21,11 @@ struct OwnInterface {
     QAccessibleInterface *(*create)(QWidget *);
 };
 
-const std::array<OwnInterface, 3> kOwnInterfaces = { {
+const std::array<OwnInterface, 4> kOwnInterfaces = { {
     { &TAdvStatus::staticMetaObject, statusBarAccessible },
     { &TReadOnlyEdit::staticMetaObject, readOnlyEditAccessible },
     { &TAnnouncer::staticMetaObject, announcerAccessible },
+    { &TSpinEdit::staticMetaObject, spinEditAccessible },
 } };
 
 QAccessibleInterface *toolkitAccessibleFactory(const QString &className, QObject *object)

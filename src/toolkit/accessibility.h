@@ -26,5 +26,6 @@ QString textSlice(const QString &text, int startOffset, int endOffset);
 QAccessibleInterface *statusBarAccessible(QWidget *bar); // a TAdvStatus
 QAccessibleInterface *readOnlyEditAccessible(QWidget *edit); // a TReadOnlyEdit
 QAccessibleInterface *announcerAccessible(QWidget *announcer); // a TAnnouncer
+QAccessibleInterface *spinEditAccessible(QWidget *spinEdit); // a TSpinEdit
 
 } // namespace zal::toolkit

@@ -51,10 +51,26 @@ QString withShortcut(const QString &tooltip, const char *shortcutName)
     return QStringLiteral("%1 (%2)").arg(tooltip, QString::fromUtf8(shortcutName));
 }
 
+namespace {
+QShortcut *windowShortcut(QWidget *window, const QKeySequence &keys)
+{
+    for (QShortcut *shortcut : window->findChildren<QShortcut *>(Qt::FindDirectChildrenOnly)) {
+        if (shortcut->key() == keys)
+            return shortcut;
+    }
+    return nullptr;
+}
+} // namespace
+
+// Two shortcuts of the same keys in one window would cancel each other out (Qt calls them
+// ambiguous): a second button of the same keys shares the first one's shortcut.
 void addButtonShortcut(QWidget *window, QAbstractButton *button, const QKeySequence &keys)
 {
-    auto *shortcut = new QShortcut(keys, window);
-    shortcut->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
+    QShortcut *shortcut = windowShortcut(window, keys);
+    if (!shortcut) {
+        shortcut = new QShortcut(keys, window);
+        shortcut->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
+    }
     QObject::connect(shortcut, &QShortcut::activated, button, [button] {
         if (button->isVisible() && button->isEnabled())
             button->click();

@@ -48,7 +48,8 @@ inline constexpr const char *kResetShortcutName = "Ctrl+Suppr";
 // "caption (Ctrl+...)": a tooltip that names the shortcut.
 QString withShortcut(const QString &tooltip, const char *shortcutName);
 // Gives `button` its shortcut: pressing it anywhere in `window` clicks the button while the
-// button is visible and enabled, without moving the focus.
+// button is visible and enabled, without moving the focus. Buttons given the same keys share
+// them: the one visible at the time is clicked.
 void addButtonShortcut(QWidget *window, QAbstractButton *button, const QKeySequence &keys);
 
 // Enables or greys out questions together (follow-up questions opened by an answer).

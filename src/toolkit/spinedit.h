@@ -37,6 +37,10 @@ protected:
 
 private:
     bool acceptsTyped(const QString &typed) const;
+    // Tells a screen reader what the field kept: a typed key it refused, a number it brought
+    // within its bounds. The field's accessible name names it.
+    void announceRefused(const QString &typed) const;
+    void announceBrought(const QString &typed, int kept) const;
 
     int m_min;
     int m_max;

@@ -176,12 +176,13 @@ void TstAccessibility::verdictAnnouncedAfterValider()
         (QStringList { u"Epithéliomas : Groupe à risque majoré. Inspection de la peau"_s }));
     QCOMPARE(QApplication::focusWidget(), zal::testing::checkBoxNamed(f.ui->TabSheet1, "pcb1"));
 
-    // The mouth page decides nothing without its tobacco and alcohol answers: nothing is said.
+    // The mouth page decides nothing without its tobacco and alcohol answers: they are named.
     f.setAge(60);
     f.openPage(4);
     heard.texts.clear();
     f.validate();
-    QVERIFY(heard.texts.isEmpty());
+    QCOMPARE(heard.texts,
+        (QStringList { u"Aucun groupe à risque décidé. Réponse manquante : Tabac, Alcool"_s }));
 }
 
 void TstAccessibility::riskGroupAnnouncedOnEnteringAPage()
@@ -191,11 +192,12 @@ void TstAccessibility::riskGroupAnnouncedOnEnteringAPage()
     f.openPage(4);
     f.ui->PageControl1->setCurrentIndex(2); // as by the tab row
     QCOMPARE(heard.texts,
-        (QStringList { u"Groupe à risque : Non concerné"_s, u"Groupe à risque : A déterminer"_s }));
+        (QStringList { u"Bouche et OroPharynx. Groupe à risque : Non concerné"_s,
+            u"Epithéliomas. Groupe à risque : A déterminer"_s }));
 }
 
-// A man of 50 answers "Valider" in each dialog: the skin and colorectal verdicts as they are
-// decided, then every site of the synthesis.
+// A man of 50 answers "Valider" in each dialog: the skin verdicts once their dialog has closed,
+// then the colorectal verdict, which ends the run, with every site of the synthesis.
 void TstAccessibility::wizardAnnouncesEachVerdictAndTheSynthesis()
 {
     MainWindowFixture f;
@@ -203,14 +205,14 @@ void TstAccessibility::wizardAnnouncesEachVerdictAndTheSynthesis()
     f->runWizard([](QuizDialog &dialog) {
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.BitBtn1->click(); });
     });
-    QCOMPARE(heard.texts.size(), 3);
+    QCOMPARE(heard.texts.size(), 2);
     QVERIFY(heard.texts.at(0).startsWith(u"Epithéliomas : Groupe à rique moyen."_s));
     QVERIFY(heard.texts.at(0).contains(u"Mélanomes : Non concerné"_s));
     QVERIFY(heard.texts.at(1).startsWith(u"Cancer Colo-Rectal : Groupe à risque moyen."_s));
-    QCOMPARE(heard.texts.at(2),
-        u"Cancer de la Prostate : Non concerné. Epithéliomas : Groupe à rique moyen. "
+    QVERIFY(heard.texts.at(1).endsWith(
+        u"Synthèse. Cancer de la Prostate : Non concerné. Epithéliomas : Groupe à rique moyen. "
         "Mélanomes : Non concerné. Cancer de la bouche et Oropharynx : Non concerné. "
-        "Cancer Colo-Rectal : Groupe à risque moyen."_s.chopped(1));
+        "Cancer Colo-Rectal : Groupe à risque moyen."_s.chopped(1)));
 }
 
 // Nothing of the announcer shows, takes the focus, or lies on a page that reports print.

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the main window says to a screen reader beyond its controls: the page she enters, what a
+// "Valider" that decides nothing lacks, the resets; and the keys she can find: each page's
+// description names its keys, the synthesis page's reset-all takes the page reset's key, and
+// Return presses the focused push button.
+#include "app/zal.h"
+
+#include "toolkit/builders.h"
+#include "toolkit/keyboard.h"
+
+#include <QTabWidget>
+
+namespace zal::app {
+
+namespace {
+
+const QString kRiskGroup = QStringLiteral("Groupe à risque : ");
+
+// A tab's caption as it is spoken: its mnemonic marks left out ("&Sein" is "Sein").
+QString spokenCaption(QString caption)
+{
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    return caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+}
+
+// The verdict as a risk group: the panel's words when they name the group already.
+QString spokenRiskGroup(const QString &verdict)
+{
+    if (verdict.startsWith(QStringLiteral("Groupe à ")))
+        return verdict;
+    return kRiskGroup + verdict;
+}
+
+const QString kPageKeys = QStringLiteral(
+    "Ctrl+Entrée : Valider. Ctrl+Suppr : remise à zéro de la page. Ctrl+Tab : page suivante.");
+const QString kSynthesisKeys
+    = QStringLiteral("Ctrl+Suppr : remise à zéro de toutes les pages. Ctrl+Tab : page suivante.");
+
+} // namespace
+
+void Tzal_main::addScreenReaderAids()
+{
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        QWidget *page = PageControl1->widget(index);
+        page->setAccessibleName(spokenCaption(PageControl1->tabText(index)));
+        page->setAccessibleDescription(page == TabSheet7 ? kSynthesisKeys : kPageKeys);
+    }
+    // One key, the button on show: the page reset on a site page, the reset-all on the synthesis.
+    toolkit::addButtonShortcut(this, SpeedButton10, toolkit::kResetShortcut);
+    toolkit::pressFocusedButtonOnReturn(this);
+}
+
+// "Epithéliomas. Groupe à risque : A déterminer"; the synthesis page is named alone.
+QString Tzal_main::enteredPageAnnouncement() const
+{
+    const QString name = spokenCaption(PageControl1->tabText(PageControl1->currentIndex()));
+    if (const pages::SitePage *page = currentSitePage())
+        return name + QStringLiteral(". ") + spokenRiskGroup(page->verdict());
+    return name;
+}
+
+// The questions of the page still without an answer, which keep "Valider" from deciding.
+// The page decided nothing: the unanswered questions are named. An age that cannot be read has
+// its own error box, and nothing more is said.
+QString Tzal_main::undecidedAnnouncement(const pages::SitePage &page) const
+{
+    QStringList missing;
+    for (const questiontable::AnswerRow &row : page.answerRows()) {
+        if (row.kind == questiontable::AnswerRow::Kind::Choice && row.index < 0)
+            missing << spokenCaption(toolkit::fromUtf8(row.caption));
+    }
+    if (missing.isEmpty())
+        return QString();
+    return QStringLiteral("Aucun groupe à risque décidé. Réponse manquante : ")
+        + missing.join(QStringLiteral(", "));
+}
+
+QString Tzal_main::resetAnnouncement(const pages::SitePage &page) const
+{
+    return page.title() + QStringLiteral(" : remise à zéro. ") + spokenRiskGroup(page.verdict());
+}
+
+} // namespace zal::app
