@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What ZAL exchanges with a practice's record system, as plain data: the patient a practice
+// software starts it with (a FHIR R4 Patient), and the answers of a FHIR bundle ZAL exported,
+// read back. The readers know no widget: they turn a file into the rules' answers and a patient
+// header, or into a refusal that says why in French.
+#pragma once
+
+#include "rules/evaluation.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace zal::exchange {
+
+// The sites in tab order, as the exports name them.
+enum class Site { Prostate, Skin, Melanoma, Mouth, Colorectal, Cervix, Breast };
+inline constexpr int kSiteCount = 7;
+const char *siteKey(Site site); // "prostate", "skin", ...
+bool siteAppliesTo(Site site, bool woman);
+
+// One site's answers, the alternative matching Site's order.
+using SiteAnswers = std::variant<rules::ProstateAnswers, rules::SkinAnswers,
+    rules::MelanomaAnswers, rules::MouthAnswers, rules::ColorectalAnswers, rules::CervixAnswers,
+    rules::BreastAnswers>;
+
+// The patient header, each part only when the file gives it.
+struct Patient {
+    std::optional<QDate> date; // the consultation date
+    QString name;
+    std::optional<bool> woman; // none: the sex must be chosen by the physician
+    std::optional<int> age;
+    std::optional<QDate> birthDate;
+    QString recordId; // the practice's own identifier, echoed back
+};
+
+// A bundle ZAL wrote, read back: the header and every site's answers it held, with the risk group
+// the file had found for each site it had evaluated.
+struct SiteEntry {
+    Site site;
+    SiteAnswers answers;
+    std::optional<rules::RiskGroup> groupInFile;
+};
+struct Bundle {
+    Patient patient;
+    std::vector<SiteEntry> sites;
+};
+
+// Why a file was refused, in French, for the error box and for stderr.
+struct Refusal {
+    QString reason;
+};
+
+// The largest file read.
+inline constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+// A FHIR R4 Patient in JSON: name (text, or family and given), gender, birthDate, identifier.
+std::variant<Patient, Refusal> readPatient(const QByteArray &json);
+// A bundle ZAL exported: refused when it is not JSON, not a FHIR Bundle, holds no
+// QuestionnaireResponse of ZAL's questionnaire, comes from a newer format, names an unknown
+// question, holds an answer of the wrong type or out of range, answers a site the patient's sex
+// does not have, or is larger than kMaxFileSize.
+std::variant<Bundle, Refusal> readBundle(const QByteArray &json);
+
+// ZAL's questionnaire: its canonical URL (with the version, as the QuestionnaireResponse names
+// it) and the FHIR R4 Questionnaire that defines every question, made from the question tables.
+QString questionnaireUrl();
+QString questionnaireCanonical(); // questionnaireUrl() + "|" + version
+QJsonObject questionnaire();
+
+// The age in whole years at `date` of a patient born on `birthDate`.
+int ageAt(const QDate &birthDate, const QDate &date);
+
+// A file name that is safe on Linux and Windows, made from `stem` (the record id, else the
+// name) and the date: no path separator, no "..", no control character, no reserved Windows
+// name, at most 80 characters; never empty.
+QString safeFileStem(const QString &stem, const QDate &date);
+
+} // namespace zal::exchange
