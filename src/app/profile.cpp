@@ -132,7 +132,7 @@ pages::SitePage *Tzal_main::currentSitePage() const
 
 namespace {
 // The rules of the sites, by SiteId: "Valider" dispatches through this table.
-using Rule = std::optional<rules::Evaluation> (Tzal_main::*)();
+using Rule = Tzal_main::Rule;
 constexpr std::array<Rule, pages::kSiteCount> kRules
     = { &Tzal_main::prostate, &Tzal_main::epithelioma, &Tzal_main::melanome, &Tzal_main::korl,
           &Tzal_main::colorectal, &Tzal_main::uterus, &Tzal_main::ksein };
@@ -147,6 +147,11 @@ QString firstStrategyLine(const rules::Evaluation &evaluation)
     return QString();
 }
 } // namespace
+
+Tzal_main::Rule Tzal_main::ruleOf(pages::SiteId id)
+{
+    return kRules[size_t(id)];
+}
 
 // "Valider": the rule of the page on show; the synthesis page has nothing to evaluate. A page
 // that decides nothing (the mouth, an answer missing) announces nothing.

@@ -46,6 +46,7 @@ report::PatientRecord Tzal_main::patientRecord() const
     report::PatientRecord record;
     record.date = header.date;
     record.name = header.name;
+    record.recordId = m_recordId;
     record.woman = header.woman;
     record.age = header.age;
     for (const pages::Site *site : patientSites()) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include "app/commandline.h"
+#include "app/evaluate.h"
 #include "app/zal.h"
 #include "toolkit/glyphs.h"
 
@@ -10,7 +12,9 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
 namespace zal::app {
 
@@ -75,8 +79,58 @@ void preventSessionBusAutolaunch()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The modes that need no window print and end before any window exists.
+std::optional<int> runWithoutWindow(const LaunchOptions &options)
+{
+    switch (options.mode) {
+    case LaunchOptions::Mode::Help:
+        print(stdout, helpText());
+        return 0;
+    case LaunchOptions::Mode::Version:
+        print(stdout, versionText());
+        return 0;
+    case LaunchOptions::Mode::Questionnaire:
+        std::fwrite(exchange::questionnaireJson().constData(), 1,
+            size_t(exchange::questionnaireJson().size()), stdout);
+        return 0;
+    case LaunchOptions::Mode::Evaluate:
+    case LaunchOptions::Mode::Window:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int runProgram(int argc, char *argv[])
 {
+    const ParsedCommandLine parsed = parseCommandLine(argumentsOf(argc, argv), QDate::currentDate());
+    if (!parsed.options) {
+        print(stderr, parsed.error + u'\n');
+        return 2;
+    }
+    const LaunchOptions &options = *parsed.options;
+    if (const std::optional<int> status = runWithoutWindow(options))
+        return *status;
+    if (options.mode == LaunchOptions::Mode::Evaluate)
+        return evaluateWithoutWindow(argc, argv, options);
+
     preventSessionBusAutolaunch();
     QApplication application(argc, argv);
     installQtTranslations(QLocale::system());
@@ -84,7 +138,13 @@ int runProgram(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("zal"));
     QApplication::setDesktopFileName(QStringLiteral("zal"));
     Tzal_main window;
+    window.setOutputDir(options.outputDir);
+    if (options.patientGiven)
+        window.applyPatient(options.patient);
     window.show();
+    if (!options.files.isEmpty())
+        QTimer::singleShot(0, &window, [&window, &options] { window.openBundle(options.files.constFirst()); });
+    QTimer::singleShot(0, &window, &Tzal_main::showSexToChoose);
     return QApplication::exec();
 }
 

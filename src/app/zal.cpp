@@ -257,6 +257,12 @@ void Tzal_main::buildMenu()
         &Tzal_main::CompteRendu1Click);
     add(Options1, "ExportFhir1", QStringLiteral("Export &FHIR…"), QIcon(),
         &Tzal_main::ExportFhir1Click);
+    OuvrirFhir1 = add(Options1, "OuvrirFhir1", QStringLiteral("&Ouvrir un export FHIR…"), QIcon(),
+        &Tzal_main::OuvrirFhir1Click);
+    OuvrirFhir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Transmettre1 = add(Options1, "Transmettre1", QStringLiteral("&Transmettre au dossier"),
+        QIcon(), &Tzal_main::Transmettre1Click);
+    Transmettre1->setVisible(false);
     Options1->addSeparator();
     QAction *Charger1 = add(Options1, "Charger1", QStringLiteral("&Charger"),
         toolkit::glyphs::openFolder(), &Tzal_main::Charger1Click);

@@ -4,6 +4,7 @@
 // pages. Its controls keep the names of the form as their objectName.
 #pragma once
 
+#include "exchange/exchange.h"
 #include "pages/sites.h"
 #include "questionnaire/wizard.h"
 #include "report/patientrecord.h"
@@ -69,6 +70,16 @@ public:
     void printReport(QPrinter &printer); // the job, apart from its dialog
     void CompteRendu1Click(); // the PDF compte rendu, written where the user asks
     void ExportFhir1Click(); // the FHIR bundle, written where the user asks
+    void OuvrirFhir1Click(); // a FHIR bundle this program exported, opened again
+    void Transmettre1Click(); // both files into the record's folder
+
+    // The practice's workflow: the patient it starts the program with, a bundle to resume from
+    // (false and an error box when refused: then nothing changes), the record's folder.
+    void applyPatient(const exchange::Patient &patient);
+    bool openBundle(const QString &path);
+    void setOutputDir(const QString &folder);
+    // Once the window shows: a patient given without a sex is told to the physician.
+    void showSexToChoose();
     // The patient's record as the window shows it now, for the exports.
     report::PatientRecord patientRecord() const;
     void Aide1Click();
@@ -80,6 +91,9 @@ public:
     void FormPaint();
     void p_ageChange();
     void sexeClick();
+
+    // The window's rule of a site, as "Valider" dispatches it.
+    using Rule = std::optional<rules::Evaluation> (Tzal_main::*)();
 
     // Verdicts. Each rule evaluates its site's page and returns what it decided: nothing while the
     // page cannot decide (an unreadable age, reported; a missing answer). A decision is kept as the
@@ -147,6 +161,8 @@ private:
     void buildStatusBar();
     void buildMenu();
     std::optional<rules::Evaluation> evaluateSite(pages::SiteId id);
+    static Rule ruleOf(pages::SiteId id);
+    void applyBundle(const exchange::Bundle &bundle);
     // Writes a decision on the site's page and keeps it, without the synthesis refresh.
     void showDecision(pages::SiteId id, const rules::Evaluation &evaluation);
     // A questionnaire's answers written on the site's page, and the verdict they decide.
@@ -186,6 +202,11 @@ private:
     TSpeedButton *SpeedButton2 = nullptr; // page reset
 
     FileDialogSettings OpenDialog1, SaveDialog1;
+    QAction *OuvrirFhir1 = nullptr;
+    QAction *Transmettre1 = nullptr; // shown with a record's folder only
+    QString m_outputDir;
+    QString m_recordId;
+    bool m_sexToChoose = false;
 
     toolkit::TAnnouncer *m_announcer = nullptr;
 

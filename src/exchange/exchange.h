@@ -71,6 +71,8 @@ std::variant<Bundle, Refusal> readBundle(const QByteArray &json);
 QString questionnaireUrl();
 QString questionnaireCanonical(); // questionnaireUrl() + "|" + version
 QJsonObject questionnaire();
+// The Questionnaire as indented JSON, as `zal --questionnaire` prints it.
+QByteArray questionnaireJson();
 
 // The age in whole years at `date` of a patient born on `birthDate`.
 int ageAt(const QDate &birthDate, const QDate &date);

@@ -155,8 +155,12 @@ QString compteRenduHtml(const PatientRecord &record)
         "p.note { font-style: italic; }"
         "</style></head><body>");
     html += QStringLiteral("<h1>%1</h1>").arg(compteRenduTitle().toHtmlEscaped());
-    html += QStringLiteral("<p>Date : %1<br />Nom : %2<br />Sexe : %3<br />Age : %4 ans</p>")
-                .arg(dateText(record.date), escaped(record.name), sexText(record))
+    // The practice's identifier, when it started the program with one, heads the patient's lines.
+    const QString recordId = record.recordId.isEmpty()
+        ? QString()
+        : QStringLiteral("Identifiant : %1<br />").arg(escaped(record.recordId));
+    html += QStringLiteral("<p>%1Date : %2<br />Nom : %3<br />Sexe : %4<br />Age : %5 ans</p>")
+                .arg(recordId, dateText(record.date), escaped(record.name), sexText(record))
                 .arg(record.age);
     for (const SiteRecord &site : record.sites) {
         html += QStringLiteral("<h2>%1</h2>").arg(escaped(site.title));

@@ -92,6 +92,24 @@ QString suggestedFolder()
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+OpenFileAsker &openAsker()
+{
+    static OpenFileAsker current;
+    return current;
+}
+
+QString askOpenWithDialog(QWidget *owner, const QString &caption, const QString &filter)
+{
+    const NoDialogHistory noHistory;
+    QFileDialog dialog(owner, caption, suggestedFolder(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 bool unsafeInFileName(char32_t c)
 {
     switch (QChar::category(c)) {
@@ -159,6 +177,17 @@ bool exportBytes(QWidget *owner, const PatientRecord &record, const QString &cap
 }
 
 } // namespace
+
+void setOpenFileAsker(OpenFileAsker next)
+{
+    openAsker() = std::move(next);
+}
+
+QString askOpenFileName(QWidget *owner, const QString &caption, const QString &filter)
+{
+    return openAsker() ? openAsker()(owner, caption, filter)
+                       : askOpenWithDialog(owner, caption, filter);
+}
 
 void setSaveFileAsker(SaveFileAsker next)
 {

@@ -25,6 +25,14 @@ using SaveFileAsker = std::function<QString(
 // or else the home folder).
 void setSaveFileAsker(SaveFileAsker asker);
 
+// Asks for an existing file to read; returns its name, or an empty string when the user cancels.
+using OpenFileAsker
+    = std::function<QString(QWidget *owner, const QString &caption, const QString &filter)>;
+// Replaces the open dialog while set (tests); an empty function brings back Qt's own dialog,
+// which, like the save dialog, keeps no history of folders.
+void setOpenFileAsker(OpenFileAsker asker);
+QString askOpenFileName(QWidget *owner, const QString &caption, const QString &filter);
+
 // The file name suggested for the record: "compte-rendu <name> <yyyy-MM-dd>.<suffix>", the name
 // with its characters that a file name cannot or should not hold (path separators, characters
 // reserved on other systems, control and invisible formatting characters) turned into blanks,

@@ -41,6 +41,7 @@ struct SiteRecord {
 struct PatientRecord {
     QDate date; // the header's date field
     QString name;
+    QString recordId; // the practice's identifier of the patient, when it started ZAL with one
     bool woman = false;
     int age = 50;
     QList<SiteRecord> sites; // the shown sites, in tab order

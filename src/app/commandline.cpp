@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/commandline.h"
+
+#include "version/version.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace zal::app {
+
+namespace {
+
+constexpr int kMinAge = 18;
+constexpr int kMaxAge = 120;
+
+// Each option once: its names, its value's name, and what it does, in French.
+struct OptionRow {
+    const char *name;
+    const char *value; // nullptr: a flag
+    const char *description;
+};
+// clang-format off
+constexpr OptionRow kOptions[] = {
+    {"patient",       "FICHIER",    "Patient FHIR R4 (JSON) : nom, sexe, date de naissance, identifiant"},
+    {"name",          "TEXTE",      "Nom du patient"},
+    {"sex",           "female|male", "Sexe du patient"},
+    {"birth-date",    "AAAA-MM-JJ", "Date de naissance (l'âge est calculé à la date de consultation)"},
+    {"age",           "N",          "Age en années (18 à 120)"},
+    {"date",          "AAAA-MM-JJ", "Date de consultation (aujourd'hui par défaut)"},
+    {"record-id",     "TEXTE",      "Identifiant du patient dans le dossier, repris dans les exports"},
+    {"output-dir",    "DOSSIER",    "Dossier où « Transmettre au dossier » écrit le compte rendu et l'export FHIR"},
+    {"questionnaire", nullptr,      "Ecrit le Questionnaire FHIR R4 de ZAL et s'arrête"},
+    {"evaluate",      nullptr,      "Evalue les exports FHIR donnés, sans fenêtre"},
+    {"pdf",           "FICHIER",    "Avec --evaluate : le compte rendu PDF à écrire"},
+    {"fhir",          "FICHIER",    "Avec --evaluate : l'export FHIR à écrire"},
+    {"help",          nullptr,      "Affiche cette aide"},
+    {"version",       nullptr,      "Affiche la version"},
+};
+// clang-format on
+
+QString line(const QString &text)
+{
+    return QStringLiteral("zal : ") + text;
+}
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("« ") + text + QStringLiteral(" »");
+}
+
+std::optional<QDate> isoDate(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+std::optional<int> wholeAge(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    const int age = text.toInt();
+    return age >= kMinAge && age <= kMaxAge ? std::optional(age) : std::nullopt;
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    for (const OptionRow &row : kOptions) {
+        QCommandLineOption option(QString::fromLatin1(row.name), QString::fromUtf8(row.description));
+        if (row.value)
+            option.setValueName(QString::fromUtf8(row.value));
+        parser.addOption(option);
+    }
+}
+
+// The patient of --patient, or the reason it cannot be read.
+std::optional<exchange::Patient> patientFile(
+    const QString &path, const FileReader &read, QString *error)
+{
+    QString why;
+    const std::optional<QByteArray> bytes = read(path, &why);
+    if (!bytes) {
+        *error = line(QStringLiteral("--patient : le fichier %1 ne peut pas être lu (%2).")
+                          .arg(quoted(path), why));
+        return std::nullopt;
+    }
+    auto patient = exchange::readPatient(*bytes);
+    if (auto *refusal = std::get_if<exchange::Refusal>(&patient)) {
+        *error = line(QStringLiteral("--patient : le fichier %1 est refusé : %2")
+                          .arg(quoted(path), refusal->reason));
+        return std::nullopt;
+    }
+    return std::get<exchange::Patient>(patient);
+}
+
+// The options over the file: each one given replaces what the file said.
+QString applyPatientOptions(const QCommandLineParser &parser, const QDate &today,
+    exchange::Patient &patient)
+{
+    if (parser.isSet(QStringLiteral("name")))
+        patient.name = parser.value(QStringLiteral("name"));
+    if (parser.isSet(QStringLiteral("record-id")))
+        patient.recordId = parser.value(QStringLiteral("record-id"));
+    if (parser.isSet(QStringLiteral("sex"))) {
+        const QString sex = parser.value(QStringLiteral("sex"));
+        if (sex != u"female" && sex != u"male")
+            return line(QStringLiteral("--sex attend female ou male, pas %1.").arg(quoted(sex)));
+        patient.woman = sex == u"female";
+    }
+    if (parser.isSet(QStringLiteral("date"))) {
+        const QString text = parser.value(QStringLiteral("date"));
+        const std::optional<QDate> date = isoDate(text);
+        if (!date)
+            return line(
+                QStringLiteral("--date attend une date AAAA-MM-JJ, pas %1.").arg(quoted(text)));
+        patient.date = date;
+    }
+    const bool ageSet = parser.isSet(QStringLiteral("age"));
+    const bool birthSet = parser.isSet(QStringLiteral("birth-date"));
+    if (ageSet && birthSet)
+        return line(QStringLiteral(
+            "--age et --birth-date ne vont pas ensemble : donnez l'un ou l'autre."));
+    if (ageSet) {
+        const QString text = parser.value(QStringLiteral("age"));
+        const std::optional<int> age = wholeAge(text);
+        if (!age)
+            return line(QStringLiteral("--age attend un âge entier de %1 à %2 ans, pas %3.")
+                            .arg(kMinAge)
+                            .arg(kMaxAge)
+                            .arg(quoted(text)));
+        patient.age = age;
+        patient.birthDate.reset();
+    }
+    if (birthSet) {
+        const QString text = parser.value(QStringLiteral("birth-date"));
+        const std::optional<QDate> birth = isoDate(text);
+        if (!birth)
+            return line(QStringLiteral("--birth-date attend une date AAAA-MM-JJ, pas %1.")
+                            .arg(quoted(text)));
+        patient.birthDate = birth;
+        patient.age.reset();
+    }
+    if (patient.birthDate && !patient.age) {
+        const int age = exchange::ageAt(*patient.birthDate, patient.date.value_or(today));
+        if (age < kMinAge || age > kMaxAge)
+            return line(QStringLiteral("la date de naissance %1 donne %2 ans au %3 : l'âge doit "
+                                       "être de %4 à %5 ans.")
+                            .arg(patient.birthDate->toString(Qt::ISODate))
+                            .arg(age)
+                            .arg(patient.date.value_or(today).toString(Qt::ISODate))
+                            .arg(kMinAge)
+                            .arg(kMaxAge));
+        patient.age = age;
+    }
+    return {};
+}
+
+bool anyPatientOption(const QCommandLineParser &parser)
+{
+    for (const char *name : { "patient", "name", "sex", "birth-date", "age", "date", "record-id" }) {
+        if (parser.isSet(QString::fromLatin1(name)))
+            return true;
+    }
+    return false;
+}
+
+QString checkEvaluate(const QCommandLineParser &parser, const LaunchOptions &options)
+{
+    const bool evaluate = options.mode == LaunchOptions::Mode::Evaluate;
+    if (!evaluate && (parser.isSet(QStringLiteral("pdf")) || parser.isSet(QStringLiteral("fhir"))))
+        return line(QStringLiteral("--pdf et --fhir ne servent qu'avec --evaluate."));
+    if (!evaluate)
+        return options.files.size() > 1
+            ? line(QStringLiteral("un seul export FHIR peut être ouvert à la fois."))
+            : QString();
+    if (options.files.isEmpty())
+        return line(QStringLiteral("--evaluate attend au moins un export FHIR."));
+    if (options.pdf.isEmpty() && options.fhir.isEmpty() && options.outputDir.isEmpty())
+        return line(QStringLiteral("--evaluate attend --pdf FICHIER, --fhir FICHIER ou "
+                                   "--output-dir DOSSIER."));
+    if (options.files.size() > 1 && options.outputDir.isEmpty())
+        return line(QStringLiteral("plusieurs exports à évaluer : donnez --output-dir DOSSIER."));
+    return {};
+}
+
+LaunchOptions::Mode modeOf(const QCommandLineParser &parser)
+{
+    using Mode = LaunchOptions::Mode;
+    if (parser.isSet(QStringLiteral("help")))
+        return Mode::Help;
+    if (parser.isSet(QStringLiteral("version")))
+        return Mode::Version;
+    if (parser.isSet(QStringLiteral("questionnaire")))
+        return Mode::Questionnaire;
+    if (parser.isSet(QStringLiteral("evaluate")))
+        return Mode::Evaluate;
+    return Mode::Window;
+}
+
+} // namespace
+
+std::optional<QByteArray> readWholeFile(const QString &path, QString *why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = QFileInfo::exists(path) ? QStringLiteral("lecture refusée")
+                                       : QStringLiteral("fichier introuvable");
+        return std::nullopt;
+    }
+    // One byte past the limit is enough to know the file is too large.
+    QByteArray bytes = file.read(exchange::kMaxFileSize + 1);
+    if (bytes.size() > exchange::kMaxFileSize) {
+        *why = QStringLiteral("plus de 1 Mio");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Qt's own options (-platform, -style...) are Qt's: the program's parser does not see them.
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    static const QStringList withValue { QStringLiteral("-platform"),
+        QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"), QStringLiteral("-qwindowgeometry"),
+        QStringLiteral("-qwindowicon"), QStringLiteral("-qwindowtitle"),
+        QStringLiteral("-geometry"), QStringLiteral("-style"), QStringLiteral("-stylesheet"),
+        QStringLiteral("-display"), QStringLiteral("-session"), QStringLiteral("-title"),
+        QStringLiteral("-qmljsdebugger") };
+    static const QStringList flags { QStringLiteral("-reverse"), QStringLiteral("-nograb"),
+        QStringLiteral("-dograb"), QStringLiteral("-sync"), QStringLiteral("-widgetcount") };
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (withValue.contains(argument))
+            ++i;
+        else if (!flags.contains(argument))
+            kept << argument;
+    }
+    return kept;
+}
+
+ParsedCommandLine parseCommandLine(
+    const QStringList &arguments, const QDate &today, const FileReader &read)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addOptions(parser);
+    if (!parser.parse(withoutQtOptions(arguments))) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return { std::nullopt,
+                line(QStringLiteral("option inconnue %1 (zal --help les liste toutes).")
+                         .arg(quoted(QStringLiteral("--") + unknown.constFirst()))) };
+        return { std::nullopt, line(QStringLiteral("une option attend une valeur : %1")
+                                        .arg(parser.errorText())) };
+    }
+
+    LaunchOptions options;
+    options.mode = modeOf(parser);
+    options.files = parser.positionalArguments();
+    options.outputDir = parser.value(QStringLiteral("output-dir"));
+    options.pdf = parser.value(QStringLiteral("pdf"));
+    options.fhir = parser.value(QStringLiteral("fhir"));
+    if (!options.outputDir.isEmpty() && !QFileInfo(options.outputDir).isDir())
+        return { std::nullopt, line(QStringLiteral("--output-dir attend un dossier existant, "
+                                                   "pas %1.")
+                                        .arg(quoted(options.outputDir))) };
+    if (const QString error = checkEvaluate(parser, options); !error.isEmpty())
+        return { std::nullopt, error };
+
+    if (parser.isSet(QStringLiteral("patient"))) {
+        QString error;
+        const std::optional<exchange::Patient> patient
+            = patientFile(parser.value(QStringLiteral("patient")), read, &error);
+        if (!patient)
+            return { std::nullopt, error };
+        options.patient = *patient;
+    }
+    if (const QString error = applyPatientOptions(parser, today, options.patient);
+        !error.isEmpty())
+        return { std::nullopt, error };
+    options.patientGiven = anyPatientOption(parser);
+    return { options, {} };
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "Usage : zal [OPTIONS] [EXPORT.json]\n"
+        "ZAL place le patient, localisation par localisation, dans un groupe à risque de "
+        "dépistage.\n\nOptions :\n");
+    for (const OptionRow &row : kOptions) {
+        QString names = QStringLiteral("  --") + QString::fromLatin1(row.name);
+        if (row.value)
+            names += u' ' + QString::fromUtf8(row.value);
+        text += names.leftJustified(30) + u' ' + QString::fromUtf8(row.description) + u'\n';
+    }
+    text += QStringLiteral(
+        "\nExemple : zal --patient patient.json --record-id 4711 --output-dir /srv/dossier\n"
+        "          zal --evaluate export.json --pdf compte-rendu.pdf\n");
+    return text;
+}
+
+QString versionText()
+{
+    return QStringLiteral("zal ") + QLatin1StringView(kVersion) + u'\n';
+}
+
+} // namespace zal::app

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window in the practice's workflow, read as the user sees it: started with the patient as
+// if the header had been typed, resumed from its own export, a refused file leaving everything as
+// it was, and the results handed back to the record's folder without overwriting anything.
+#include "mainwindowfixture.h"
+
+#include "report/fhirexport.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using zal::testing::MainWindowFixture;
+
+namespace {
+
+// What the user sees of the whole window, and the record it exports, identifiers aside.
+QString seen(const MainWindowFixture &f)
+{
+    QStringList lines;
+    lines << f.ui->DateTimePicker1->date().toString(Qt::ISODate) << f.ui->p_name->text()
+          << QString::number(f.ui->sexe->itemIndex()) << f.ui->p_age->text();
+    for (int i = 0; i < f.ui->PageControl1->count(); ++i)
+        lines << u"tab %1 %2"_s.arg(i).arg(f.ui->PageControl1->isTabVisible(i));
+    for (const QLineEdit *mirror : f.ui->mirrors)
+        lines << mirror->objectName() + u'=' + mirror->text() + u'|' + mirror->toolTip();
+    for (int panel = 0; panel < f.ui->sbar->panelCount(); ++panel)
+        lines << f.ui->sbar->panelText(panel);
+    for (const auto *box : f->findChildren<zal::toolkit::TCheckBox *>())
+        lines << u"%1 %2 %3"_s.arg(box->objectName()).arg(box->isChecked()).arg(box->isEnabled());
+    for (const auto *group : f->findChildren<zal::toolkit::TRadioGroup *>())
+        lines << u"%1 %2"_s.arg(group->objectName()).arg(group->itemIndex());
+    QString bundle = QString::fromUtf8(zal::report::fhirJson(f->patientRecord()));
+    bundle.replace(QRegularExpression(u"urn:uuid:[0-9a-f-]{36}"_s), u"urn:uuid:X"_s);
+    lines << bundle;
+    return lines.join(u'\n');
+}
+
+zal::exchange::Patient woman52()
+{
+    zal::exchange::Patient patient;
+    patient.date = QDate(2026, 11, 2);
+    patient.name = u"Anne Lefèvre"_s;
+    patient.woman = true;
+    patient.age = 52;
+    return patient;
+}
+
+// A woman of 52 with answers on several pages, each evaluated by "Valider".
+void answerSeveralSites(MainWindowFixture &f)
+{
+    f->applyPatient(woman52());
+    f.openPage(2);
+    MainWindowFixture::click(f->findChild<QAbstractButton *>(u"pcb5"_s));
+    f.validate();
+    f.openPage(4);
+    MainWindowFixture::click(f.ui->TabSheet3->findChild<zal::toolkit::TRadioGroup *>(u"tabac"_s)->item(1));
+    MainWindowFixture::click(f.ui->TabSheet3->findChild<zal::toolkit::TRadioGroup *>(u"orl_q2"_s)->item(0));
+    f.validate();
+    f.openPage(6);
+    MainWindowFixture::click(f->findChild<QAbstractButton *>(u"ut_q1"_s));
+    MainWindowFixture::click(f->findChild<QAbstractButton *>(u"ut_q4"_s));
+    f.validate();
+    f.openPage(7);
+    MainWindowFixture::click(f.ui->TabSheet6->findChild<zal::toolkit::TRadioGroup *>(u"sein_q3"_s)->item(1));
+    f.validate();
+    f.ui->PageControl1->setCurrentIndex(0);
+}
+
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName();
+}
+
+} // namespace
+
+class TestWorkflow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startedWithPatientIsAsTyped();
+    void patientWithoutSexIsAskedFor();
+    void exportOpenedAgainRestoresEverything();
+    void refusedFileLeavesTheWindowAsItWas_data();
+    void refusedFileLeavesTheWindowAsItWas();
+    void handedBackWithSafeNamesNeverOverwriting();
+    void handingBackOnlyWithAFolder();
+};
+
+void TestWorkflow::startedWithPatientIsAsTyped()
+{
+    QString typed;
+    {
+        MainWindowFixture f;
+        f.ui->DateTimePicker1->setDate(QDate(2026, 11, 2));
+        f.ui->p_name->setText(u"Anne Lefèvre"_s);
+        f.setSex(1);
+        f.setAge(52);
+        typed = seen(f);
+    }
+    MainWindowFixture f;
+    f->applyPatient(woman52());
+    QCOMPARE(seen(f), typed);
+}
+
+void TestWorkflow::patientWithoutSexIsAskedFor()
+{
+    MainWindowFixture f;
+    zal::exchange::Patient patient = woman52();
+    patient.woman.reset();
+    f->applyPatient(patient);
+    f->showSexToChoose();
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY(f.messages.constFirst().text.contains(u"sexe du patient n'est pas connu"_s));
+    QCOMPARE(f.ui->p_name->text(), u"Anne Lefèvre"_s);
+    QCOMPARE(f.ui->p_age->text(), u"52"_s);
+}
+
+void TestWorkflow::exportOpenedAgainRestoresEverything()
+{
+    QTemporaryDir folder;
+    QString exported;
+    QString before;
+    {
+        MainWindowFixture f;
+        answerSeveralSites(f);
+        before = seen(f);
+        exported = writeFile(folder, u"export.json"_s, zal::report::fhirJson(f->patientRecord()));
+    }
+    QVERIFY(!exported.isEmpty());
+    MainWindowFixture f;
+    QVERIFY(f->openBundle(exported));
+    QCOMPARE(f.errorCount(), 0);
+    QCOMPARE(seen(f), before);
+}
+
+void TestWorkflow::refusedFileLeavesTheWindowAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addRow("not JSON") << QByteArray("{ pas du JSON");
+    QTest::addRow("not a Bundle") << QByteArray(R"({"resourceType":"Patient"})");
+    QTest::addRow("no answers of ours")
+        << QByteArray(R"({"resourceType":"Bundle","type":"collection","entry":[]})");
+    QTest::addRow("too large") << QByteArray(1024 * 1024 + 1, ' ');
+}
+
+void TestWorkflow::refusedFileLeavesTheWindowAsItWas()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir folder;
+    const QString path = writeFile(folder, u"bad.json"_s, bytes);
+    MainWindowFixture f;
+    answerSeveralSites(f);
+    const QString before = seen(f);
+    QVERIFY(!f->openBundle(path));
+    QCOMPARE(f.errorCount(), 1);
+    QVERIFY2(f.messages.constLast().text.contains(u"refusé"_s)
+            || f.messages.constLast().text.contains(u"ne peut pas être ouvert"_s),
+        qPrintable(f.messages.constLast().text));
+    QCOMPARE(seen(f), before);
+}
+
+void TestWorkflow::handedBackWithSafeNamesNeverOverwriting()
+{
+    QTemporaryDir folder;
+    MainWindowFixture f;
+    zal::exchange::Patient patient = woman52();
+    patient.recordId = u"../CON"_s;
+    f->applyPatient(patient);
+    f->setOutputDir(folder.path());
+    auto *transmit = f->findChild<QAction *>(u"Transmettre1"_s);
+    QVERIFY(transmit && transmit->isVisible());
+    transmit->trigger();
+    const QStringList first = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(first.size(), 2);
+    QByteArray firstPdf;
+    {
+        QFile pdf(QDir(folder.path()).filePath(first.value(1)));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        firstPdf = pdf.readAll();
+    }
+    for (const QString &name : first) {
+        QVERIFY2(!name.contains(u"..") && !name.contains(u'/'), qPrintable(name));
+        QVERIFY2(!name.startsWith(u"CON."_s, Qt::CaseInsensitive), qPrintable(name));
+    }
+    transmit->trigger();
+    const QStringList both = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(both.size(), 4);
+    QFile pdf(QDir(folder.path()).filePath(first.value(1)));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.readAll(), firstPdf);
+    QCOMPARE(f.errorCount(), 0);
+}
+
+void TestWorkflow::handingBackOnlyWithAFolder()
+{
+    MainWindowFixture f;
+    auto *transmit = f->findChild<QAction *>(u"Transmettre1"_s);
+    QVERIFY(transmit);
+    QVERIFY(!transmit->isVisible());
+}
+
+QTEST_MAIN(TestWorkflow)
+#include "tst_workflow.moc"
