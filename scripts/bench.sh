@@ -27,7 +27,7 @@ fi
 
 cmake -S "$ROOT" --preset release -DZAL_BUILD_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" --target zal_bench_bare zal_startup_probe zal_handlers_bench \
-    zal_report_bench zal_bench_runner >/dev/null
+    zal_report_bench zal_evaluate_bench zal zal_bench_runner >/dev/null
 
 BENCH="$BUILD_DIR/bench"
 WORK=$(mktemp -d)
@@ -79,6 +79,10 @@ echo "Exports (offscreen)..." >&2
 # shellcheck disable=SC2086
 QT_QPA_PLATFORM=offscreen "$BENCH/zal_report_bench" $HANDLER_ARGS >"$WORK/exports.txt" \
     2>"$WORK/exports.err" || { cat "$WORK/exports.err" >&2; exit 1; }
+echo "zal --evaluate (offscreen)..." >&2
+# shellcheck disable=SC2086
+"$BENCH/zal_evaluate_bench" $HANDLER_ARGS >"$WORK/evaluate.txt" \
+    2>"$WORK/evaluate.err" || { cat "$WORK/evaluate.err" >&2; exit 1; }
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo
@@ -124,3 +128,5 @@ echo
 cat "$WORK/handlers.txt"
 echo
 cat "$WORK/exports.txt"
+echo
+cat "$WORK/evaluate.txt"

@@ -81,10 +81,15 @@ int evaluateWithoutWindow(int argc, char *argv[], const LaunchOptions &options)
     preventSessionBusAutolaunch();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zal"));
+    return evaluateFiles(options) ? 1 : 0;
+}
+
+int evaluateFiles(const LaunchOptions &options)
+{
     int failed = 0;
     for (const QString &file : options.files)
         failed += evaluateOne(file, options) ? 0 : 1;
-    return failed ? 1 : 0;
+    return failed;
 }
 
 } // namespace zal::app
