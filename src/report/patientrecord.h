@@ -43,6 +43,7 @@ struct PatientRecord {
     QString name;
     bool woman = false;
     int age = 50;
+    QString recordId; // the practice's identifier of the patient, when it started ZAL with one
     QList<SiteRecord> sites; // the shown sites, in tab order
 };
 
