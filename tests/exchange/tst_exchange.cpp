@@ -700,6 +700,9 @@ void TestExchange::writeFuzzSeeds()
             = testing::patternPatient(pattern % 2 == 1, 40 + int(pattern) * 9, pattern);
         patient.record.recordId = QStringLiteral("DOS-%1").arg(pattern);
         write(QStringLiteral("bundle-%1.json").arg(pattern), report::fhirJson(patient.record));
+        // Small inputs mutate faster: the same bundle without blanks.
+        write(QStringLiteral("bundle-%1-compact.json").arg(pattern),
+            jsonOf(report::fhirBundle(patient.record)));
     }
     write(QStringLiteral("patient-text.json"),
         R"({"resourceType": "Patient", "identifier": [{"value": "DOS-1"}], "name": [{"text": "Jeanne Dupont"}], "gender": "female", "birthDate": "1960-03-15"})");
