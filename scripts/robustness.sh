@@ -4,7 +4,9 @@
 # and runs them headless: the randomized sessions in their long form (20 seeds of 1,000 actions),
 # the age field's bad inputs and the privacy session, offscreen; then the randomized sessions
 # once more and the privacy session on a real X server (Xvfb), with the error boxes really shown
-# and answered, and no desktop session bus. Any sanitizer report fails the run.
+# and answered, and no desktop session bus. Last, the readers of exchanged files under libFuzzer
+# (the `fuzz` preset, Debian's clang) for ZAL_FUZZ_SECONDS (60), seeded with the bundles the
+# round-trip test writes. Any sanitizer report or fuzzer finding fails the run.
 #
 # Usage: scripts/robustness.sh [build-dir]     (default: build/sanitize, the `sanitize` preset's)
 #   ZAL_ROBUSTNESS_SEEDS / ZAL_ROBUSTNESS_ACTIONS change the size of the randomized run.
@@ -13,11 +15,12 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-"$ROOT/build/sanitize"}
 
-"$ROOT/scripts/install-deps.sh"
+# clang and its compiler-rt build and run the fuzzer.
+"$ROOT/scripts/install-deps.sh" clang libclang-rt-14-dev
 
 # The `sanitize` preset, in the folder given.
 cmake -S "$ROOT" --preset sanitize -B "$BUILD_DIR" -DZAL_BUILD_TESTS=ON >/dev/null
-cmake --build "$BUILD_DIR" --target tst_robustness tst_badinput tst_privacy
+cmake --build "$BUILD_DIR" --target tst_robustness tst_badinput tst_privacy tst_exchange
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT INT TERM
@@ -68,4 +71,31 @@ done
 export QT_QPA_PLATFORM=xcb
 run_test tst_robustness x11 env ZAL_ROBUSTNESS_REAL_BOXES=1 xvfb-run -a -s "-screen 0 1280x1024x24"
 run_test tst_privacy x11 env -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a
+
+# The readers of exchanged files under libFuzzer, from the files the round-trip test writes.
+FUZZ_DIR="$(dirname "$BUILD_DIR")/fuzz"
+FUZZ_SECONDS=${ZAL_FUZZ_SECONDS:-60}
+echo "== fuzz_readers (${FUZZ_SECONDS} s)"
+cmake -S "$ROOT" --preset fuzz -B "$FUZZ_DIR" >/dev/null
+cmake --build "$FUZZ_DIR" --target fuzz_readers
+mkdir -p "$WORK/fuzz/seeds" "$WORK/fuzz/corpus" "$WORK/fuzz/findings"
+ZAL_EXCHANGE_SEED_DIR="$WORK/fuzz/seeds" "$BUILD_DIR/tests/exchange/tst_exchange" writeFuzzSeeds \
+    >"$WORK/fuzz/seeds.log" 2>&1 || { cat "$WORK/fuzz/seeds.log"; status=1; }
+if (cd "$WORK/fuzz" && "$FUZZ_DIR/tests/fuzz/fuzz_readers" -max_total_time="$FUZZ_SECONDS" \
+        -timeout=10 -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$WORK/fuzz/findings/" \
+        corpus seeds >"$WORK/fuzz/fuzz.log" 2>&1); then
+    result=passed
+else
+    result="FAILED (exit $?)"
+    status=1
+fi
+grep -E "^(Done|stat::number_of_executed_units)" "$WORK/fuzz/fuzz.log" || tail -n 3 "$WORK/fuzz/fuzz.log"
+echo "fuzz_readers: $result"
+if [ "$result" != passed ]; then
+    tail -n 60 "$WORK/fuzz/fuzz.log"
+    # The input that broke a reader outlives the run: make it a row of tst_exchange's bad files.
+    mkdir -p "$ROOT/build/fuzz/findings"
+    cp "$WORK/fuzz/findings/"* "$ROOT/build/fuzz/findings/" 2>/dev/null || true
+    echo "findings kept in $ROOT/build/fuzz/findings"
+fi
 exit $status

@@ -22,11 +22,12 @@ enum class Site { Prostate, Skin, Melanoma, Mouth, Colorectal, Cervix, Breast };
 inline constexpr int kSiteCount = 7;
 const char *siteKey(Site site); // "prostate", "skin", ...
 bool siteAppliesTo(Site site, bool woman);
+// The title of the site's page, as the exports name the site ("Cancer de la Prostate").
+QString siteTitle(Site site);
 
 // One site's answers, the alternative matching Site's order.
-using SiteAnswers = std::variant<rules::ProstateAnswers, rules::SkinAnswers,
-    rules::MelanomaAnswers, rules::MouthAnswers, rules::ColorectalAnswers, rules::CervixAnswers,
-    rules::BreastAnswers>;
+using SiteAnswers = std::variant<rules::ProstateAnswers, rules::SkinAnswers, rules::MelanomaAnswers,
+    rules::MouthAnswers, rules::ColorectalAnswers, rules::CervixAnswers, rules::BreastAnswers>;
 
 // The patient header, each part only when the file gives it.
 struct Patient {
@@ -59,6 +60,7 @@ struct Refusal {
 inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 
 // A FHIR R4 Patient in JSON: name (text, or family and given), gender, birthDate, identifier.
+// It gives no date and no age: the age follows from the birth date and the consultation's date.
 std::variant<Patient, Refusal> readPatient(const QByteArray &json);
 // A bundle ZAL exported: refused when it is not JSON, not a FHIR Bundle, holds no
 // QuestionnaireResponse of ZAL's questionnaire, comes from a newer format, names an unknown
@@ -71,10 +73,21 @@ std::variant<Bundle, Refusal> readBundle(const QByteArray &json);
 QString questionnaireUrl();
 QString questionnaireCanonical(); // questionnaireUrl() + "|" + version
 QJsonObject questionnaire();
-// The Questionnaire as indented JSON, as `zal --questionnaire` prints it.
+// questionnaire() as indented UTF-8 JSON, as `zal --questionnaire` prints it.
 QByteArray questionnaireJson();
 
-// The age in whole years at `date` of a patient born on `birthDate`.
+// Our code systems, shared with the FHIR export: the items of the radio groups (item i of the
+// group whose control is named n has the code "n-i") and the risk groups ("not-concerned",
+// "average", "increased", "high"; "to be determined" has no code, it places the patient in no
+// group).
+QString answerSystem();
+QString riskGroupSystem();
+QString riskGroupCode(rules::RiskGroup group);
+std::optional<rules::RiskGroup> riskGroupOfCode(const QString &code);
+
+// The age in whole years at `date` of a patient born on `birthDate` (born on 29 February, a
+// patient turns a year older on 1 March of the other years); -1 when either date is invalid or
+// `date` comes before `birthDate`.
 int ageAt(const QDate &birthDate, const QDate &date);
 
 // A file name that is safe on Linux and Windows, made from `stem` (the record id, else the

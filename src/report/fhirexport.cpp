@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/fhirexport.h"
 
+#include "exchange/exchange.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -8,8 +10,6 @@
 namespace zal::report {
 
 namespace {
-
-const QString kSystemBase = QStringLiteral("http://example.org/zal/fhir/CodeSystem/");
 
 QString urn(const QUuid &uuid)
 {
@@ -102,6 +102,10 @@ QJsonObject patient(const PatientRecord &record)
             QJsonArray { QJsonObject { { QStringLiteral("text"), name } } });
     resource.insert(
         QStringLiteral("gender"), record.woman ? QStringLiteral("female") : QStringLiteral("male"));
+    const QString recordId = fhirString(record.recordId).trimmed();
+    if (!recordId.isEmpty())
+        resource.insert(QStringLiteral("identifier"),
+            QJsonArray { QJsonObject { { QStringLiteral("value"), recordId } } });
     return resource;
 }
 
@@ -134,6 +138,7 @@ QJsonObject questionnaireResponse(const PatientRecord &record, const QString &pa
 
     QJsonObject resource {
         { QStringLiteral("resourceType"), QStringLiteral("QuestionnaireResponse") },
+        { QStringLiteral("questionnaire"), exchange::questionnaireCanonical() },
         { QStringLiteral("status"), QStringLiteral("completed") },
         { QStringLiteral("subject"), reference(patientUrl) },
     };
@@ -184,29 +189,17 @@ QJsonObject entry(const QString &fullUrl, const QJsonObject &resource)
 
 QString riskGroupSystem()
 {
-    return kSystemBase + QStringLiteral("risk-group");
+    return exchange::riskGroupSystem();
 }
 
 QString answerSystem()
 {
-    return kSystemBase + QStringLiteral("answer");
+    return exchange::answerSystem();
 }
 
 QString riskGroupCode(rules::RiskGroup group)
 {
-    switch (group) {
-    case rules::RiskGroup::NotConcerned:
-        return QStringLiteral("not-concerned");
-    case rules::RiskGroup::ToBeDetermined:
-        return {};
-    case rules::RiskGroup::Average:
-        return QStringLiteral("average");
-    case rules::RiskGroup::Increased:
-        return QStringLiteral("increased");
-    case rules::RiskGroup::High:
-        return QStringLiteral("high");
-    }
-    return {};
+    return exchange::riskGroupCode(group);
 }
 
 QJsonObject fhirBundle(const PatientRecord &record)

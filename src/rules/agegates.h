@@ -7,6 +7,10 @@
 
 namespace zal::rules::age {
 
+// ---- The patients ZAL is for: the age field's bounds, also those of a file read back --------
+inline constexpr int kYoungestPatient = 18;
+inline constexpr int kOldestPatient = 120;
+
 // ---- Thresholds -----------------------------------------------------------------------
 inline constexpr int kProstate = 50; // pros_a2 "Age > 50 ans"
 inline constexpr int kSkin = 40; // pcb0 "Age > 40 ans"; the skin rule's "Non concerné" below it

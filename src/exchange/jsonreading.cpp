@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/jsonreading.h"
+
+#include "exchange/exchange.h"
+
+#include <QJsonDocument>
+#include <QStringList>
+
+namespace zal::exchange::json {
+
+QString quoted(const QString &text)
+{
+    // A refusal quotes what the file holds; a long value would bury the sentence.
+    constexpr qsizetype kLongest = 60;
+    const QString shown = text.size() > kLongest ? text.left(kLongest) + QStringLiteral("…") : text;
+    return QStringLiteral("« %1 »").arg(shown);
+}
+
+namespace {
+
+QString wrongShape(const QString &where, const QString &key, const QString &shape)
+{
+    return QStringLiteral("Dans %1, « %2 » devrait être %3.").arg(where, key, shape);
+}
+
+// The text of a FHIR string as a name field holds it: without control characters.
+QString plainText(const QString &text)
+{
+    QString result;
+    for (const QChar c : text)
+        result.append(c.category() == QChar::Other_Control ? QLatin1Char(' ') : c);
+    return result.simplified();
+}
+
+} // namespace
+
+void refuse(const QString &reason)
+{
+    throw Refused { reason };
+}
+
+QJsonObject readResource(const QByteArray &file, const QString &resourceType)
+{
+    if (file.size() > kMaxFileSize)
+        refuse(QStringLiteral("Le fichier est trop grand (plus de 1 Mio) pour être lu."));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file, &error);
+    if (error.error != QJsonParseError::NoError)
+        refuse(QStringLiteral("Le fichier n'est pas du JSON lisible (%1 à l'octet %2).")
+                   .arg(error.errorString())
+                   .arg(error.offset));
+    if (!document.isObject())
+        refuse(QStringLiteral("Le fichier est un tableau JSON, pas une ressource FHIR %1.")
+                   .arg(resourceType));
+    const QJsonObject resource = document.object();
+    const QJsonValue type = resource.value(QStringLiteral("resourceType"));
+    if (!type.isString())
+        refuse(QStringLiteral("Le fichier n'est pas une ressource FHIR : il n'a pas de "
+                              "« resourceType »."));
+    if (type.toString() != resourceType)
+        refuse(QStringLiteral("Le fichier est une ressource FHIR %1, pas une ressource %2.")
+                   .arg(quoted(type.toString()), resourceType));
+    return resource;
+}
+
+QJsonArray arrayAt(const QJsonObject &object, const QString &key, const QString &where)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        return {};
+    if (!value.isArray())
+        refuse(wrongShape(where, key, QStringLiteral("une liste")));
+    return value.toArray();
+}
+
+QJsonObject objectAt(const QJsonObject &object, const QString &key, const QString &where)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        return {};
+    if (!value.isObject())
+        refuse(wrongShape(where, key, QStringLiteral("un objet")));
+    return value.toObject();
+}
+
+QString stringAt(const QJsonObject &object, const QString &key, const QString &where)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        return {};
+    if (!value.isString())
+        refuse(wrongShape(where, key, QStringLiteral("un texte")));
+    return value.toString();
+}
+
+QJsonObject objectIn(const QJsonValue &element, const QString &where)
+{
+    if (!element.isObject())
+        refuse(QStringLiteral("Dans %1, une liste contient autre chose qu'un objet.").arg(where));
+    return element.toObject();
+}
+
+QString patientName(const QJsonObject &patient)
+{
+    const QString where = QStringLiteral("le Patient");
+    const QJsonArray names = arrayAt(patient, QStringLiteral("name"), where);
+    if (names.isEmpty())
+        return {};
+    const QJsonObject name = objectIn(names.first(), where);
+    const QString text = plainText(stringAt(name, QStringLiteral("text"), where));
+    if (!text.isEmpty())
+        return text;
+    QStringList parts;
+    for (const QJsonValue &given : arrayAt(name, QStringLiteral("given"), where)) {
+        if (!given.isString())
+            refuse(QStringLiteral("Dans le Patient, un prénom (« given ») n'est pas un texte."));
+        parts.append(given.toString());
+    }
+    parts.append(stringAt(name, QStringLiteral("family"), where));
+    return plainText(parts.join(QLatin1Char(' ')));
+}
+
+QString patientRecordId(const QJsonObject &patient)
+{
+    const QString where = QStringLiteral("le Patient");
+    const QJsonArray identifiers = arrayAt(patient, QStringLiteral("identifier"), where);
+    if (identifiers.isEmpty())
+        return {};
+    return plainText(
+        stringAt(objectIn(identifiers.first(), where), QStringLiteral("value"), where));
+}
+
+std::optional<bool> patientIsWoman(const QJsonObject &patient)
+{
+    const QString gender
+        = stringAt(patient, QStringLiteral("gender"), QStringLiteral("le Patient"));
+    if (gender == QStringLiteral("female"))
+        return true;
+    if (gender == QStringLiteral("male"))
+        return false;
+    if (gender.isEmpty() || gender == QStringLiteral("other")
+        || gender == QStringLiteral("unknown"))
+        return std::nullopt;
+    refuse(QStringLiteral("Le sexe du patient, %1, n'est pas un code FHIR (female, male, other, "
+                          "unknown).")
+               .arg(quoted(gender)));
+}
+
+} // namespace zal::exchange::json

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What both readers share: the file's size and JSON checked before anything else, the shapes of
+// FHIR JSON checked before each value is used, and the patient's name and sex as FHIR writes them.
+// A reader stops at the first fault by throwing Refused, which its public function turns into a
+// Refusal: no fault goes unnoticed, and the reading code stays free of error plumbing.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+namespace zal::exchange::json {
+
+struct Refused {
+    QString reason;
+};
+
+[[noreturn]] void refuse(const QString &reason);
+// A value of the file as a refusal quotes it: « value », cut short when long.
+QString quoted(const QString &text);
+
+// The file as a JSON object whose resourceType is `resourceType`: refused when it is larger than
+// kMaxFileSize, not JSON, not an object or of another resource type.
+QJsonObject readResource(const QByteArray &file, const QString &resourceType);
+
+// The member `key` of `object` with the shape FHIR gives it, or empty when it is absent; refused
+// when it has another shape. `where` names the object in the refusal ("le Patient").
+QJsonArray arrayAt(const QJsonObject &object, const QString &key, const QString &where);
+QJsonObject objectAt(const QJsonObject &object, const QString &key, const QString &where);
+QString stringAt(const QJsonObject &object, const QString &key, const QString &where);
+// The elements of an array that must all be objects.
+QJsonObject objectIn(const QJsonValue &element, const QString &where);
+
+// A FHIR Patient's name: its first name's text, else its given names and family ("Jeanne Dupont").
+QString patientName(const QJsonObject &patient);
+// A FHIR Patient's first identifier: the practice's record id.
+QString patientRecordId(const QJsonObject &patient);
+// A FHIR Patient's gender: female, male, or none for "other", "unknown" and an absent gender.
+std::optional<bool> patientIsWoman(const QJsonObject &patient);
+
+} // namespace zal::exchange::json

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// ZAL's questionnaire as a FHIR R4 Questionnaire, written from the question tables: the header's
+// sex and age, then one group per site with one item per question of its table.
+#include "exchange/exchange.h"
+#include "exchange/sitetables.h"
+#include "rules/agegates.h"
+#include "version/version.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace zal::exchange {
+
+namespace {
+
+using questiontable::Question;
+using questiontable::QuestionKind;
+
+const QString kSystemBase = QStringLiteral("http://example.org/zal/fhir/CodeSystem/");
+
+struct RiskCode {
+    rules::RiskGroup group;
+    const char *code;
+};
+constexpr RiskCode kRiskCodes[] = {
+    { rules::RiskGroup::NotConcerned, "not-concerned" },
+    { rules::RiskGroup::Average, "average" },
+    { rules::RiskGroup::Increased, "increased" },
+    { rules::RiskGroup::High, "high" },
+};
+
+QJsonObject answerOption(const QString &linkId, int index, const QString &display)
+{
+    return QJsonObject { { QStringLiteral("valueCoding"),
+        QJsonObject { { QStringLiteral("system"), answerSystem() },
+            { QStringLiteral("code"), linkId + QLatin1Char('-') + QString::number(index) },
+            { QStringLiteral("display"), display } } } };
+}
+
+QJsonObject item(const QString &linkId, const QString &text, const QString &type)
+{
+    return QJsonObject { { QStringLiteral("linkId"), linkId }, { QStringLiteral("text"), text },
+        { QStringLiteral("type"), type } };
+}
+
+QJsonObject integerBound(const char *which, int value)
+{
+    return QJsonObject { { QStringLiteral("url"),
+                             QStringLiteral("http://hl7.org/fhir/StructureDefinition/")
+                                 + QLatin1String(which) },
+        { QStringLiteral("valueInteger"), value } };
+}
+
+QJsonArray headerItems()
+{
+    QJsonObject sex
+        = item(QStringLiteral("sexe"), QStringLiteral("Sexe"), QStringLiteral("choice"));
+    sex.insert(QStringLiteral("answerOption"),
+        QJsonArray { answerOption(QStringLiteral("sexe"), 0, QStringLiteral("Homme")),
+            answerOption(QStringLiteral("sexe"), 1, QStringLiteral("Femme")) });
+    QJsonObject age
+        = item(QStringLiteral("p_age"), QStringLiteral("Age (ans)"), QStringLiteral("integer"));
+    age.insert(QStringLiteral("extension"),
+        QJsonArray { integerBound("minValue", rules::age::kYoungestPatient),
+            integerBound("maxValue", rules::age::kOldestPatient) });
+    return QJsonArray { sex, age };
+}
+
+// A question of a table as the file answers it: a radio group is a choice among its items, every
+// other question a yes or no (a radio button answers whether it is the one checked).
+template <typename Answers> QJsonObject questionItem(const Question<Answers> &question)
+{
+    const QString linkId = QLatin1String(question.name);
+    const QString text = fromUtf8(question.caption);
+    if (question.kind != QuestionKind::RadioGroup)
+        return item(linkId, text, QStringLiteral("boolean"));
+    QJsonObject choice = item(linkId, text, QStringLiteral("choice"));
+    QJsonArray options;
+    for (std::size_t i = 0; i < question.items.size(); ++i)
+        options.append(answerOption(linkId, int(i), fromUtf8(question.items[i])));
+    choice.insert(QStringLiteral("answerOption"), options);
+    return choice;
+}
+
+QJsonObject siteGroup(Site site)
+{
+    SiteAnswers answers = defaultAnswers(site);
+    QJsonArray questions = withTable(answers, [](const auto &, auto table) {
+        QJsonArray items;
+        for (const auto &question : table) {
+            // A mirror keeps another answer for the rule: it is no question of its own.
+            if (question.kind != QuestionKind::Mirror)
+                items.append(questionItem(question));
+        }
+        return items;
+    });
+    QJsonObject group
+        = item(QLatin1String(siteKey(site)), siteTitle(site), QStringLiteral("group"));
+    group.insert(QStringLiteral("item"), questions);
+    return group;
+}
+
+} // namespace
+
+QString answerSystem()
+{
+    return kSystemBase + QStringLiteral("answer");
+}
+
+QString riskGroupSystem()
+{
+    return kSystemBase + QStringLiteral("risk-group");
+}
+
+QString riskGroupCode(rules::RiskGroup group)
+{
+    for (const RiskCode &code : kRiskCodes) {
+        if (code.group == group)
+            return QLatin1String(code.code);
+    }
+    return {};
+}
+
+std::optional<rules::RiskGroup> riskGroupOfCode(const QString &code)
+{
+    for (const RiskCode &known : kRiskCodes) {
+        if (code == QLatin1String(known.code))
+            return known.group;
+    }
+    return std::nullopt;
+}
+
+QString questionnaireUrl()
+{
+    return QStringLiteral("http://example.org/zal/fhir/Questionnaire/zal");
+}
+
+QString questionnaireCanonical()
+{
+    return questionnaireUrl() + QLatin1Char('|') + QLatin1String(kVersion);
+}
+
+QJsonObject questionnaire()
+{
+    QJsonArray items = headerItems();
+    for (const Site site : allSites())
+        items.append(siteGroup(site));
+    return QJsonObject {
+        { QStringLiteral("resourceType"), QStringLiteral("Questionnaire") },
+        { QStringLiteral("url"), questionnaireUrl() },
+        { QStringLiteral("version"), QLatin1String(kVersion) },
+        { QStringLiteral("name"), QStringLiteral("ZAL") },
+        { QStringLiteral("title"), QStringLiteral("ZAL") },
+        { QStringLiteral("status"), QStringLiteral("active") },
+        { QStringLiteral("subjectType"), QJsonArray { QStringLiteral("Patient") } },
+        { QStringLiteral("item"), items },
+    };
+}
+
+QByteArray questionnaireJson()
+{
+    return QJsonDocument(questionnaire()).toJson(QJsonDocument::Indented);
+}
+
+} // namespace zal::exchange

@@ -1,0 +1,714 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The readers of exchanged files: ZAL's own bundles read back to the same answers, header and risk
+// groups; every file ZAL would not have written refused with its reason; a practice's Patient
+// read; file names safe on Linux and Windows.
+#include "bundlefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <functional>
+
+using namespace zal;
+using exchange::Bundle;
+using exchange::Refusal;
+using exchange::Site;
+
+namespace {
+
+// ---- Editing a bundle ZAL wrote, to make it one it would not write -------------------------
+
+using Edit = std::function<void(QJsonObject &)>;
+
+QByteArray jsonOf(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// A man of 60 and a woman of 60, every site of theirs answered and evaluated.
+QJsonObject bundleOf(bool woman)
+{
+    const testing::Patient patient = testing::patternPatient(woman, 60, 4);
+    return report::fhirBundle(patient.record);
+}
+
+// Applies `edit` to every resource of type `type` in the bundle.
+void editResources(QJsonObject &bundle, const QString &type, const Edit &edit)
+{
+    QJsonArray entries = bundle.value(QStringLiteral("entry")).toArray();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QJsonObject entry = entries.at(i).toObject();
+        QJsonObject resource = entry.value(QStringLiteral("resource")).toObject();
+        if (resource.value(QStringLiteral("resourceType")).toString() != type)
+            continue;
+        edit(resource);
+        entry.insert(QStringLiteral("resource"), resource);
+        entries.replace(i, entry);
+    }
+    bundle.insert(QStringLiteral("entry"), entries);
+}
+
+void removeResources(QJsonObject &bundle, const QString &type)
+{
+    QJsonArray kept;
+    for (const QJsonValue &entry : bundle.value(QStringLiteral("entry")).toArray()) {
+        const QString held = entry.toObject()
+                                 .value(QStringLiteral("resource"))
+                                 .toObject()
+                                 .value(QStringLiteral("resourceType"))
+                                 .toString();
+        if (held != type)
+            kept.append(entry);
+    }
+    bundle.insert(QStringLiteral("entry"), kept);
+}
+
+// Applies `edit` to the items (of the group `group`, or the top items when it is empty).
+void editItems(
+    QJsonObject &bundle, const QString &group, const std::function<void(QJsonArray &)> &edit)
+{
+    editResources(bundle, QStringLiteral("QuestionnaireResponse"), [&](QJsonObject &response) {
+        QJsonArray items = response.value(QStringLiteral("item")).toArray();
+        if (group.isEmpty()) {
+            edit(items);
+        } else {
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QJsonObject item = items.at(i).toObject();
+                if (item.value(QStringLiteral("linkId")).toString() != group)
+                    continue;
+                QJsonArray questions = item.value(QStringLiteral("item")).toArray();
+                edit(questions);
+                item.insert(QStringLiteral("item"), questions);
+                items.replace(i, item);
+            }
+        }
+        response.insert(QStringLiteral("item"), items);
+    });
+}
+
+// Applies `edit` to the item `linkId` of the group `group` (top items when empty).
+void editItem(QJsonObject &bundle, const QString &group, const QString &linkId, const Edit &edit)
+{
+    editItems(bundle, group, [&](QJsonArray &items) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            if (item.value(QStringLiteral("linkId")).toString() != linkId)
+                continue;
+            edit(item);
+            items.replace(i, item);
+        }
+    });
+}
+
+QJsonObject answerWith(const QString &key, const QJsonValue &value)
+{
+    return QJsonObject { { key, value } };
+}
+
+void setAnswer(QJsonObject &item, const QJsonObject &answer)
+{
+    item.insert(QStringLiteral("answer"), QJsonArray { answer });
+}
+
+QJsonObject coding(const QString &code)
+{
+    return QJsonObject { { QStringLiteral("system"), exchange::answerSystem() },
+        { QStringLiteral("code"), code } };
+}
+
+QByteArray edited(bool woman, const Edit &edit)
+{
+    QJsonObject bundle = bundleOf(woman);
+    edit(bundle);
+    return jsonOf(bundle);
+}
+
+QString refusalOf(const std::variant<Bundle, Refusal> &read)
+{
+    return std::holds_alternative<Refusal>(read) ? std::get<Refusal>(read).reason : QString();
+}
+
+// The sites of a file read when it should have been refused (Qt Test words its messages first).
+QString acceptedSites(const std::variant<Bundle, Refusal> &read)
+{
+    QStringList lines { QStringLiteral("accepted:") };
+    if (std::holds_alternative<Refusal>(read))
+        return {};
+    for (const exchange::SiteEntry &entry : std::get<Bundle>(read).sites)
+        lines << QLatin1String(exchange::siteKey(entry.site)) + QStringLiteral(": ")
+                + testing::describe(entry.answers);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestExchange : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void exportNamesQuestionnaireAndRecordId();
+    void earlierExportWithoutQuestionnaireOpens();
+    void hiddenStatesRestored();
+    void refused_data();
+    void refused();
+    void patient_data();
+    void patient();
+    void patientRefused_data();
+    void patientRefused();
+    void safeFileStem_data();
+    void safeFileStem();
+    void ageAt_data();
+    void ageAt();
+    void writeFuzzSeeds();
+};
+
+void TestExchange::roundTrip_data()
+{
+    QTest::addColumn<bool>("woman");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<unsigned>("pattern");
+    for (unsigned pattern = 0; pattern < 12; ++pattern) {
+        const int age = 18 + int(pattern * 37 % 103);
+        QTest::addRow("man %d, pattern %u", age, pattern) << false << age << pattern;
+        QTest::addRow("woman %d, pattern %u", age, pattern) << true << age << pattern;
+    }
+    QTest::addRow("woman 120, pattern 99") << true << 120 << 99u;
+}
+
+// Every site's answers, the header and each site's risk group come back as they were exported.
+void TestExchange::roundTrip()
+{
+    QFETCH(bool, woman);
+    QFETCH(int, age);
+    QFETCH(unsigned, pattern);
+    const testing::Patient patient = testing::patternPatient(woman, age, pattern);
+
+    const auto read = exchange::readBundle(report::fhirJson(patient.record));
+    QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+    const Bundle &bundle = std::get<Bundle>(read);
+
+    QCOMPARE(bundle.patient.name, patient.record.name);
+    QCOMPARE(bundle.patient.woman, std::optional<bool>(woman));
+    QCOMPARE(bundle.patient.age, std::optional<int>(age));
+    QCOMPARE(bundle.patient.date, std::optional<QDate>(patient.record.date));
+    QCOMPARE(bundle.sites.size(), patient.answers.size());
+    for (std::size_t i = 0; i < bundle.sites.size(); ++i) {
+        const exchange::SiteEntry &entry = bundle.sites[i];
+        const report::SiteRecord &exported = patient.record.sites.at(qsizetype(i));
+        QCOMPARE(entry.site, patient.answers[i].first);
+        QCOMPARE(testing::describe(entry.answers), testing::describe(patient.answers[i].second));
+        const std::optional<rules::RiskGroup> group
+            = exported.evaluated ? std::optional(exported.group) : std::nullopt;
+        QCOMPARE(entry.groupInFile, group);
+    }
+}
+
+void TestExchange::exportNamesQuestionnaireAndRecordId()
+{
+    testing::Patient patient = testing::patternPatient(true, 50, 1);
+    patient.record.recordId = QStringLiteral("DOS-4711");
+    const QJsonObject bundle = report::fhirBundle(patient.record);
+    const QJsonArray entries = bundle.value(QStringLiteral("entry")).toArray();
+    const QJsonObject patientResource
+        = entries.at(0).toObject().value(QStringLiteral("resource")).toObject();
+    const QJsonObject response
+        = entries.at(1).toObject().value(QStringLiteral("resource")).toObject();
+    const QJsonArray identifiers { QJsonObject {
+        { QStringLiteral("value"), QStringLiteral("DOS-4711") } } };
+    QCOMPARE(patientResource.value(QStringLiteral("identifier")), QJsonValue(identifiers));
+    QCOMPARE(response.value(QStringLiteral("questionnaire")).toString(),
+        QStringLiteral("http://example.org/zal/fhir/Questionnaire/zal|")
+            + QStringLiteral(ZAL_PROJECT_VERSION));
+
+    const auto read = exchange::readBundle(jsonOf(bundle));
+    QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+    QCOMPARE(std::get<Bundle>(read).patient.recordId, QStringLiteral("DOS-4711"));
+
+    // Without a record id the Patient is as it always was.
+    patient.record.recordId.clear();
+    const QJsonObject plain = report::fhirBundle(patient.record)
+                                  .value(QStringLiteral("entry"))
+                                  .toArray()
+                                  .at(0)
+                                  .toObject()
+                                  .value(QStringLiteral("resource"))
+                                  .toObject();
+    QVERIFY(!plain.contains(QStringLiteral("identifier")));
+}
+
+// The exports of earlier versions name no questionnaire: their answers open all the same, and an
+// earlier version's canonical too.
+void TestExchange::earlierExportWithoutQuestionnaireOpens()
+{
+    const testing::Patient patient = testing::patternPatient(false, 70, 3);
+    for (const QJsonValue &questionnaire : { QJsonValue(QJsonValue::Undefined),
+             QJsonValue(QStringLiteral("http://example.org/zal/fhir/Questionnaire/zal|1.0.0")) }) {
+        QJsonObject bundle = report::fhirBundle(patient.record);
+        editResources(bundle, QStringLiteral("QuestionnaireResponse"), [&](QJsonObject &response) {
+            if (questionnaire.isUndefined())
+                response.remove(QStringLiteral("questionnaire"));
+            else
+                response.insert(QStringLiteral("questionnaire"), questionnaire);
+        });
+        const auto read = exchange::readBundle(jsonOf(bundle));
+        QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+        QCOMPARE(std::get<Bundle>(read).sites.size(), patient.answers.size());
+    }
+}
+
+// The file holds neither the hidden smoker box nor whether the first pregnancy's age is open:
+// both follow from the answers, and the rules decide as they did.
+void TestExchange::hiddenStatesRestored()
+{
+    QJsonObject bundle = bundleOf(true);
+    editItem(bundle, QStringLiteral("mouth"), QStringLiteral("tabac"), [](QJsonObject &item) {
+        setAnswer(
+            item, answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("tabac-1"))));
+    });
+    editItem(bundle, QStringLiteral("breast"), QStringLiteral("sein_q1"), [](QJsonObject &item) {
+        setAnswer(item, answerWith(QStringLiteral("valueBoolean"), true));
+    });
+    const auto read = exchange::readBundle(jsonOf(bundle));
+    QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+    for (const exchange::SiteEntry &entry : std::get<Bundle>(read).sites) {
+        if (entry.site == Site::Mouth)
+            QVERIFY(std::get<rules::MouthAnswers>(entry.answers).smoker);
+        if (entry.site == Site::Breast)
+            QVERIFY(std::get<rules::BreastAnswers>(entry.answers).firstPregnancyEnabled);
+    }
+}
+
+void TestExchange::refused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+
+    const auto response = [](const Edit &edit) {
+        return [edit](QJsonObject &bundle) {
+            editResources(bundle, QStringLiteral("QuestionnaireResponse"), edit);
+        };
+    };
+    const auto answer = [](const QString &group, const QString &linkId, const QJsonObject &value) {
+        return [=](QJsonObject &bundle) {
+            editItem(bundle, group, linkId, [&](QJsonObject &item) { setAnswer(item, value); });
+        };
+    };
+    const auto renameItem = [](const QString &group, const QString &from, const QString &to) {
+        return [=](QJsonObject &bundle) {
+            editItem(bundle, group, from,
+                [&](QJsonObject &item) { item.insert(QStringLiteral("linkId"), to); });
+        };
+    };
+    const QString url = exchange::questionnaireUrl();
+
+    QTest::newRow("not JSON") << QByteArray("{\"resourceType\": \"Bundle\",")
+                              << "n'est pas du JSON";
+    QTest::newRow("empty file") << QByteArray() << "n'est pas du JSON";
+    QTest::newRow("JSON array") << QByteArray("[{\"resourceType\": \"Bundle\"}]") << "tableau JSON";
+    QTest::newRow("JSON without resourceType")
+        << QByteArray("{\"entry\": []}") << "pas de « resourceType »";
+    QTest::newRow("another type of resource")
+        << QByteArray("{\"resourceType\": \"Patient\", \"gender\": \"male\"}")
+        << "ressource FHIR « Patient », pas une ressource Bundle";
+    QTest::newRow("no QuestionnaireResponse") << edited(false, [](QJsonObject &b) {
+        removeResources(b, QStringLiteral("QuestionnaireResponse"));
+    }) << "aucun QuestionnaireResponse";
+    QTest::newRow("two QuestionnaireResponses") << edited(false, [](QJsonObject &b) {
+        QJsonArray entries = b.value(QStringLiteral("entry")).toArray();
+        entries.append(entries.at(1));
+        b.insert(QStringLiteral("entry"), entries);
+    }) << "plusieurs ressources QuestionnaireResponse";
+    QTest::newRow("foreign questionnaire URL") << edited(false, response([](QJsonObject &r) {
+        r.insert(QStringLiteral("questionnaire"),
+            QStringLiteral("http://example.org/other/Questionnaire/phq9|1.0"));
+    })) << "autre questionnaire que celui de ZAL";
+    QTest::newRow("URL that only starts like ours") << edited(false, response([&](QJsonObject &r) {
+        r.insert(QStringLiteral("questionnaire"), url + QStringLiteral("-other|1.0.0"));
+    })) << "autre questionnaire que celui de ZAL";
+    QTest::newRow("newer version") << edited(false, response([&](QJsonObject &r) {
+        r.insert(QStringLiteral("questionnaire"), url + QStringLiteral("|99.0"));
+    })) << "version plus récente de ZAL (99.0)";
+    QTest::newRow("unreadable version") << edited(false, response([&](QJsonObject &r) {
+        r.insert(QStringLiteral("questionnaire"), url + QStringLiteral("|1.x"));
+    })) << "est illisible";
+    QTest::newRow("unknown linkId") << edited(
+        false, renameItem(QStringLiteral("skin"), QStringLiteral("pcb1"), QStringLiteral("pcb99")))
+                                    << "question inconnue de ZAL : « pcb99 »";
+    QTest::newRow("linkId of another site")
+        << edited(false,
+               renameItem(QStringLiteral("skin"), QStringLiteral("pcb1"), QStringLiteral("mela1")))
+        << "question inconnue de ZAL : « mela1 » (site « skin »)";
+    QTest::newRow("the hidden smoker box") << edited(false, [](QJsonObject &b) {
+        editItems(b, QStringLiteral("mouth"), [](QJsonArray &items) {
+            items.append(QJsonObject { { QStringLiteral("linkId"), QStringLiteral("orl_q1") },
+                { QStringLiteral("answer"),
+                    QJsonArray { answerWith(QStringLiteral("valueBoolean"), true) } } });
+        });
+    }) << "question inconnue de ZAL : « orl_q1 »";
+    QTest::newRow("unknown top question")
+        << edited(false, renameItem(QString(), QStringLiteral("p_age"), QStringLiteral("poids")))
+        << "question inconnue de ZAL : « poids »";
+    QTest::newRow("unknown site") << edited(
+        false, renameItem(QString(), QStringLiteral("skin"), QStringLiteral("lung")))
+                                  << "site inconnu de ZAL : « lung »";
+    QTest::newRow("boolean for a choice") << edited(false,
+        answer(QStringLiteral("mouth"), QStringLiteral("tabac"),
+            answerWith(QStringLiteral("valueBoolean"), true)))
+                                          << "« tabac » devrait être un choix";
+    QTest::newRow("choice for a boolean") << edited(false,
+        answer(QStringLiteral("skin"), QStringLiteral("pcb2"),
+            answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("pcb2-0")))))
+                                          << "« pcb2 » devrait être oui ou non";
+    QTest::newRow("string for a boolean") << edited(false,
+        answer(QStringLiteral("skin"), QStringLiteral("pcb2"),
+            answerWith(QStringLiteral("valueBoolean"), QStringLiteral("true"))))
+                                          << "« pcb2 » devrait être oui ou non";
+    QTest::newRow("choice index out of range") << edited(false,
+        answer(QStringLiteral("mouth"), QStringLiteral("tabac"),
+            answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("tabac-2")))))
+                                               << "« tabac-2 », n'est pas un de ses choix";
+    QTest::newRow("choice index negative") << edited(true,
+        answer(QStringLiteral("breast"), QStringLiteral("sein_q4"),
+            answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sein_q4--1")))))
+                                           << "n'est pas un de ses choix";
+    QTest::newRow("choice index huge") << edited(true,
+        answer(QStringLiteral("breast"), QStringLiteral("sein_q4"),
+            answerWith(
+                QStringLiteral("valueCoding"), coding(QStringLiteral("sein_q4-4294967297")))))
+                                       << "n'est pas un de ses choix";
+    QTest::newRow("choice coded for another question") << edited(true,
+        answer(QStringLiteral("cervix"), QStringLiteral("ut_q2"),
+            answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("tabac-1")))))
+                                                       << "n'est pas un de ses choix";
+    QTest::newRow("choice of another code system") << edited(true,
+        answer(QStringLiteral("cervix"), QStringLiteral("ut_q2"),
+            answerWith(QStringLiteral("valueCoding"),
+                QJsonObject {
+                    { QStringLiteral("system"), QStringLiteral("http://snomed.info/sct") },
+                    { QStringLiteral("code"), QStringLiteral("ut_q2-0") } })))
+                                                   << "autre système";
+    QTest::newRow("two answers to one question") << edited(false, [](QJsonObject &b) {
+        editItem(b, QStringLiteral("skin"), QStringLiteral("pcb2"), [](QJsonObject &item) {
+            const QJsonObject yes = answerWith(QStringLiteral("valueBoolean"), true);
+            item.insert(QStringLiteral("answer"), QJsonArray { yes, yes });
+        });
+    }) << "plusieurs réponses";
+    QTest::newRow("one question twice") << edited(false, [](QJsonObject &b) {
+        editItems(
+            b, QStringLiteral("melanoma"), [](QJsonArray &items) { items.append(items.at(0)); });
+    }) << "deux fois à la question « mela1 »";
+    QTest::newRow("both prostate buttons checked") << edited(false, [&](QJsonObject &b) {
+        answer(QStringLiteral("prostate"), QStringLiteral("pros_a1"),
+            answerWith(QStringLiteral("valueBoolean"), true))(b);
+        answer(QStringLiteral("prostate"), QStringLiteral("pros_a2"),
+            answerWith(QStringLiteral("valueBoolean"), true))(b);
+    }) << "se contredisent";
+    QTest::newRow("age 200") << edited(false,
+        answer(QString(), QStringLiteral("p_age"), answerWith(QStringLiteral("valueInteger"), 200)))
+                             << "200 ans, est hors des âges";
+    QTest::newRow("age 17") << edited(false,
+        answer(QString(), QStringLiteral("p_age"), answerWith(QStringLiteral("valueInteger"), 17)))
+                            << "17 ans, est hors des âges";
+    QTest::newRow("age with a fraction") << edited(false,
+        answer(
+            QString(), QStringLiteral("p_age"), answerWith(QStringLiteral("valueInteger"), 50.5)))
+                                         << "devrait être un nombre entier";
+    QTest::newRow("age as text") << edited(false,
+        answer(QString(), QStringLiteral("p_age"),
+            answerWith(QStringLiteral("valueInteger"), QStringLiteral("50"))))
+                                 << "devrait être un nombre entier";
+    QTest::newRow("sex code out of range") << edited(false,
+        answer(QString(), QStringLiteral("sexe"),
+            answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sexe-2")))))
+                                           << "« sexe-2 », n'est pas un de ses choix";
+    QTest::newRow("prostate answers for a woman") << [] {
+        QJsonObject woman = bundleOf(true);
+        QJsonObject man = bundleOf(false);
+        QJsonObject prostate;
+        editItems(man, QString(), [&](QJsonArray &items) {
+            for (const QJsonValue &item : items) {
+                if (item.toObject().value(QStringLiteral("linkId")) == QStringLiteral("prostate"))
+                    prostate = item.toObject();
+            }
+        });
+        editItems(woman, QString(), [&](QJsonArray &items) { items.append(prostate); });
+        return jsonOf(woman);
+    }() << "« Cancer de la Prostate », qui ne concerne pas une femme";
+    QTest::newRow("cervix answers for a man") << [] {
+        QJsonObject woman = bundleOf(true);
+        QJsonObject man = bundleOf(false);
+        QJsonObject cervix;
+        editItems(woman, QString(), [&](QJsonArray &items) {
+            for (const QJsonValue &item : items) {
+                if (item.toObject().value(QStringLiteral("linkId")) == QStringLiteral("cervix"))
+                    cervix = item.toObject();
+            }
+        });
+        editItems(man, QString(), [&](QJsonArray &items) { items.append(cervix); });
+        return jsonOf(man);
+    }() << "« Cancer Col utérin », qui ne concerne pas un homme";
+    QTest::newRow("sex answer against gender") << edited(false,
+        answer(QString(), QStringLiteral("sexe"),
+            answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sexe-1")))))
+                                               << "se contredisent";
+    QTest::newRow("no sex and sites of both") << [] {
+        QJsonObject woman = bundleOf(true);
+        editResources(woman, QStringLiteral("Patient"),
+            [](QJsonObject &p) { p.remove(QStringLiteral("gender")); });
+        editItems(woman, QString(), [](QJsonArray &items) {
+            items.removeAt(0); // sexe
+            items.append(QJsonObject { { QStringLiteral("linkId"), QStringLiteral("prostate") },
+                { QStringLiteral("item"), QJsonArray() } });
+        });
+        return jsonOf(woman);
+    }() << "sites d'homme et de femme";
+    QTest::newRow("unknown risk group") << edited(false, [](QJsonObject &b) {
+        editResources(b, QStringLiteral("RiskAssessment"), [](QJsonObject &r) {
+            QJsonArray predictions = r.value(QStringLiteral("prediction")).toArray();
+            QJsonObject prediction = predictions.at(0).toObject();
+            prediction.insert(QStringLiteral("qualitativeRisk"),
+                QJsonObject { { QStringLiteral("coding"),
+                    QJsonArray {
+                        QJsonObject { { QStringLiteral("system"), exchange::riskGroupSystem() },
+                            { QStringLiteral("code"), QStringLiteral("extreme") } } } } });
+            predictions.replace(0, prediction);
+            r.insert(QStringLiteral("prediction"), predictions);
+        });
+    }) << "groupe à risque « extreme »";
+    QTest::newRow("risk of an unknown site") << edited(false, [](QJsonObject &b) {
+        editResources(b, QStringLiteral("RiskAssessment"), [](QJsonObject &r) {
+            r.insert(QStringLiteral("prediction"),
+                QJsonArray { QJsonObject { { QStringLiteral("outcome"),
+                    QJsonObject {
+                        { QStringLiteral("text"), QStringLiteral("Cancer du poumon") } } } } });
+        });
+    }) << "évalue un site inconnu de ZAL : « Cancer du poumon »";
+    QTest::newRow("risk of a site not answered") << edited(false, [](QJsonObject &b) {
+        editItems(b, QString(), [](QJsonArray &items) {
+            for (qsizetype i = items.size() - 1; i >= 2; --i)
+                items.removeAt(i);
+        });
+    }) << "sans en donner les réponses";
+    QTest::newRow("consultation date not a date") << edited(false, response([](QJsonObject &r) {
+        r.insert(QStringLiteral("authored"), QStringLiteral("2026-02-30"));
+    })) << "« 2026-02-30 », n'est pas une date complète";
+    QTest::newRow("items not a list") << edited(false,
+        response([](QJsonObject &r) { r.insert(QStringLiteral("item"), QStringLiteral("all")); }))
+                                      << "« item » devrait être une liste";
+    QTest::newRow("an entry not an object") << edited(false, [](QJsonObject &b) {
+        QJsonArray entries = b.value(QStringLiteral("entry")).toArray();
+        entries.append(42);
+        b.insert(QStringLiteral("entry"), entries);
+    }) << "autre chose qu'un objet";
+    QTest::newRow("1 MiB + 1 bytes") << [] {
+        QByteArray file = report::fhirJson(testing::patternPatient(false, 60, 2).record);
+        file.append(QByteArray(exchange::kMaxFileSize + 1 - file.size(), ' '));
+        return file;
+    }() << "trop grand";
+    QTest::newRow("deeply nested arrays") << QByteArray(100000, '[') << "n'est pas du JSON";
+}
+
+// Each file ZAL would not have written is refused, and the reason says which fault it found.
+void TestExchange::refused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    const auto read = exchange::readBundle(file);
+    QVERIFY2(std::holds_alternative<Refusal>(read), qPrintable(acceptedSites(read)));
+    const QString refusal = std::get<Refusal>(read).reason;
+    QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+    QVERIFY2(refusal.endsWith(QLatin1Char('.')) && !refusal.contains(QLatin1Char('\n')),
+        qPrintable(refusal));
+}
+
+void TestExchange::patient_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sex"); // -1 none, 0 man, 1 woman
+    QTest::addColumn<QDate>("birthDate");
+    QTest::addColumn<QString>("recordId");
+
+    QTest::newRow("text name, female, identifier") << QByteArray(
+        R"({"resourceType": "Patient", "identifier": [{"system": "urn:oid:1.2.3", "value": "DOS-4711"}],
+            "name": [{"text": "Jeanne Dupont", "family": "Ignored"}], "gender": "female", "birthDate": "1960-03-15"})")
+                                                   << "Jeanne Dupont" << 1 << QDate(1960, 3, 15)
+                                                   << "DOS-4711";
+    QTest::newRow("family and given, male") << QByteArray(
+        R"({"resourceType": "Patient", "name": [{"family": "Martin", "given": ["Paul", "Henri"]}], "gender": "male"})")
+                                            << "Paul Henri Martin" << 0 << QDate() << "";
+    QTest::newRow("family alone") << QByteArray(
+        R"({"resourceType": "Patient", "name": [{"family": "Martin"}]})")
+                                  << "Martin" << -1 << QDate() << "";
+    QTest::newRow("gender other") << QByteArray(R"({"resourceType": "Patient", "gender": "other"})")
+                                  << "" << -1 << QDate() << "";
+    QTest::newRow("gender unknown") << QByteArray(
+        R"({"resourceType": "Patient", "gender": "unknown", "birthDate": "2000-02-29"})")
+                                    << "" << -1 << QDate(2000, 2, 29) << "";
+    QTest::newRow("control characters in the name") << QByteArray(
+        "{\"resourceType\": \"Patient\", \"name\": [{\"text\": \"Jeanne\\u0007\\nDupont\"}]}")
+                                                    << "Jeanne Dupont" << -1 << QDate() << "";
+}
+
+void TestExchange::patient()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, name);
+    QFETCH(int, sex);
+    QFETCH(QDate, birthDate);
+    QFETCH(QString, recordId);
+    const auto read = exchange::readPatient(file);
+    QVERIFY2(std::holds_alternative<exchange::Patient>(read),
+        qPrintable(
+            std::holds_alternative<Refusal>(read) ? std::get<Refusal>(read).reason : QString()));
+    const exchange::Patient &patient = std::get<exchange::Patient>(read);
+    QCOMPARE(patient.name, name);
+    QCOMPARE(patient.woman, sex < 0 ? std::nullopt : std::optional<bool>(sex == 1));
+    QCOMPARE(patient.birthDate, birthDate.isValid() ? std::optional(birthDate) : std::nullopt);
+    QCOMPARE(patient.recordId, recordId);
+    QVERIFY(!patient.age && !patient.date);
+}
+
+void TestExchange::patientRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not JSON") << QByteArray("Patient: Dupont") << "n'est pas du JSON";
+    QTest::newRow("a Bundle") << QByteArray(R"({"resourceType": "Bundle"})")
+                              << "« Bundle », pas une ressource Patient";
+    QTest::newRow("birth year only")
+        << QByteArray(R"({"resourceType": "Patient", "birthDate": "1960"})") << "pas assez précise";
+    QTest::newRow("birth year and month")
+        << QByteArray(R"({"resourceType": "Patient", "birthDate": "1960-03"})")
+        << "pas assez précise";
+    QTest::newRow("no such day") << QByteArray(
+        R"({"resourceType": "Patient", "birthDate": "1961-02-29"})")
+                                 << "n'est pas une date";
+    QTest::newRow("date in another format")
+        << QByteArray(R"({"resourceType": "Patient", "birthDate": "15/03/1960"})")
+        << "n'est pas une date";
+    QTest::newRow("gender not a FHIR code")
+        << QByteArray(R"({"resourceType": "Patient", "gender": "F"})") << "n'est pas un code FHIR";
+    QTest::newRow("name not a list")
+        << QByteArray(R"({"resourceType": "Patient", "name": "Dupont"})")
+        << "« name » devrait être une liste";
+    QTest::newRow("given not texts")
+        << QByteArray(R"({"resourceType": "Patient", "name": [{"given": [1]}]})") << "prénom";
+    QTest::newRow("1 MiB + 1 bytes") << [] {
+        QByteArray file(R"({"resourceType": "Patient", "gender": "male"})");
+        return file.append(QByteArray(exchange::kMaxFileSize + 1 - file.size(), '\n'));
+    }() << "trop grand";
+}
+
+void TestExchange::patientRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    const auto read = exchange::readPatient(file);
+    QVERIFY(std::holds_alternative<Refusal>(read));
+    QVERIFY2(std::get<Refusal>(read).reason.contains(reason),
+        qPrintable(std::get<Refusal>(read).reason));
+}
+
+void TestExchange::safeFileStem_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("expected");
+    const QDate day(2026, 12, 13);
+    QTest::newRow("a name") << "Dupont Jeanne" << day << "Dupont Jeanne_2026-12-13";
+    QTest::newRow("CON alone") << "CON" << QDate() << "_CON";
+    QTest::newRow("con with an extension") << "con.txt" << day << "_con.txt_2026-12-13";
+    QTest::newRow("LPT9 with an extension") << "Lpt9.tar.gz" << QDate() << "_Lpt9.tar.gz";
+    QTest::newRow("COM1 before a date is no device") << "COM1" << day << "COM1_2026-12-13";
+    QTest::newRow("CONSTANT is no device") << "CONSTANT" << QDate() << "CONSTANT";
+    QTest::newRow("parent folder") << "../x" << day << "__x_2026-12-13";
+    QTest::newRow("dots inside") << "a..b...c" << QDate() << "a_b_c";
+    QTest::newRow("separators") << "a/b\\c" << day << "a_b_c_2026-12-13";
+    QTest::newRow("Windows' forbidden characters")
+        << "a:b*c?d\"e<f>g|h" << QDate() << "a_b_c_d_e_f_g_h";
+    QTest::newRow("control characters")
+        << QStringLiteral("a\u0001b\tc\nd\u007f") << QDate() << "a_b_c_d_";
+    QTest::newRow("trailing dots and blanks") << "Dupont. . " << QDate() << "Dupont";
+    QTest::newRow("leading dot") << ".hidden" << QDate() << "hidden";
+    QTest::newRow("empty") << "" << day << "patient_2026-12-13";
+    QTest::newRow("only dots") << ".." << QDate() << "_";
+    QTest::newRow("only blanks") << "   " << QDate() << "patient";
+    QTest::newRow("long name") << QString(200, QLatin1Char('a')) << day
+                               << QString(69, QLatin1Char('a')) + QStringLiteral("_2026-12-13");
+    QTest::newRow("long name cut before a blank")
+        << QString(68, QLatin1Char('a')) + QStringLiteral(" bbbb") << day
+        << QString(68, QLatin1Char('a')) + QStringLiteral("_2026-12-13");
+    QTest::newRow("emoji across the cut")
+        << QString(79, QLatin1Char('a')) + QStringLiteral("🎗️") << QDate()
+        << QString(79, QLatin1Char('a'));
+}
+
+void TestExchange::safeFileStem()
+{
+    QFETCH(QString, stem);
+    QFETCH(QDate, date);
+    QFETCH(QString, expected);
+    const QString safe = exchange::safeFileStem(stem, date);
+    QCOMPARE(safe, expected);
+    QVERIFY(safe.size() <= 80);
+}
+
+void TestExchange::ageAt_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("age");
+    QTest::newRow("the day before the birthday") << QDate(1960, 3, 15) << QDate(2026, 3, 14) << 65;
+    QTest::newRow("on the birthday") << QDate(1960, 3, 15) << QDate(2026, 3, 15) << 66;
+    QTest::newRow("later in the year") << QDate(1960, 3, 15) << QDate(2026, 12, 13) << 66;
+    QTest::newRow("29 February, on 28 February") << QDate(2000, 2, 29) << QDate(2021, 2, 28) << 20;
+    QTest::newRow("29 February, on 1 March") << QDate(2000, 2, 29) << QDate(2021, 3, 1) << 21;
+    QTest::newRow("born that day") << QDate(2026, 12, 13) << QDate(2026, 12, 13) << 0;
+    QTest::newRow("born later") << QDate(2027, 1, 1) << QDate(2026, 12, 13) << -1;
+    QTest::newRow("no birth date") << QDate() << QDate(2026, 12, 13) << -1;
+}
+
+void TestExchange::ageAt()
+{
+    QFETCH(QDate, birth);
+    QFETCH(QDate, date);
+    QFETCH(int, age);
+    QCOMPARE(exchange::ageAt(birth, date), age);
+}
+
+// The fuzzing of the readers starts from real files: with ZAL_EXCHANGE_SEED_DIR set, the bundles
+// of the round trip and a few Patients are written there.
+void TestExchange::writeFuzzSeeds()
+{
+    const QString folder = qEnvironmentVariable("ZAL_EXCHANGE_SEED_DIR");
+    if (folder.isEmpty())
+        QSKIP("ZAL_EXCHANGE_SEED_DIR not set: no seeds wanted");
+    QVERIFY(QDir().mkpath(folder));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    };
+    for (unsigned pattern = 0; pattern < 4; ++pattern) {
+        testing::Patient patient
+            = testing::patternPatient(pattern % 2 == 1, 40 + int(pattern) * 9, pattern);
+        patient.record.recordId = QStringLiteral("DOS-%1").arg(pattern);
+        write(QStringLiteral("bundle-%1.json").arg(pattern), report::fhirJson(patient.record));
+        // Small inputs mutate faster: the same bundle without blanks.
+        write(QStringLiteral("bundle-%1-compact.json").arg(pattern),
+            jsonOf(report::fhirBundle(patient.record)));
+    }
+    write(QStringLiteral("patient-text.json"),
+        R"({"resourceType": "Patient", "identifier": [{"value": "DOS-1"}], "name": [{"text": "Jeanne Dupont"}], "gender": "female", "birthDate": "1960-03-15"})");
+    write(QStringLiteral("patient-parts.json"),
+        R"({"resourceType": "Patient", "name": [{"family": "Martin", "given": ["Paul"]}], "gender": "male", "birthDate": "1950"})");
+}
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "tst_exchange.moc"
