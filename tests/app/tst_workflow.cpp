@@ -15,7 +15,7 @@ using zal::testing::MainWindowFixture;
 namespace {
 
 // What the user sees of the whole window, and the record it exports, identifiers aside.
-QString seen(const MainWindowFixture &f)
+QStringList seen(const MainWindowFixture &f)
 {
     QStringList lines;
     lines << f.ui->DateTimePicker1->date().toString(Qt::ISODate) << f.ui->p_name->text()
@@ -26,14 +26,18 @@ QString seen(const MainWindowFixture &f)
         lines << mirror->objectName() + u'=' + mirror->text() + u'|' + mirror->toolTip();
     for (int panel = 0; panel < f.ui->sbar->panelCount(); ++panel)
         lines << f.ui->sbar->panelText(panel);
+    // Every answer, by name: the pages' order among the window's children follows the navigation.
+    QStringList answers;
     for (const auto *box : f->findChildren<zal::toolkit::TCheckBox *>())
-        lines << u"%1 %2 %3"_s.arg(box->objectName()).arg(box->isChecked()).arg(box->isEnabled());
+        answers << u"%1 %2 %3"_s.arg(box->objectName()).arg(box->isChecked()).arg(box->isEnabled());
     for (const auto *group : f->findChildren<zal::toolkit::TRadioGroup *>())
-        lines << u"%1 %2"_s.arg(group->objectName()).arg(group->itemIndex());
+        answers << u"%1 %2"_s.arg(group->objectName()).arg(group->itemIndex());
+    answers.sort();
+    lines << answers;
     QString bundle = QString::fromUtf8(zal::report::fhirJson(f->patientRecord()));
     bundle.replace(QRegularExpression(u"urn:uuid:[0-9a-f-]{36}"_s), u"urn:uuid:X"_s);
-    lines << bundle;
-    return lines.join(u'\n');
+    lines << bundle.split(u'\n');
+    return lines;
 }
 
 zal::exchange::Patient woman52()
@@ -92,7 +96,7 @@ private slots:
 
 void TestWorkflow::startedWithPatientIsAsTyped()
 {
-    QString typed;
+    QStringList typed;
     {
         MainWindowFixture f;
         f.ui->DateTimePicker1->setDate(QDate(2026, 11, 2));
@@ -123,7 +127,7 @@ void TestWorkflow::exportOpenedAgainRestoresEverything()
 {
     QTemporaryDir folder;
     QString exported;
-    QString before;
+    QStringList before;
     {
         MainWindowFixture f;
         answerSeveralSites(f);
@@ -154,7 +158,7 @@ void TestWorkflow::refusedFileLeavesTheWindowAsItWas()
     const QString path = writeFile(folder, u"bad.json"_s, bytes);
     MainWindowFixture f;
     answerSeveralSites(f);
-    const QString before = seen(f);
+    const QStringList before = seen(f);
     QVERIFY(!f->openBundle(path));
     QCOMPARE(f.errorCount(), 1);
     QVERIFY2(f.messages.constLast().text.contains(u"refusé"_s)
