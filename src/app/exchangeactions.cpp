@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace zal::app {
 
@@ -175,7 +176,10 @@ void Tzal_main::applyBundle(const exchange::Bundle &bundle)
 void Tzal_main::setOutputDir(const QString &folder)
 {
     m_outputDir = folder;
-    Transmettre1->setVisible(!folder.isEmpty());
+    if (folder.isEmpty() || m_optionsMenu->actions().contains(Transmettre1))
+        return;
+    const QList<QAction *> entries = m_optionsMenu->actions();
+    m_optionsMenu->insertAction(entries.value(entries.indexOf(OuvrirFhir1) + 1), Transmettre1);
 }
 
 // Both files at once, each whole or not at all, never over an existing file.

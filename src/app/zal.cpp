@@ -260,9 +260,11 @@ void Tzal_main::buildMenu()
     OuvrirFhir1 = add(Options1, "OuvrirFhir1", QStringLiteral("&Ouvrir un export FHIR…"), QIcon(),
         &Tzal_main::OuvrirFhir1Click);
     OuvrirFhir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Transmettre1 = add(Options1, "Transmettre1", QStringLiteral("&Transmettre au dossier"),
-        QIcon(), &Tzal_main::Transmettre1Click);
-    Transmettre1->setVisible(false);
+    // In the menu only once the practice software names the record's folder (setOutputDir).
+    Transmettre1 = new QAction(QStringLiteral("&Transmettre au dossier"), this);
+    Transmettre1->setObjectName(QStringLiteral("Transmettre1"));
+    connect(Transmettre1, &QAction::triggered, this, &Tzal_main::Transmettre1Click);
+    m_optionsMenu = Options1;
     Options1->addSeparator();
     QAction *Charger1 = add(Options1, "Charger1", QStringLiteral("&Charger"),
         toolkit::glyphs::openFolder(), &Tzal_main::Charger1Click);

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QAction;
+class QMenu;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
@@ -203,7 +204,8 @@ private:
 
     FileDialogSettings OpenDialog1, SaveDialog1;
     QAction *OuvrirFhir1 = nullptr;
-    QAction *Transmettre1 = nullptr; // shown with a record's folder only
+    QAction *Transmettre1 = nullptr; // in the menu with a record's folder only
+    QMenu *m_optionsMenu = nullptr;
     QString m_outputDir;
     QString m_recordId;
     bool m_sexToChoose = false;

@@ -6,6 +6,7 @@
 
 #include "report/fhirexport.h"
 
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -176,7 +177,9 @@ void TestWorkflow::handedBackWithSafeNamesNeverOverwriting()
     f->applyPatient(patient);
     f->setOutputDir(folder.path());
     auto *transmit = f->findChild<QAction *>(u"Transmettre1"_s);
-    QVERIFY(transmit && transmit->isVisible());
+    QVERIFY(transmit);
+    const QList<QAction *> entries = f->findChild<QMenu *>(u"Options1"_s)->actions();
+    QCOMPARE(entries.indexOf(transmit), entries.indexOf(f->findChild<QAction *>(u"OuvrirFhir1"_s)) + 1);
     transmit->trigger();
     const QStringList first = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(first.size(), 2);
@@ -202,9 +205,9 @@ void TestWorkflow::handedBackWithSafeNamesNeverOverwriting()
 void TestWorkflow::handingBackOnlyWithAFolder()
 {
     MainWindowFixture f;
-    auto *transmit = f->findChild<QAction *>(u"Transmettre1"_s);
-    QVERIFY(transmit);
-    QVERIFY(!transmit->isVisible());
+    const auto *options = f->findChild<QMenu *>(u"Options1"_s);
+    for (const QAction *entry : options->actions())
+        QVERIFY(!entry->text().contains(u"Transmettre"_s));
 }
 
 QTEST_MAIN(TestWorkflow)
