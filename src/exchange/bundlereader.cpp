@@ -4,7 +4,7 @@
 // Anything ZAL would not have written is refused, with the reason in one French sentence.
 #include "exchange/exchange.h"
 #include "exchange/jsonreading.h"
-#include "exchange/sitetables.h"
+#include "exchange/siteanswers.h"
 #include "rules/agegates.h"
 #include "version/version.h"
 
