@@ -706,7 +706,7 @@ void TestExchange::writeFuzzSeeds()
     }
     write(QStringLiteral("patient-text.json"),
         R"({"resourceType": "Patient", "identifier": [{"value": "DOS-1"}], "name": [{"text": "Jeanne Dupont"}], "gender": "female", "birthDate": "1960-03-15"})");
-    write(QStringLiteral("patient-parts.json"),
+    write(QStringLiteral("patient-given-family.json"),
         R"({"resourceType": "Patient", "name": [{"family": "Martin", "given": ["Paul"]}], "gender": "male", "birthDate": "1950"})");
 }
 
