@@ -418,6 +418,10 @@ void TestExchange::refused_data()
         answer(
             QString(), QStringLiteral("p_age"), answerWith(QStringLiteral("valueInteger"), 50.5)))
                                          << "devrait être un nombre entier";
+    QTest::newRow("age past any integer") << edited(false,
+        answer(
+            QString(), QStringLiteral("p_age"), answerWith(QStringLiteral("valueInteger"), 1e300)))
+                                          << "1e+300 ans, est hors des âges";
     QTest::newRow("age as text") << edited(false,
         answer(QString(), QStringLiteral("p_age"),
             answerWith(QStringLiteral("valueInteger"), QStringLiteral("50"))))
