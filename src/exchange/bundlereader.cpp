@@ -4,13 +4,15 @@
 // Anything ZAL would not have written is refused, with the reason in one French sentence.
 #include "exchange/exchange.h"
 #include "exchange/jsonreading.h"
-#include "exchange/sitetables.h"
+#include "exchange/siteanswers.h"
 #include "rules/agegates.h"
 #include "version/version.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QVersionNumber>
+
+#include <cmath>
 
 namespace zal::exchange {
 
@@ -152,7 +154,8 @@ int integerAnswer(const QJsonObject &answer, const QString &linkId)
 {
     const QJsonValue value = answer.value(QStringLiteral("valueInteger"));
     const double number = value.toDouble();
-    if (!value.isDouble() || number != double(qint64(number)))
+    // No cast before the bounds are checked: a double past qint64's range has no integer value.
+    if (!value.isDouble() || std::trunc(number) != number)
         refuseType(linkId, QStringLiteral("un nombre entier (valueInteger)"));
     if (number < rules::age::kYoungestPatient || number > rules::age::kOldestPatient)
         refuse(QStringLiteral("L'âge du fichier, %1 ans, est hors des âges que ZAL connaît "

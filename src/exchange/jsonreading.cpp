@@ -110,14 +110,14 @@ QString patientName(const QJsonObject &patient)
     const QString text = plainText(stringAt(name, QStringLiteral("text"), where));
     if (!text.isEmpty())
         return text;
-    QStringList parts;
+    QStringList words;
     for (const QJsonValue &given : arrayAt(name, QStringLiteral("given"), where)) {
         if (!given.isString())
             refuse(QStringLiteral("Dans le Patient, un prénom (« given ») n'est pas un texte."));
-        parts.append(given.toString());
+        words.append(given.toString());
     }
-    parts.append(stringAt(name, QStringLiteral("family"), where));
-    return plainText(parts.join(QLatin1Char(' ')));
+    words.append(stringAt(name, QStringLiteral("family"), where));
+    return plainText(words.join(QLatin1Char(' ')));
 }
 
 QString patientRecordId(const QJsonObject &patient)

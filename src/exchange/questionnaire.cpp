@@ -2,7 +2,7 @@
 // ZAL's questionnaire as a FHIR R4 Questionnaire, written from the question tables: the header's
 // sex and age, then one group per site with one item per question of its table.
 #include "exchange/exchange.h"
-#include "exchange/sitetables.h"
+#include "exchange/siteanswers.h"
 #include "rules/agegates.h"
 #include "version/version.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/sitetables.h"
+#include "exchange/siteanswers.h"
 
 #include <array>
 

@@ -26,8 +26,9 @@ QString riskGroupCode(rules::RiskGroup group);
 // The bundle:
 //  - Patient: name as HumanName.text (left out when blank), gender "male" or "female", and the
 //    record id as its identifier when there is one;
-//  - QuestionnaireResponse: questionnaire exchange::questionnaireCanonical(), status "completed", subject the Patient, authored the date; items
-//    "sexe" (a coding) and "p_age" (an integer), then one group item per site with answers
+//  - QuestionnaireResponse: questionnaire exchange::questionnaireCanonical(), status
+//    "completed", subject the Patient, authored the date; items "sexe" (a coding) and "p_age"
+//    (an integer), then one group item per site with answers
 //    (linkId the site's id, text its title) holding an item per question: its linkId, its text
 //    and, when answered, valueBoolean or valueCoding in answerSystem();
 //  - RiskAssessment, for each evaluated site in order: status "final", subject the Patient,

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -418,6 +419,10 @@ void TestExchange::refused_data()
         answer(
             QString(), QStringLiteral("p_age"), answerWith(QStringLiteral("valueInteger"), 50.5)))
                                          << "devrait être un nombre entier";
+    QTest::newRow("age past any integer") << edited(false,
+        answer(
+            QString(), QStringLiteral("p_age"), answerWith(QStringLiteral("valueInteger"), 1e300)))
+                                          << "1e+300 ans, est hors des âges";
     QTest::newRow("age as text") << edited(false,
         answer(QString(), QStringLiteral("p_age"),
             answerWith(QStringLiteral("valueInteger"), QStringLiteral("50"))))
@@ -682,32 +687,44 @@ void TestExchange::ageAt()
     QCOMPARE(exchange::ageAt(birth, date), age);
 }
 
-// The fuzzing of the readers starts from real files: with ZAL_EXCHANGE_SEED_DIR set, the bundles
-// of the round trip and a few Patients are written there.
+// The fuzzing of the readers starts from real files: the bundles of the round trip and a few
+// Patients, written to ZAL_EXCHANGE_SEED_DIR (scripts/robustness.sh), else to a folder of the
+// test's own. Each seed is one the readers accept, so the fuzzer starts from the inside.
 void TestExchange::writeFuzzSeeds()
 {
-    const QString folder = qEnvironmentVariable("ZAL_EXCHANGE_SEED_DIR");
-    if (folder.isEmpty())
-        QSKIP("ZAL_EXCHANGE_SEED_DIR not set: no seeds wanted");
+    QTemporaryDir ownFolder;
+    const QString folder = qEnvironmentVariableIsSet("ZAL_EXCHANGE_SEED_DIR")
+        ? qEnvironmentVariable("ZAL_EXCHANGE_SEED_DIR")
+        : ownFolder.path();
     QVERIFY(QDir().mkpath(folder));
-    const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile file(QDir(folder).filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    };
+    QMap<QString, QByteArray> seeds;
     for (unsigned pattern = 0; pattern < 4; ++pattern) {
         testing::Patient patient
             = testing::patternPatient(pattern % 2 == 1, 40 + int(pattern) * 9, pattern);
         patient.record.recordId = QStringLiteral("DOS-%1").arg(pattern);
-        write(QStringLiteral("bundle-%1.json").arg(pattern), report::fhirJson(patient.record));
+        seeds.insert(
+            QStringLiteral("bundle-%1.json").arg(pattern), report::fhirJson(patient.record));
         // Small inputs mutate faster: the same bundle without blanks.
-        write(QStringLiteral("bundle-%1-compact.json").arg(pattern),
+        seeds.insert(QStringLiteral("bundle-%1-compact.json").arg(pattern),
             jsonOf(report::fhirBundle(patient.record)));
     }
-    write(QStringLiteral("patient-text.json"),
+    seeds.insert(QStringLiteral("patient-text.json"),
         R"({"resourceType": "Patient", "identifier": [{"value": "DOS-1"}], "name": [{"text": "Jeanne Dupont"}], "gender": "female", "birthDate": "1960-03-15"})");
-    write(QStringLiteral("patient-parts.json"),
-        R"({"resourceType": "Patient", "name": [{"family": "Martin", "given": ["Paul"]}], "gender": "male", "birthDate": "1950"})");
+    seeds.insert(QStringLiteral("patient-given-family.json"),
+        R"({"resourceType": "Patient", "name": [{"family": "Martin", "given": ["Paul"]}], "gender": "male", "birthDate": "1950-07-01"})");
+
+    for (auto seed = seeds.cbegin(); seed != seeds.cend(); ++seed) {
+        QFile file(QDir(folder).filePath(seed.key()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(seed.value()), seed.value().size());
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        const bool accepted = seed.key().startsWith(QStringLiteral("bundle"))
+            ? std::holds_alternative<Bundle>(exchange::readBundle(written))
+            : std::holds_alternative<exchange::Patient>(exchange::readPatient(written));
+        QVERIFY2(accepted, qPrintable(seed.key()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExchange)
