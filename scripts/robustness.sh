@@ -41,14 +41,14 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ZAL_ROBUSTNESS_LONG=1
 
 status=0
-# run_test <name> <label> [command prefix...]: runs one test, reports it and its sanitizer findings.
+# run_test <name> <label> <command...>: runs one test, reports it and its sanitizer findings.
 run_test() {
     test=$1
     label=$2
     shift 2
     log="$WORK/$test-$label.log"
     echo "== $test ($label)"
-    if "$@" "$BUILD_DIR/tests/robustness/$test" >"$log" 2>&1; then
+    if "$@" >"$log" 2>&1; then
         result=passed
     else
         result="FAILED (exit $?)"
@@ -57,7 +57,7 @@ run_test() {
     # A sanitizer may report from a child process whose own exit the test only sees as a code.
     findings=$(grep -c -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$log" || true)
     [ "$findings" -eq 0 ] || status=1
-    grep -E "^Totals:" "$log" || true
+    grep -E "^([0-9]+: )?Totals:" "$log" || true
     echo "$test ($label): $result, sanitizer findings: $findings"
     if [ "$result" != passed ] || [ "$findings" -ne 0 ]; then
         grep -v -E "propagateSizeHints|^PASS" "$log" | tail -n 80
@@ -65,12 +65,14 @@ run_test() {
 }
 
 for test in tst_robustness tst_badinput tst_privacy; do
-    run_test "$test" offscreen
+    run_test "$test" offscreen "$BUILD_DIR/tests/robustness/$test"
 done
 
 export QT_QPA_PLATFORM=xcb
-run_test tst_robustness x11 env ZAL_ROBUSTNESS_REAL_BOXES=1 xvfb-run -a -s "-screen 0 1280x1024x24"
-run_test tst_privacy x11 env -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a
+run_test tst_robustness x11 env ZAL_ROBUSTNESS_REAL_BOXES=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$BUILD_DIR/tests/robustness/tst_robustness"
+# The privacy session on X11 as the test suite starts it (tests/robustness/CMakeLists.txt).
+run_test tst_privacy x11 ctest --test-dir "$BUILD_DIR" -R '^tst_privacy_x11$' -V
 
 # The readers of exchanged files under libFuzzer, from the files the round-trip test writes.
 FUZZ_DIR="$(dirname "$BUILD_DIR")/fuzz"

@@ -51,13 +51,22 @@ void Tzal_main::addScreenReaderAids()
     toolkit::pressFocusedButtonOnReturn(this);
 }
 
-// "Epithéliomas. Groupe à risque : A déterminer"; the synthesis page is named alone.
-QString Tzal_main::enteredPageAnnouncement() const
+// "Epithéliomas. Groupe à risque : A déterminer"; the synthesis page is named alone. Orca says
+// neither the page's description nor the buttons' tooltips on entering a page (the focus stays on
+// the tab row), so the first page of each kind entered also says its keys, from its description.
+QString Tzal_main::enteredPageAnnouncement()
 {
+    QWidget *entered = PageControl1->currentWidget();
     const QString name = spokenCaption(PageControl1->tabText(PageControl1->currentIndex()));
-    if (const pages::SitePage *page = currentSitePage())
-        return name + QStringLiteral(". ") + spokenRiskGroup(page->verdict());
-    return name;
+    const pages::SitePage *page = currentSitePage();
+    QString announcement
+        = page ? name + QStringLiteral(". ") + spokenRiskGroup(page->verdict()) : name;
+    bool &keysSaid = page ? m_siteKeysSaid : m_synthesisKeysSaid;
+    if (!keysSaid && entered) {
+        keysSaid = true;
+        announcement += QStringLiteral(". ") + entered->accessibleDescription();
+    }
+    return announcement;
 }
 
 // The questions of the page still without an answer, which keep "Valider" from deciding.

@@ -6,6 +6,7 @@
 #include "report/infos.h"
 #include "report/printdialog.h"
 #include "report/printreport.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/builders.h"
 #include "toolkit/datepicker.h"
 #include "toolkit/glyphs.h"
@@ -288,6 +289,7 @@ void Tzal_main::buildMenu()
     Quitter1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Aide1->setShortcut(QKeySequence(Qt::Key_F1));
     toolkit::addMenuBarKey(this, MainMenu1);
+    toolkit::keepFocusOnMenuBar(MainMenu1);
 }
 
 void Tzal_main::FormCreate()
@@ -376,6 +378,7 @@ namespace {
 void showRecordDialog(
     QWidget *owner, const FileDialogSettings &settings, bool save, const char *name)
 {
+    toolkit::readFileDialogNamesWhole();
     QFileDialog dialog(owner, QString(), settings.initialDir, settings.filter);
     dialog.setObjectName(QString::fromLatin1(name));
     dialog.setDefaultSuffix(settings.defaultSuffix);

@@ -178,7 +178,7 @@ private:
     // What a screen reader is told beyond the controls, and the keys it finds
     // (screenreaderaids.cpp).
     void addScreenReaderAids();
-    QString enteredPageAnnouncement() const;
+    QString enteredPageAnnouncement();
     QString undecidedAnnouncement(const pages::SitePage &page) const;
     QString resetAnnouncement(const pages::SitePage &page) const;
 
@@ -215,6 +215,9 @@ private:
     bool m_firstShowDone = false;
     bool m_firstFrameReported = false;
     bool m_selectingPageFromCode = false;
+    // The keys of a site page, and those of the synthesis page, are said on entering the first one.
+    bool m_siteKeysSaid = false;
+    bool m_synthesisKeysSaid = false;
 };
 
 } // namespace zal::app

@@ -3,6 +3,7 @@
 
 #include "report/compterendu.h"
 #include "report/fhirexport.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/announcer.h"
 #include "toolkit/messages.h"
 
@@ -75,6 +76,7 @@ QString askWithDialog(
     QWidget *owner, const QString &caption, const QString &suggestedPath, const QString &filter)
 {
     const NoDialogHistory noHistory;
+    toolkit::readFileDialogNamesWhole();
     QFileDialog dialog(owner, caption, QFileInfo(suggestedPath).path(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

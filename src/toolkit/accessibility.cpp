@@ -7,6 +7,7 @@
 #include "toolkit/spinedit.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCoreApplication>
 
 #include <array>
@@ -30,6 +31,8 @@ const std::array<OwnInterface, 4> kOwnInterfaces = { {
 
 QAccessibleInterface *toolkitAccessibleFactory(const QString &className, QObject *object)
 {
+    if (className == QLatin1StringView("QAction"))
+        return menuEntryAccessible(static_cast<QAction *>(object));
     if (!object || !object->isWidgetType())
         return nullptr;
     for (const OwnInterface &own : kOwnInterfaces) {
@@ -44,11 +47,25 @@ void installAccessibleFactory()
     QAccessible::installFactory(toolkitAccessibleFactory);
 }
 
+// Qt's own line edits: Qt asks the factory installed last first, and QApplication installs the
+// widgets' factory after the startup functions have run.
+QAccessibleInterface *lineEditFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1StringView("QLineEdit") || !object || !object->isWidgetType())
+        return nullptr;
+    return fileDialogEditAccessible(static_cast<QWidget *>(object));
+}
+
 } // namespace
 
 // Installed as every application object is made, before any widget exists. This file is always
 // linked with the widgets above: each of them calls into it.
 Q_COREAPP_STARTUP_FUNCTION(installAccessibleFactory)
+
+void readFileDialogNamesWhole()
+{
+    QAccessible::installFactory(lineEditFactory); // once: Qt keeps a factory only once
+}
 
 void sendAccessibleEvent(QAccessibleEvent *event)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 class QAccessibleEvent;
+class QAction;
 class QAccessibleInterface;
 class QString;
 class QWidget;
@@ -25,7 +26,14 @@ QString textSlice(const QString &text, int startOffset, int endOffset);
 // factory, installed once as the application starts, hands them to Qt by the widget's class.
 QAccessibleInterface *statusBarAccessible(QWidget *bar); // a TAdvStatus
 QAccessibleInterface *readOnlyEditAccessible(QWidget *edit); // a TReadOnlyEdit
+// The file name field of Qt's file dialog, read whole; nothing for another line edit.
+QAccessibleInterface *fileDialogEditAccessible(QWidget *edit);
+// Hands Qt the interface above for the file dialogs made from now on: call it, once the
+// application object exists, before a file dialog is made.
+void readFileDialogNamesWhole();
 QAccessibleInterface *announcerAccessible(QWidget *announcer); // a TAnnouncer
 QAccessibleInterface *spinEditAccessible(QWidget *spinEdit); // a TSpinEdit
+// An entry of a menu that has a key of its own (Ctrl+P), named with it; nothing for the others.
+QAccessibleInterface *menuEntryAccessible(QAction *action);
 
 } // namespace zal::toolkit

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -12,11 +13,15 @@
 namespace zal::toolkit {
 
 namespace {
-// The field as assistive technology sees it: what Qt gives a read-only line edit, a text
-// interface whose attributes cover the whole text in one run.
-class ReadOnlyEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// The field as assistive technology sees it: what Qt gives a line edit, a text interface whose
+// attributes cover the whole text in one run. Qt 6.4 gives each offset a run of its own that
+// ends where it starts; Orca joins the runs and reads the text up to the last run's end, one
+// character short of the field's text.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
 public:
-    explicit ReadOnlyEditAccessible(TReadOnlyEdit *edit)
+    explicit LineEditAccessible(QLineEdit *edit)
         : QAccessibleWidget(edit, QAccessible::EditableText)
     { }
 
@@ -38,6 +43,8 @@ public:
     {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface && !edit()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -71,9 +78,11 @@ public:
         return textSlice(text(QAccessible::Value), startOffset, endOffset);
     }
     int characterCount() const override { return int(text(QAccessible::Value).size()); }
+    // Where our own field draws a character; a line edit of Qt's does not say.
     QRect characterRect(int offset) const override
     {
-        const QRect local = edit()->characterRect(offset);
+        const auto *own = qobject_cast<const TReadOnlyEdit *>(edit());
+        const QRect local = own ? own->characterRect(offset) : QRect();
         return local.isEmpty() ? QRect()
                                : QRect(edit()->mapToGlobal(local.topLeft()), local.size());
     }
@@ -89,6 +98,21 @@ public:
         edit()->setCursorPosition(endIndex);
         edit()->setCursorPosition(startIndex);
     }
+    void deleteText(int startOffset, int endOffset) override
+    {
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->del();
+    }
+    void insertText(int offset, const QString &text) override
+    {
+        edit()->setCursorPosition(offset);
+        edit()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->insert(text);
+    }
     // The field has no formatting: one run of no attributes covers all its text.
     QString attributes(int, int *startOffset, int *endOffset) const override
     {
@@ -98,13 +122,21 @@ public:
     }
 
 private:
-    TReadOnlyEdit *edit() const { return static_cast<TReadOnlyEdit *>(widget()); }
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
 };
 } // namespace
 
 QAccessibleInterface *readOnlyEditAccessible(QWidget *edit)
 {
-    return new ReadOnlyEditAccessible(static_cast<TReadOnlyEdit *>(edit));
+    return new LineEditAccessible(static_cast<TReadOnlyEdit *>(edit));
+}
+
+QAccessibleInterface *fileDialogEditAccessible(QWidget *widget)
+{
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit || !qobject_cast<QFileDialog *>(edit->window()))
+        return nullptr;
+    return new LineEditAccessible(edit);
 }
 
 TReadOnlyEdit::TReadOnlyEdit(QWidget *parent)

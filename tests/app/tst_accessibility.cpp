@@ -191,8 +191,11 @@ void TstAccessibility::riskGroupAnnouncedOnEnteringAPage()
     Announcements heard;
     f.openPage(4);
     f.ui->PageControl1->setCurrentIndex(2); // as by the tab row
+    // The first site page entered also says the keys of the pages; later ones do not.
     QCOMPARE(heard.texts,
-        (QStringList { u"Bouche et OroPharynx. Groupe à risque : Non concerné"_s,
+        (QStringList { u"Bouche et OroPharynx. Groupe à risque : Non concerné. Ctrl+Entrée : "
+                       u"Valider. Ctrl+Suppr : remise à zéro de la page. Ctrl+Tab : page "
+                       u"suivante."_s,
             u"Epithéliomas. Groupe à risque : A déterminer"_s }));
 }
 

@@ -27,6 +27,18 @@ std::pair<QString, QString> spokenEntry(QMenu *menu, int index)
     return { entry->text(QAccessible::Name), entry->text(QAccessible::Accelerator) };
 }
 
+// The key binding of the entry's first action as AT-SPI hands it over (Qt joins the parts with
+// ';'); Orca says the third part, "mnemonic;full path;accelerator".
+QString keyBinding(QMenu *menu, int index)
+{
+    QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(menu)->child(index);
+    QAccessibleActionInterface *actions = entry->actionInterface();
+    if (!actions || actions->actionNames().isEmpty())
+        return QString();
+    const QStringList parts = actions->keyBindingsForAction(actions->actionNames().first());
+    return parts.isEmpty() ? entry->text(QAccessible::Accelerator) : parts.join(u';');
+}
+
 void sendKey(QWidget *to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QKeyEvent event(type, key, modifiers);
@@ -46,6 +58,8 @@ private slots:
     void loneAltKeepsTheFocusInTheAgeField();
     void entriesShowTheirKeys_data();
     void entriesShowTheirKeys();
+    void entriesGiveScreenReadersTheirKeys_data();
+    void entriesGiveScreenReadersTheirKeys();
     void ctrlPOpensThePrintDialog();
     void f1OpensTheHelpAtItsTopic();
     void ctrlQClosesTheWindow();
@@ -151,6 +165,27 @@ void TstMenuKeys::entriesShowTheirKeys()
     const auto [spokenName, spokenKeys] = spokenEntry(menuNamed(f, menu), index);
     QCOMPARE(spokenName, name);
     QCOMPARE(spokenKeys, keys);
+}
+
+void TstMenuKeys::entriesGiveScreenReadersTheirKeys_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("binding");
+    QTest::addRow("Imprimer") << u"Options1"_s << 1 << u";;Ctrl+P"_s;
+    QTest::addRow("Quitter") << u"Options1"_s << 8 << u";;Ctrl+Q"_s;
+    QTest::addRow("Aide") << u"N1"_s << 0 << u";;F1"_s;
+    // An entry without a key of its own keeps the letter Qt gives it.
+    QTest::addRow("Presse-papier") << u"Options1"_s << 0 << u"Alt+r"_s;
+}
+
+void TstMenuKeys::entriesGiveScreenReadersTheirKeys()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, index);
+    QFETCH(QString, binding);
+    MainWindowFixture f;
+    QCOMPARE(keyBinding(menuNamed(f, menu), index), binding);
 }
 
 void TstMenuKeys::ctrlPOpensThePrintDialog()

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The profile refresh, the synthesis navigation and the resets.
+#include "expectedtexts.h"
 #include "mainwindowfixture.h"
 
 #include <QClipboard>
 
 using zal::testing::MainWindowFixture;
+using zal::testing::expected::kNoScreening;
 
 namespace {
 const QString kNotConcerned = QStringLiteral("Non concerné");
 const QString kToBeDetermined = QStringLiteral("A déterminer");
-const QString kNoScreening = QStringLiteral("Pas de dépistage proposé");
 } // namespace
 
 class TstProfile : public QObject {

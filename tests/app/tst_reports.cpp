@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reports and the information commands, from the main window.
+#include "expectedtexts.h"
 #include "mainwindowfixture.h"
 
 #include "report/infos.h"
@@ -16,15 +17,16 @@
 #include <QTimer>
 
 using zal::testing::MainWindowFixture;
+using namespace zal::testing::expected;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-QString crlf(const QStringList &lines)
+// A site as the plain-text report lists it: title, risk group, strategy, then an empty line.
+QStringList siteLines(const QString &title, const QString &group, const QStringList &advice = {})
 {
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    return text;
+    return QStringList { title, u"Groupe à risque : "_s + group, u"Stratégie de dépistage : "_s }
+    + advice + QStringList { QString() };
 }
 
 QString clipboardAfterCopy(const MainWindowFixture &f)
@@ -72,39 +74,12 @@ void TstReports::clipboardForAMan()
     f.openPage(3);
     zal::testing::checkBoxNamed(f.ui->TabSheet2, "mela1")->setChecked(true);
     f.validate();
-    const QString expected = crlf({
-        QStringLiteral("Cancer de la Prostate"),
-        QStringLiteral("Groupe à risque : Groupe à risque moyen"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QStringLiteral("Toucher Rectal"),
-        QStringLiteral("Périodicité : annuel"),
-        QStringLiteral("Limite Sup fixée à 70 ans"),
-        QStringLiteral("Si TR suspect :"),
-        QStringLiteral(" - Dosage PSA"),
-        QStringLiteral(" - Echo transrectale"),
-        QStringLiteral(" - Avis Uro"),
-        QString(),
-        QStringLiteral("Epithéliomas"),
-        QStringLiteral("Groupe à risque : A déterminer"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QString(),
-        QStringLiteral("Mélanomes"),
-        QStringLiteral("Groupe à risque : Groupe à risque moyen"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QStringLiteral("A partir de 30 ans : examen médical"),
-        QStringLiteral("Inspection de la peau, information sur les dangers du soleil"),
-        QStringLiteral("Autosurveillance"),
-        QStringLiteral("Périodicité : annuelle"),
-        QString(),
-        QStringLiteral("Cancer de la bouche et Oropharynx"),
-        QStringLiteral("Groupe à risque : A déterminer"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QString(),
-        QStringLiteral("Cancer Colo-Rectal"),
-        QStringLiteral("Groupe à risque : A déterminer"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QString(),
-    });
+    const QString expected
+        = crlf(siteLines(u"Cancer de la Prostate"_s, u"Groupe à risque moyen"_s, kProsAverageAdvice)
+            + siteLines(u"Epithéliomas"_s, u"A déterminer"_s)
+            + siteLines(u"Mélanomes"_s, u"Groupe à risque moyen"_s, kMelaAverageAdvice)
+            + siteLines(u"Cancer de la bouche et Oropharynx"_s, u"A déterminer"_s)
+            + siteLines(u"Cancer Colo-Rectal"_s, u"A déterminer"_s));
     QCOMPARE(clipboardAfterCopy(f), expected);
     QCOMPARE(clipboardAfterCopy(f), expected); // copying twice gives the same text
 }
@@ -118,37 +93,13 @@ void TstReports::clipboardForAWoman()
     f.validate(); // no pregnancy: "majoré", with the empty line and no mammography under 40
     f.openPage(6);
     f.validate(); // no sexual activity
-    const QString expected = crlf({
-        QStringLiteral("Epithéliomas"), // set at 50, a verdict survives the refresh
-        QStringLiteral("Groupe à risque : A déterminer"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QString(),
-        QStringLiteral("Mélanomes"),
-        QStringLiteral("Groupe à risque : A déterminer"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QString(),
-        QStringLiteral("Cancer de la bouche et Oropharynx"),
-        QStringLiteral("Groupe à risque : Non concerné"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QString(),
-        QStringLiteral("Cancer Colo-Rectal"),
-        QStringLiteral("Groupe à risque : A déterminer"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QString(),
-        QStringLiteral("Cancer Col utérin"),
-        QStringLiteral("Groupe à risque : Non concerné"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QStringLiteral("Pas de dépistage proposé"),
-        QString(),
-        QStringLiteral("Cancer Sein"),
-        QStringLiteral("Groupe à risque : Groupe à rique majoré"),
-        QStringLiteral("Stratégie de dépistage : "),
-        QStringLiteral("Auto-examen"),
-        QStringLiteral("Examen médical"),
-        QStringLiteral("Périodicité : annuelle"),
-        QString(),
-        QString(),
-    });
+    // Epithéliomas: set at 50, a verdict survives the refresh.
+    const QString expected = crlf(siteLines(u"Epithéliomas"_s, u"A déterminer"_s)
+        + siteLines(u"Mélanomes"_s, u"A déterminer"_s)
+        + siteLines(u"Cancer de la bouche et Oropharynx"_s, u"Non concerné"_s)
+        + siteLines(u"Cancer Colo-Rectal"_s, u"A déterminer"_s)
+        + siteLines(u"Cancer Col utérin"_s, u"Non concerné"_s, kNoScreeningAdvice)
+        + siteLines(u"Cancer Sein"_s, u"Groupe à rique majoré"_s, kSeinIncreasedAdvice));
     QCOMPARE(clipboardAfterCopy(f), expected);
 }
 

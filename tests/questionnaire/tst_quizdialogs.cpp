@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The questionnaire dialogs on their own: the shared frame, the keyboard, each dialog's questions,
 // reset and "Valider" against the real site pages.
+#include "expectedtexts.h"
 #include "quizfixture.h"
 #include "toolkit/glyphs.h"
 
@@ -12,70 +13,13 @@
 using namespace Qt::StringLiterals;
 using namespace zal;
 using namespace zal::testing;
+using namespace zal::testing::expected;
 
 namespace {
 
 const QString kNotConcerned = u"Non concerné"_s;
-const QStringList kNoScreening = { u"Pas de dépistage proposé"_s };
-
-const QStringList kSkinAverage = { u"Inspection de la peau"_s, u"Périodicité : tous les 10 ans"_s,
-    u"Limite fixée à 70 ans"_s };
-const QStringList kSkinIncreased
-    = { u"Inspection de la peau"_s, u"Périodicité : annuelle"_s, u"Limite fixée à 70 ans"_s,
-          u"Si dépistage positif : "_s, u" - si suspicion de lésion évolutive : avis dermato"_s,
-          u" - si lésion précancéreuse : traitement local"_s };
-
-const QStringList kMelaNone = { u"Pas de dépistage systématique"_s, u"Dépistage opportuniste"_s,
-    u"Information sur les dangers du soleil"_s };
-const QStringList kMelaHigh
-    = { u"Exerèse de la lésion"_s, u"(grand naevus congénital ou mélanose de Dubreuilh)"_s };
-const QStringList kMelaIncreased
-    = { u"A partir de 30 ans : examen médical en collaboration avec dermato"_s,
-          u"Inspection de la peau, information sur les dangers du soleil"_s,
-          u"Autosurveillance"_s };
-const QStringList kMelaAverage = { u"A partir de 30 ans : examen médical"_s,
-    u"Inspection de la peau, information sur les dangers du soleil"_s, u"Autosurveillance"_s,
-    u"Périodicité : annuelle"_s };
-
-QStringList mouthAdvice(const QString &period)
-{
-    return { u"Examen médical"_s, u"Inspection, palpation de la bouche"_s,
-        u"Palpation des ganglions cervicaux"_s, period };
-}
-const QStringList kMouthNone
-    = { u"Pas de dépistage proposé"_s, u"Prévention sur les risques alcool et tabac"_s };
-
-const QString kFibres = u"Conseil d'augmenter les fibres dans la ration alimentaire"_s;
-const QStringList kColoHigh
-    = { kFibres, u"dès l'âge de survenue des facteurs de risque : Coloscopie"_s,
-          u"Périodicité : fonction du résultat colo"_s };
-const QStringList kColoIncreased = { kFibres, u"à partir de 40 ans : toucher rectal"_s,
-    u"Périodicité : annuelle"_s, u"Coloscopie"_s, u"Périodicité : 5 ans"_s };
-const QStringList kColoAverage = { kFibres, u"à partir de 45 ans : toucher rectal"_s,
-    u"Périodicité : annuelle"_s, u"Hémocult"_s, u"Périodicité : annuelle"_s };
-const QStringList kColoNone = { u"Pas de dépistage proposé"_s, kFibres };
-
-const QStringList kUtHigh = { u"Examen clinique"_s, u"Périodicité : 6 mois"_s,
-    u"Frottis cervical"_s, u"Périodicité : annuelle"_s };
-const QStringList kUtIncreased = { u"Examen clinique"_s, u"Périodicité : annuelle"_s,
-    u"Frottis cervical"_s, u"Périodicité : annuelle tant que les risques persistent"_s };
-const QStringList kUtAverage = { u"à partir du début de l'activité sexuelle"_s,
-    u"Examen clinique"_s, u"Périodicité : annuelle"_s, u"Frottis cervical"_s,
-    u"Périodicité : 1 an après 1er frottis puis tous les 3 ans"_s };
-
-const QStringList kSeinHigh
-    = { u"dès l'âge de survenue des facteurs de risque :"_s, u"Auto-examen"_s, u"Examen médical"_s,
-          u"Mammographie"_s, u"Co-surveillance avec spécialiste"_s };
-const QStringList kSeinIncreased
-    = { u"Auto-examen"_s, u"Examen médical"_s, u"Périodicité : annuelle"_s, QString() };
-const QStringList kSeinIncreasedFrom40 = kSeinIncreased
-    + QStringList { u"à partir de 40 ans : Mammographie"_s,
-          u"Périodicité : annuelle jusqu'à 50 ans puis 18 mois ou 2 ans après 50 ans"_s };
-const QStringList kSeinAverage = { u"à partir de  35 ans : auto-examen"_s, u"Examen médical"_s,
-    u"Périodicité : annuelle"_s, QString() };
-const QStringList kSeinAverageFrom50 = kSeinAverage
-    + QStringList { u"à partir de 50 ans (ou ménopause): Mammographie"_s,
-          u"Périodicité : 2 ans"_s };
+const QStringList kSeinIncreasedFrom40 = kSeinIncreasedAdvice + kSeinIncreasedMammography;
+const QStringList kSeinAverageFrom50 = kSeinAverageAdvice + kSeinAverageMammography;
 
 void showActive(QuizDialog *dialog)
 {
@@ -587,31 +531,33 @@ void TestQuizDialogs::skinValider_data()
     const QString average = u"Groupe à rique moyen"_s;
     const QString increased = u"Groupe à risque majoré"_s;
     QTest::newRow("39, nothing ticked") << 39 << QStringList() << QStringList() << kNotConcerned
-                                        << kNoScreening << kNotConcerned << kMelaNone;
+                                        << kNoScreeningAdvice << kNotConcerned << kMelaNoneAdvice;
     QTest::newRow("39, a factor ticked while greyed out")
-        << 39 << QStringList { u"pcb2"_s } << QStringList() << kNotConcerned << kNoScreening
-        << kNotConcerned << kMelaNone;
+        << 39 << QStringList { u"pcb2"_s } << QStringList() << kNotConcerned << kNoScreeningAdvice
+        << kNotConcerned << kMelaNoneAdvice;
     QTest::newRow("40, nothing ticked") << 40 << QStringList() << QStringList() << average
-                                        << kSkinAverage << kNotConcerned << kMelaNone;
+                                        << kSkinAverageAdvice << kNotConcerned << kMelaNoneAdvice;
     QTest::newRow("41, outdoor work only")
-        << 41 << QStringList { u"pcb6"_s } << QStringList() << increased << kSkinIncreased
-        << kNotConcerned << kMelaNone;
+        << 41 << QStringList { u"pcb6"_s } << QStringList() << increased << kSkinIncreasedAdvice
+        << kNotConcerned << kMelaNoneAdvice;
     QTest::newRow("radiodermatitis, last of the set")
-        << 60 << QStringList { u"pcb8"_s } << QStringList() << increased << kSkinIncreased
-        << kNotConcerned << kMelaNone;
-    QTest::newRow("family melanoma only") << 50 << QStringList { u"mela4"_s } << QStringList()
-                                          << average << kSkinAverage << kNotConcerned << kMelaNone;
+        << 60 << QStringList { u"pcb8"_s } << QStringList() << increased << kSkinIncreasedAdvice
+        << kNotConcerned << kMelaNoneAdvice;
+    QTest::newRow("family melanoma only")
+        << 50 << QStringList { u"mela4"_s } << QStringList() << average << kSkinAverageAdvice
+        << kNotConcerned << kMelaNoneAdvice;
     QTest::newRow("sun phenotype and family")
-        << 50 << QStringList { u"mela3"_s, u"mela4"_s } << QStringList() << average << kSkinAverage
-        << u"Groupe à risque majoré"_s << kMelaIncreased;
+        << 50 << QStringList { u"mela3"_s, u"mela4"_s } << QStringList() << average
+        << kSkinAverageAdvice << u"Groupe à risque majoré"_s << kMelaIncreasedAdvice;
     QTest::newRow("one finding") << 50 << QStringList { u"mela1"_s } << QStringList() << average
-                                 << kSkinAverage << u"Groupe à risque moyen"_s << kMelaAverage;
+                                 << kSkinAverageAdvice << u"Groupe à risque moyen"_s
+                                 << kMelaAverageAdvice;
     QTest::newRow("Dubreuilh with others")
         << 50 << QStringList { u"mela6"_s, u"mela1"_s, u"mela4"_s } << QStringList() << average
-        << kSkinAverage << u"Groupe à risque important"_s << kMelaHigh;
+        << kSkinAverageAdvice << u"Groupe à risque important"_s << kMelaHighAdvice;
     QTest::newRow("page answers not ticked in the dialog are unticked")
         << 50 << QStringList { u"pcb6"_s } << QStringList { u"pcb2"_s, u"mela2"_s, u"mela5"_s }
-        << increased << kSkinIncreased << kNotConcerned << kMelaNone;
+        << increased << kSkinIncreasedAdvice << kNotConcerned << kMelaNoneAdvice;
 }
 
 void TestQuizDialogs::skinValider()
@@ -829,24 +775,24 @@ void TestQuizDialogs::mouthValider_data()
     const QString increased = u"Groupe à risque majoré"_s;
     const QString high = u"Groupe à risque important"_s;
     QTest::newRow("60, nothing changed")
-        << 60 << 0 << 0 << QStringList() << -1 << average << mouthAdvice(u"Périodicité : 10 ans"_s);
+        << 60 << 0 << 0 << QStringList() << -1 << average << orlAdvice(u"Périodicité : 10 ans"_s);
     QTest::newRow("smoker drinking to excess")
-        << 60 << 1 << 1 << QStringList() << -1 << high << mouthAdvice(u"Périodicité : 6 mois"_s);
+        << 60 << 1 << 1 << QStringList() << -1 << high << orlAdvice(u"Périodicité : 6 mois"_s);
     QTest::newRow("smoker only") << 60 << 1 << 0 << QStringList() << -1 << increased
-                                 << mouthAdvice(u"Périodicité : annuelle"_s);
+                                 << orlAdvice(u"Périodicité : annuelle"_s);
     QTest::newRow("drinking to excess only") << 60 << 0 << 1 << QStringList() << -1 << increased
-                                             << mouthAdvice(u"Périodicité : annuelle"_s);
+                                             << orlAdvice(u"Périodicité : annuelle"_s);
     QTest::newRow("leukoplakia only") << 60 << 0 << 0 << QStringList { u"orl_q4"_s } << -1 << high
-                                      << mouthAdvice(u"Périodicité : 6 mois"_s);
+                                      << orlAdvice(u"Périodicité : 6 mois"_s);
     QTest::newRow("treated cancer") << 60 << 0 << 0 << QStringList { u"orl_q3"_s } << -1 << high
-                                    << mouthAdvice(u"Périodicité : 6 mois"_s);
+                                    << orlAdvice(u"Périodicité : 6 mois"_s);
     QTest::newRow("former page smoker now non-smoker")
-        << 60 << 0 << 0 << QStringList() << 1 << average << mouthAdvice(u"Périodicité : 10 ans"_s);
+        << 60 << 0 << 0 << QStringList() << 1 << average << orlAdvice(u"Périodicité : 10 ans"_s);
     QTest::newRow("50 is evaluated on the factors")
         << 50 << 1 << 0 << QStringList() << -1 << increased
-        << mouthAdvice(u"Périodicité : annuelle"_s);
+        << orlAdvice(u"Périodicité : annuelle"_s);
     QTest::newRow("45, the age alone decides")
-        << 45 << 1 << 1 << QStringList { u"orl_q5"_s } << -1 << kNotConcerned << kMouthNone;
+        << 45 << 1 << 1 << QStringList { u"orl_q5"_s } << -1 << kNotConcerned << kOrlNoneAdvice;
 }
 
 void TestQuizDialogs::mouthValider()
@@ -925,19 +871,19 @@ void TestQuizDialogs::colorectalValider_data()
     QTest::addColumn<QStringList>("advice");
 
     QTest::newRow("45, nothing ticked, though the page's box says not over 45")
-        << 45 << QStringList() << QStringList() << u"Groupe à risque moyen"_s << kColoAverage;
+        << 45 << QStringList() << QStringList() << u"Groupe à risque moyen"_s << kColoAverageAdvice;
     QTest::newRow("44, nothing ticked")
-        << 44 << QStringList() << QStringList() << kNotConcerned << kColoNone;
+        << 44 << QStringList() << QStringList() << kNotConcerned << kColoNoneAdvice;
     QTest::newRow("Crohn") << 60 << QStringList { u"colo_q3"_s } << QStringList()
-                           << u"Groupe à risque important"_s << kColoHigh;
+                           << u"Groupe à risque important"_s << kColoHighAdvice;
     QTest::newRow("Crohn and a polyp: the first group wins")
         << 60 << QStringList { u"colo_q1"_s, u"colo_q3"_s } << QStringList()
-        << u"Groupe à risque important"_s << kColoHigh;
+        << u"Groupe à risque important"_s << kColoHighAdvice;
     QTest::newRow("30, a relative's polyp") << 30 << QStringList { u"colo_q6"_s } << QStringList()
-                                            << u"Groupe à risque majoré"_s << kColoIncreased;
+                                            << u"Groupe à risque majoré"_s << kColoIncreasedAdvice;
     QTest::newRow("a page answer not ticked in the dialog is unticked")
         << 50 << QStringList() << QStringList { u"colo_q7"_s, u"colo_q9"_s }
-        << u"Groupe à risque moyen"_s << kColoAverage;
+        << u"Groupe à risque moyen"_s << kColoAverageAdvice;
 }
 
 void TestQuizDialogs::colorectalValider()
@@ -1004,23 +950,23 @@ void TestQuizDialogs::cervixValider_data()
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QStringList>("advice");
 
-    QTest::newRow("nothing ticked") << QStringList() << kNotConcerned << kNoScreening;
+    QTest::newRow("nothing ticked") << QStringList() << kNotConcerned << kNoScreeningAdvice;
     QTest::newRow("greyed-out answers are copied as they are")
         << QStringList { u"+ut_q1"_s, u"ut_q2=1"_s, u"+ut_q4"_s, u"-ut_q1"_s } << kNotConcerned
-        << kNoScreening;
-    QTest::newRow("active and immunosuppressed")
-        << QStringList { u"+ut_q1"_s, u"+ut_q6"_s } << u"Groupe à risque important"_s << kUtHigh;
+        << kNoScreeningAdvice;
+    QTest::newRow("active and immunosuppressed") << QStringList { u"+ut_q1"_s, u"+ut_q6"_s }
+                                                 << u"Groupe à risque important"_s << kUtHighAdvice;
     QTest::newRow("immunosuppressed before the other factors")
         << QStringList { u"+ut_q1"_s, u"+ut_q6"_s, u"+ut_q3"_s } << u"Groupe à risque important"_s
-        << kUtHigh;
+        << kUtHighAdvice;
     QTest::newRow("active alone") << QStringList { u"+ut_q1"_s } << u"Groupe à risque moyen"_s
-                                  << kUtAverage;
+                                  << kUtAverageAdvice;
     QTest::newRow("before 17") << QStringList { u"+ut_q1"_s, u"ut_q2=1"_s }
-                               << u"Groupe à risque majoré"_s << kUtIncreased;
+                               << u"Groupe à risque majoré"_s << kUtIncreasedAdvice;
     QTest::newRow("dysplasia without activity")
-        << QStringList { u"+ut_q5"_s } << kNotConcerned << kNoScreening;
-    QTest::newRow("dysplasia with activity")
-        << QStringList { u"+ut_q1"_s, u"+ut_q5"_s } << u"Groupe à risque majoré"_s << kUtIncreased;
+        << QStringList { u"+ut_q5"_s } << kNotConcerned << kNoScreeningAdvice;
+    QTest::newRow("dysplasia with activity") << QStringList { u"+ut_q1"_s, u"+ut_q5"_s }
+                                             << u"Groupe à risque majoré"_s << kUtIncreasedAdvice;
 }
 
 void TestQuizDialogs::cervixValider()
@@ -1094,24 +1040,25 @@ void TestQuizDialogs::breastValider_data()
     const QString average = u"Groupe à rique moyen"_s;
     const QString increased = u"Groupe à rique majoré"_s;
     QTest::newRow("30, pregnancy, Non, Non")
-        << 30 << true << -1 << 0 << 0 << average << kSeinAverage;
+        << 30 << true << -1 << 0 << 0 << average << kSeinAverageAdvice;
     QTest::newRow("40, no pregnancy")
         << 40 << false << -1 << 0 << 0 << increased << kSeinIncreasedFrom40;
-    QTest::newRow("39, no pregnancy") << 39 << false << -1 << 0 << 0 << increased << kSeinIncreased;
+    QTest::newRow("39, no pregnancy")
+        << 39 << false << -1 << 0 << 0 << increased << kSeinIncreasedAdvice;
     QTest::newRow("45, first pregnancy after 35")
         << 45 << true << 0 << 0 << 0 << increased << kSeinIncreasedFrom40;
     QTest::newRow("55, first pregnancy before 35")
         << 55 << true << 1 << 0 << 0 << average << kSeinAverageFrom50;
     QTest::newRow("35, first pregnancy after 35")
-        << 35 << true << 0 << 0 << 0 << increased << kSeinIncreased;
+        << 35 << true << 0 << 0 << 0 << increased << kSeinIncreasedAdvice;
     QTest::newRow("35, first pregnancy before 35")
-        << 35 << true << 1 << 0 << 0 << average << kSeinAverage;
+        << 35 << true << 1 << 0 << 0 << average << kSeinAverageAdvice;
     QTest::newRow("one relative despite a pregnancy before 35")
         << 50 << true << 1 << 1 << 0 << increased << kSeinIncreasedFrom40;
     QTest::newRow("several relatives")
-        << 50 << true << 1 << 2 << 0 << u"Groupe à rique important"_s << kSeinHigh;
+        << 50 << true << 1 << 2 << 0 << u"Groupe à rique important"_s << kSeinHighAdvice;
     QTest::newRow("atypical hyperplasia")
-        << 50 << true << 1 << 0 << 3 << u"Groupe à rique important"_s << kSeinHigh;
+        << 50 << true << 1 << 0 << 3 << u"Groupe à rique important"_s << kSeinHighAdvice;
     QTest::newRow("other pathology weighs as Non")
         << 55 << true << 1 << 0 << 4 << average << kSeinAverageFrom50;
     QTest::newRow("no pregnancy, a left-over first-pregnancy answer ignored")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard: its transition table row by row, and whole runs against the real site pages with
 // every dialog shown modally and answered from a script.
+#include "expectedtexts.h"
 #include "questionnaire/wizard.h"
 #include "quizfixture.h"
 
@@ -12,6 +13,7 @@
 using namespace Qt::StringLiterals;
 using namespace zal;
 using namespace zal::testing;
+using namespace zal::testing::expected;
 using questionnaire::WizardFacts;
 using questionnaire::WizardState;
 
@@ -154,15 +156,6 @@ struct ScriptedRun {
     int prostateRuns = 0;
     int dialogsLeftAtProstate = -1;
 };
-
-const QStringList kMelaAverage = { u"A partir de 30 ans : examen médical"_s,
-    u"Inspection de la peau, information sur les dangers du soleil"_s, u"Autosurveillance"_s,
-    u"Périodicité : annuelle"_s };
-const QStringList kSkinIncreased
-    = { u"Inspection de la peau"_s, u"Périodicité : annuelle"_s, u"Limite fixée à 70 ans"_s,
-          u"Si dépistage positif : "_s, u" - si suspicion de lésion évolutive : avis dermato"_s,
-          u" - si lésion précancéreuse : traitement local"_s };
-const QStringList kNoScreening = { u"Pas de dépistage proposé"_s };
 
 } // namespace
 
@@ -351,7 +344,7 @@ void TestWizard::youngWomanGetsTheBreastVerdictWithoutTheDialog()
         run.run();
         QVERIFY(!run.shown.contains(u"qsein"_s));
         QCOMPARE(f.pages.breast->verdict(), u"Non concernée"_s);
-        QCOMPARE(f.pages.breast->adviceMemo()->lines(), kNoScreening);
+        QCOMPARE(f.pages.breast->adviceMemo()->lines(), kNoScreeningAdvice);
         QCOMPARE(f.pages.breast->decisionNote(), u"Décidé par : Age : 25 ans"_s);
     }
 
@@ -443,9 +436,9 @@ void TestWizard::validerTwiceInARunLeavesOneSetOfLines()
     run.run();
     QCOMPARE(run.shown, (QStringList { u"qpeau"_s, u"qorl"_s, u"qpeau"_s, u"qorl"_s, u"qcolo"_s }));
     QCOMPARE(f.pages.skin->verdict(), u"Groupe à risque majoré"_s);
-    QCOMPARE(f.pages.skin->adviceMemo()->lines(), kSkinIncreased);
+    QCOMPARE(f.pages.skin->adviceMemo()->lines(), kSkinIncreasedAdvice);
     QCOMPARE(f.pages.melanoma->verdict(), u"Groupe à risque moyen"_s);
-    QCOMPARE(f.pages.melanoma->adviceMemo()->lines(), kMelaAverage);
+    QCOMPARE(f.pages.melanoma->adviceMemo()->lines(), kMelaAverageAdvice);
 }
 
 void TestWizard::closedByTheWindowManagerMovesOnWithoutCopying()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "expectedtexts.h"
 #include "report/clipboardreport.h"
 #include "toolkit/messages.h"
 
@@ -11,6 +12,7 @@
 #include <QTextList>
 
 using zal::report::ReportBlock;
+using namespace zal::testing::expected;
 
 namespace {
 
@@ -18,23 +20,17 @@ namespace {
 const ReportBlock prostateAverage {
     QStringLiteral("Cancer de la Prostate"),
     QStringLiteral("Groupe à risque moyen"),
-    { QStringLiteral("Toucher Rectal"), QStringLiteral("Périodicité : annuel"),
-        QStringLiteral("Limite Sup fixée à 70 ans"), QStringLiteral("Si TR suspect :"),
-        QStringLiteral(" - Dosage PSA"), QStringLiteral(" - Echo transrectale"),
-        QStringLiteral(" - Avis Uro") },
+    kProsAverageAdvice,
 };
 const ReportBlock skinRaised {
     QStringLiteral("Epithéliomas"),
     QStringLiteral("Groupe à risque majoré"),
-    { QStringLiteral("Inspection de la peau"), QStringLiteral("Périodicité : annuelle"),
-        QStringLiteral("Limite fixée à 70 ans"), QStringLiteral("Si dépistage positif : "),
-        QStringLiteral(" - si suspicion de lésion évolutive : avis dermato"),
-        QStringLiteral(" - si lésion précancéreuse : traitement local") },
+    kSkinIncreasedAdvice,
 };
 const ReportBlock melanomaUnevaluated { QStringLiteral("Mélanomes"), QStringLiteral("A déterminer"),
     {} };
 const ReportBlock mouthNotConcerned { QStringLiteral("Cancer de la bouche et Oropharynx"),
-    QStringLiteral("Non concerné"), { QStringLiteral("Pas de dépistage proposé") } };
+    QStringLiteral("Non concerné"), kNoScreeningAdvice };
 const ReportBlock colorectalUnevaluated { QStringLiteral("Cancer Colo-Rectal"),
     QStringLiteral("A déterminer"), {} };
 const ReportBlock cervixUnevaluated { QStringLiteral("Cancer Col utérin"),
@@ -42,21 +38,8 @@ const ReportBlock cervixUnevaluated { QStringLiteral("Cancer Col utérin"),
 const ReportBlock breastRaised {
     QStringLiteral("Cancer Sein"),
     QStringLiteral("Groupe à rique majoré"),
-    { QStringLiteral("Auto-examen"), QStringLiteral("Examen médical"),
-        QStringLiteral("Périodicité : annuelle"), QString(),
-        QStringLiteral("à partir de 40 ans : Mammographie"),
-        QStringLiteral(
-            "Périodicité : annuelle jusqu'à 50 ans puis 18 mois ou 2 ans après 50 ans") },
+    kSeinIncreasedAdvice + kSeinIncreasedMammography,
 };
-
-// The expected texts are written out line by line, as a reader checks them on paper.
-QString crlfLines(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    return text;
-}
 
 } // namespace
 
@@ -84,7 +67,7 @@ void TestClipboardReport::reportText_data()
     QTest::addRow("man: five blocks, mouth before colorectal")
         << QList<ReportBlock> { prostateAverage, skinRaised, melanomaUnevaluated, mouthNotConcerned,
                colorectalUnevaluated }
-        << crlfLines({
+        << crlf({
                QStringLiteral("Cancer de la Prostate"),
                QStringLiteral("Groupe à risque : Groupe à risque moyen"),
                QStringLiteral("Stratégie de dépistage : "),
@@ -124,7 +107,7 @@ void TestClipboardReport::reportText_data()
     QTest::addRow("woman: six blocks, the breast memo's empty line kept")
         << QList<ReportBlock> { skinRaised, melanomaUnevaluated, mouthNotConcerned,
                colorectalUnevaluated, cervixUnevaluated, breastRaised }
-        << crlfLines({
+        << crlf({
                QStringLiteral("Epithéliomas"),
                QStringLiteral("Groupe à risque : Groupe à risque majoré"),
                QStringLiteral("Stratégie de dépistage : "),

@@ -13,18 +13,19 @@
 // 25 shows on screen (the breast becomes "Non concerné"), as does one over 50 (the mouth becomes
 // "A déterminer").
 #include "app/mainwindowfixture.h"
+#include "expectedtexts.h"
 #include "toolkit/convert.h"
 
 #include <QClipboard>
 
 using zal::testing::MainWindowFixture;
+using zal::testing::expected::kNoScreening;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kNotConcerned = QStringLiteral("Non concerné");
 const QString kToBeDetermined = QStringLiteral("A déterminer");
-const QString kNoScreening = QStringLiteral("Pas de dépistage proposé");
 
 enum Entry { Typed, Pasted };
 

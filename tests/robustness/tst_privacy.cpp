@@ -210,6 +210,28 @@ QProcessEnvironment privateEnvironment(const QTemporaryDir &home)
     return environment;
 }
 
+// Runs this executable as a child session with `arguments`, in the folder `current` with its HOME
+// in `home`, and checks that it ends well; on Windows, also that it left the user's registry as it
+// found it. The caller stops when a check failed here (QTest::currentTestFailed()).
+void runChildSession(
+    const QTemporaryDir &home, const QTemporaryDir &current, const QStringList &arguments)
+{
+#ifdef Q_OS_WIN
+    const QStringList registryBefore = zal::testing::userRegistryTraces();
+#endif
+    QProcess session;
+    session.setProcessEnvironment(privateEnvironment(home));
+    session.setWorkingDirectory(current.path());
+    session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    session.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY2(session.waitForFinished(120'000), "the session did not end");
+    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(session.exitCode(), 0);
+#ifdef Q_OS_WIN
+    QCOMPARE(zal::testing::userRegistryTraces(), registryBefore);
+#endif
+}
+
 } // namespace
 
 class TstPrivacy : public QObject {
@@ -228,20 +250,9 @@ void TstPrivacy::sessionWritesOnlyThePrintout()
     QVERIFY(everythingBelow(home.path()).isEmpty());
 
     const QString pdfName = QStringLiteral("rapport.pdf");
-#ifdef Q_OS_WIN
-    const QStringList registryBefore = zal::testing::userRegistryTraces();
-#endif
-    QProcess session;
-    session.setProcessEnvironment(privateEnvironment(home));
-    session.setWorkingDirectory(current.path());
-    session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    session.start(QCoreApplication::applicationFilePath(), { kSessionOption, pdfName });
-    QVERIFY2(session.waitForFinished(120'000), "the session did not end");
-    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(session.exitCode(), 0);
-#ifdef Q_OS_WIN
-    QCOMPARE(zal::testing::userRegistryTraces(), registryBefore);
-#endif
+    runChildSession(home, current, { kSessionOption, pdfName });
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(everythingBelow(home.path()), QStringList());
     QCOMPARE(everythingBelow(current.path()), QStringList { pdfName });
@@ -258,21 +269,9 @@ void TstPrivacy::exportsWriteOnlyTheirFiles()
 
     const QString pdfName = QStringLiteral("compte-rendu.pdf");
     const QString jsonName = QStringLiteral("dossier.json");
-#ifdef Q_OS_WIN
-    const QStringList registryBefore = zal::testing::userRegistryTraces();
-#endif
-    QProcess session;
-    session.setProcessEnvironment(privateEnvironment(home));
-    session.setWorkingDirectory(current.path());
-    session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    session.start(
-        QCoreApplication::applicationFilePath(), { kExportSessionOption, pdfName, jsonName });
-    QVERIFY2(session.waitForFinished(120'000), "the session did not end");
-    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(session.exitCode(), 0);
-#ifdef Q_OS_WIN
-    QCOMPARE(zal::testing::userRegistryTraces(), registryBefore);
-#endif
+    runChildSession(home, current, { kExportSessionOption, pdfName, jsonName });
+    if (QTest::currentTestFailed())
+        return;
 
     // Not even the save dialog's history of folders.
     QCOMPARE(everythingBelow(home.path()), QStringList());
@@ -287,18 +286,14 @@ void TstPrivacy::exportsWriteOnlyTheirFiles()
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && QLatin1String(argv[1]) == kExportSessionOption) {
+    const bool exportSession = argc == 4 && QLatin1String(argv[1]) == kExportSessionOption;
+    const bool session = argc == 3 && QLatin1String(argv[1]) == kSessionOption;
+    if (exportSession || session) {
         zal::app::preventSessionBusAutolaunch(); // as the program starts
         QApplication application(argc, argv);
-        const int failures
-            = runExportSession(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-        return failures == 0 ? 0 : 1;
-    }
-    if (argc == 3 && QLatin1String(argv[1]) == kSessionOption) {
         const QString pdf = QString::fromLocal8Bit(argv[2]);
-        zal::app::preventSessionBusAutolaunch(); // as the program starts
-        QApplication application(argc, argv);
-        const int failures = runSession(pdf);
+        const int failures = exportSession ? runExportSession(pdf, QString::fromLocal8Bit(argv[3]))
+                                           : runSession(pdf);
         return failures == 0 ? 0 : 1;
     }
     QApplication application(argc, argv);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decision tables of the seven screening sites: verdict, every advice line and the answers
 // named as deciding, for the page rules and the questionnaire variants.
+#include "expectedtexts.h"
 #include "rules/agegates.h"
 #include "rules/evaluation.h"
 
@@ -11,6 +12,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace zal::rules;
+using namespace zal::testing::expected;
 
 Q_DECLARE_METATYPE(zal::rules::SkinAnswers)
 Q_DECLARE_METATYPE(zal::rules::MelanomaAnswers)
@@ -61,40 +63,19 @@ void addColumns()
 }
 
 const QString kNoFactor = u"Aucun facteur de risque"_s;
-const QStringList kNoScreeningAdvice = { u"Pas de dépistage proposé"_s };
 
 // ---- Prostate
 const QString kProsAverage = u"Groupe à risque moyen"_s;
-const QStringList kProsAverageAdvice
-    = { u"Toucher Rectal"_s, u"Périodicité : annuel"_s, u"Limite Sup fixée à 70 ans"_s,
-          u"Si TR suspect :"_s, u" - Dosage PSA"_s, u" - Echo transrectale"_s, u" - Avis Uro"_s };
 
 // ---- Skin carcinoma
 const QString kSkinAverage = u"Groupe à rique moyen"_s;
 const QString kSkinIncreased = u"Groupe à risque majoré"_s;
-const QStringList kSkinAverageAdvice = { u"Inspection de la peau"_s,
-    u"Périodicité : tous les 10 ans"_s, u"Limite fixée à 70 ans"_s };
-const QStringList kSkinIncreasedAdvice
-    = { u"Inspection de la peau"_s, u"Périodicité : annuelle"_s, u"Limite fixée à 70 ans"_s,
-          u"Si dépistage positif : "_s, u" - si suspicion de lésion évolutive : avis dermato"_s,
-          u" - si lésion précancéreuse : traitement local"_s };
 // pcb1 .. pcb8
 const QStringList kSkinCaptions = { u"Kératose solaire"_s, u"Epithélioma baso-cellulaire"_s,
     u"Maladie de Bowen"_s, u"Rayons X"_s, u"Hydrocarbures"_s, u"Activités de plein air"_s,
     u"Cicatrice de brûlure, ulcère, dermatose"_s, u"Radiodermite"_s };
 
 // ---- Melanoma
-const QStringList kMelaNoneAdvice = { u"Pas de dépistage systématique"_s,
-    u"Dépistage opportuniste"_s, u"Information sur les dangers du soleil"_s };
-const QStringList kMelaAverageAdvice = { u"A partir de 30 ans : examen médical"_s,
-    u"Inspection de la peau, information sur les dangers du soleil"_s, u"Autosurveillance"_s,
-    u"Périodicité : annuelle"_s };
-const QStringList kMelaIncreasedAdvice
-    = { u"A partir de 30 ans : examen médical en collaboration avec dermato"_s,
-          u"Inspection de la peau, information sur les dangers du soleil"_s,
-          u"Autosurveillance"_s };
-const QStringList kMelaHighAdvice
-    = { u"Exerèse de la lésion"_s, u"(grand naevus congénital ou mélanose de Dubreuilh)"_s };
 const QString kMela1 = u"Plus de 30 naevus acquis communs > 5mm"_s;
 const QString kMela2 = u"Plus de 10 naevus cliniquement atypiques"_s;
 const QString kMela3 = u"Un phénotype sensible au soleil"_s;
@@ -103,28 +84,12 @@ const QString kMela5 = u"Un grand naevus congénital"_s;
 const QString kMela6 = u"Une mélanose de Dubreuilh"_s;
 
 // ---- Mouth and oropharynx
-const QStringList kOrlNoneAdvice
-    = { u"Pas de dépistage proposé"_s, u"Prévention sur les risques alcool et tabac"_s };
-QStringList orlAdvice(const QString &period)
-{
-    return { u"Examen médical"_s, u"Inspection, palpation de la bouche"_s,
-        u"Palpation des ganglions cervicaux"_s, period };
-}
 const QString kSmoker = u"Tabac : Fumeur"_s;
 const QString kExcessive = u"Alcool : Consommation excessive"_s;
 const QStringList kOrlAverageAnswers
     = { u"Tabac : Non fumeur"_s, u"Alcool : Consommation Normale"_s, kNoFactor };
 
 // ---- Colorectal
-const QString kFibres = u"Conseil d'augmenter les fibres dans la ration alimentaire"_s;
-const QStringList kColoNoneAdvice = { u"Pas de dépistage proposé"_s, kFibres };
-const QStringList kColoAverageAdvice = { kFibres, u"à partir de 45 ans : toucher rectal"_s,
-    u"Périodicité : annuelle"_s, u"Hémocult"_s, u"Périodicité : annuelle"_s };
-const QStringList kColoIncreasedAdvice = { kFibres, u"à partir de 40 ans : toucher rectal"_s,
-    u"Périodicité : annuelle"_s, u"Coloscopie"_s, u"Périodicité : 5 ans"_s };
-const QStringList kColoHighAdvice
-    = { kFibres, u"dès l'âge de survenue des facteurs de risque : Coloscopie"_s,
-          u"Périodicité : fonction du résultat colo"_s };
 // colo_q1 .. colo_q9
 // How a history that decided is named: with its group, so that the personal and the family polyp
 // are told apart.
@@ -136,30 +101,10 @@ const QStringList kColoCaptions = { kOwn + u"Polype recto-colique"_s,
     kFamily + u"Polype recto-colique"_s, kFamily + u"Cancer recto-colique"_s,
     kFamily + u"Polypose recto-colique familiale"_s, kFamily + u"Cancer recto-colique familial"_s };
 
-// ---- Cervix
-const QStringList kUtAverageAdvice = { u"à partir du début de l'activité sexuelle"_s,
-    u"Examen clinique"_s, u"Périodicité : annuelle"_s, u"Frottis cervical"_s,
-    u"Périodicité : 1 an après 1er frottis puis tous les 3 ans"_s };
-const QStringList kUtIncreasedAdvice = { u"Examen clinique"_s, u"Périodicité : annuelle"_s,
-    u"Frottis cervical"_s, u"Périodicité : annuelle tant que les risques persistent"_s };
-const QStringList kUtHighAdvice = { u"Examen clinique"_s, u"Périodicité : 6 mois"_s,
-    u"Frottis cervical"_s, u"Périodicité : annuelle"_s };
-
 // ---- Breast
 const QString kSeinAverage = u"Groupe à rique moyen"_s;
 const QString kSeinIncreased = u"Groupe à rique majoré"_s;
 const QString kSeinHigh = u"Groupe à rique important"_s;
-const QStringList kSeinAverageAdvice = { u"à partir de  35 ans : auto-examen"_s,
-    u"Examen médical"_s, u"Périodicité : annuelle"_s, QString() };
-const QStringList kSeinAverageMammography
-    = { u"à partir de 50 ans (ou ménopause): Mammographie"_s, u"Périodicité : 2 ans"_s };
-const QStringList kSeinIncreasedAdvice
-    = { u"Auto-examen"_s, u"Examen médical"_s, u"Périodicité : annuelle"_s, QString() };
-const QStringList kSeinIncreasedMammography = { u"à partir de 40 ans : Mammographie"_s,
-    u"Périodicité : annuelle jusqu'à 50 ans puis 18 mois ou 2 ans après 50 ans"_s };
-const QStringList kSeinHighAdvice
-    = { u"dès l'âge de survenue des facteurs de risque :"_s, u"Auto-examen"_s, u"Examen médical"_s,
-          u"Mammographie"_s, u"Co-surveillance avec spécialiste"_s };
 const QString kNoPregnancy = u"Grossesse(s) menée(s) à terme : non"_s;
 const QString kFirstAfter35 = u"Age de début : 1ère après 35 ans"_s;
 const QString kFirstBefore35 = u"Age de début : 1ère avant 35 ans"_s;

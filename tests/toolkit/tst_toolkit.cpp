@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/AdvStatus.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/controls.h"
 #include "toolkit/convert.h"
 #include "toolkit/glyphs.h"
@@ -10,6 +11,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -71,6 +74,7 @@ private slots:
     void readOnlyEditReachesScreenReadersWhole_data();
     void readOnlyEditReachesScreenReadersWhole();
     void readOnlyEditSelectsNothingOnTab();
+    void fileDialogNameReachesScreenReadersWhole();
     void accessibleTextsSliceAlike_data();
     void accessibleTextsSliceAlike();
     void glyphsAreSharpAtTwiceTheScale();
@@ -1050,6 +1054,37 @@ void TstToolkit::accessibleTextsSliceAlike()
     QVERIFY(field);
     QCOMPARE(panel->text(start, end), part);
     QCOMPARE(field->text(start, end), part);
+}
+
+// The name offered in Qt's own save dialog, as Orca assembles it from the attribute runs: whole.
+void TstToolkit::fileDialogNameReachesScreenReadersWhole()
+{
+    readFileDialogNamesWhole();
+    QFileDialog dialog(nullptr, QStringLiteral("Compte rendu PDF"), QDir::tempPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString name = QStringLiteral("compte-rendu 2026-12-13.pdf");
+    dialog.selectFile(name);
+    dialog.show();
+    QLineEdit *edit = nullptr;
+    for (QLineEdit *candidate : dialog.findChildren<QLineEdit *>()) {
+        if (candidate->text() == name)
+            edit = candidate;
+    }
+    QVERIFY(edit);
+    QAccessibleTextInterface *textOf = QAccessible::queryAccessibleInterface(edit)->textInterface();
+    QVERIFY(textOf);
+    QCOMPARE(textOf->characterCount(), name.size());
+    int covered = 0;
+    for (int offset = 0; offset < textOf->characterCount();) {
+        int start = -1;
+        int end = -1;
+        textOf->attributes(offset, &start, &end);
+        QVERIFY(start <= offset && end > offset);
+        covered = qMax(covered, end);
+        offset = qMax(end, offset + 1);
+    }
+    QCOMPARE(textOf->text(0, covered), name);
 }
 
 void TstToolkit::readOnlyEditSelectsNothingOnTab()

@@ -110,6 +110,29 @@ def heard_whole(pattern, before=None):
     return check
 
 
+# Key echoes Orca says before what a key brings.
+KEY_ECHO = r"^(left alt|left control|right|escape|return|page down) ?$"
+
+
+def followed_by(after, expected):
+    """What Orca says next after each utterance matching `after`, key echoes aside, matches
+    `expected`."""
+    def check(transcript):
+        index = find(transcript, after)
+        if index is None:
+            return f"not heard: {after!r}"
+        while index is not None:
+            following = find(transcript, r"^(?!" + KEY_ECHO[1:] + r")", index + 1)
+            if following is None:
+                return f"nothing heard after {transcript.events[index][2]!r}"
+            text = transcript.events[following][2]
+            if not re.search(expected, text):
+                return f"after {transcript.events[index][2]!r} came {text!r}, not {expected!r}"
+            index = find(transcript, after, following)
+        return None
+    return check
+
+
 # The window opens with the focus on the tab row; Tab leads through the synthesis page (its
 # seven mirrors, the date, the name, the sex, the age) to "Wizard".
 TO_SEX = ["Tab"] * 10
@@ -193,6 +216,47 @@ JOURNEYS = {
                            r"associent à ce groupe\.$",
                            r"^page down", r"^\S", r"^escape", r"Zal 1\.9\.0 frame"),
             not_heard(r"Sept localisations sont traitées.*Un seul patient"),
+        ],
+    },
+    # The menu entries say their keys.
+    "menu_entry_keys": {
+        "keys": ["alt+o", "Down", "Escape", "Escape", "sleep:1", "alt+question", "Escape",
+                 "Escape"],
+        "checks": [heard_in_order(r"^Imprimer Ctrl\+P\.$", r"^Aide F1\.$")],
+    },
+    # Moving through the menus: the menu opened again after an entry chose is heard, and Right
+    # from "Options" leads to "?", never to the control behind the menus.
+    "menu_moves": {
+        "keys": ["alt+o", "Return", "sleep:1", "alt+o", "sleep:1", "Escape", "sleep:1",
+                 "F10", "Right", "sleep:1", "Escape", "Escape"],
+        "checks": [
+            heard_in_order(r"^notification Compte rendu copié", r"^Presse-papier\.$",
+                           r"^Options\.$", r"^(\?|Aide)"),
+            followed_by(r"^notification Compte rendu copié", r"^Presse-papier\.$"),
+            followed_by(r"^Options\.$", r"^(\?|Aide)"),
+        ],
+    },
+    # Ctrl+Home, Ctrl held as a hand holds it, brings the help's first line, heard whole.
+    "help_top": {
+        "keys": ["F1", "sleep:2", "Down", "Down", "Next", "down:ctrl", "Home", "up:ctrl",
+                 "Escape"],
+        "checks": [heard_in_order(r"^page down", r"^ZAL : présentation ?$")],
+    },
+    # The first site page entered says its keys after its risk group; the next one does not.
+    "page_keys": {
+        "keys": ["sleep:2", "ctrl+Tab", "sleep:8", "ctrl+Tab", "sleep:2"],
+        "checks": [
+            heard_in_order(r"^notification Prostate\. Groupe à risque : [^.]*\. "
+                           r"Ctrl\+Entrée : Valider\. Ctrl\+Suppr : remise à zéro de la page\.",
+                           r"^notification Epithéliomas\. Groupe à risque : [^.]*\.?$"),
+        ],
+    },
+    # The save dialog's file name is read whole.
+    "save_name": {
+        "keys": ["alt+o", "Down", "Down", "Return", "sleep:4", "Escape", "sleep:1"],
+        "checks": [
+            heard_in_order(r"^File name: text", r"^compte-rendu \d{4}-\d\d-\d\d\.pdf selected\.$"),
+            not_heard(r"\.pd selected"),
         ],
     },
     # The keys she can find: Ctrl+Suppr on the synthesis page resets all; Return on the focused
