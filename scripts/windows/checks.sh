@@ -173,8 +173,9 @@ wine_bookkeeping() {
 
 # preflight <pdf>: PDFBox Preflight finds it valid PDF/A-1b.
 preflight() {
-    java -cp /usr/share/java/preflight.jar:/usr/share/java/pdfbox2.jar:/usr/share/java/fontbox2.jar:/usr/share/java/xmpbox.jar:/usr/share/java/commons-logging.jar:/usr/share/java/javax.activation.jar:/usr/share/java/jaxb-api.jar \
-        org.apache.pdfbox.preflight.Validator_A1b "$1"
+    # The tests' class path: one jar a line, comments aside.
+    classpath=$(grep '^/' "$ROOT/tests/report/preflight.classpath" | paste -s -d :)
+    java -cp "$classpath" org.apache.pdfbox.preflight.Validator_A1b "$1"
 }
 
 # pdf_text <pdf>: Poppler reads the compte rendu's text: its title and the evaluated site.
@@ -187,7 +188,8 @@ pdf_text() {
 # fhir_schema <json>: valid against HL7's FHIR R4 JSON schema.
 fhir_schema() {
     "$ROOT/scripts/fetch-fhir-schema.sh" >/dev/null
-    /usr/bin/python3 "$ROOT/tests/report/validate_fhir.py" "$ROOT/build/downloads/fhir.schema.json" "$1"
+    /usr/bin/python3 "$ROOT/tests/report/validate_fhir.py" \
+        "$("$ROOT/scripts/fetch-fhir-schema.sh" --print-path)" "$1"
 }
 
 # linux_exports: the same keys given to the Linux program, on the same X server with its own
