@@ -68,7 +68,7 @@ nice -n 10 cmake --build "$BUILD_DIR" --parallel 2 || abort "build"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
-. "$ROOT/scripts/windows/wine-env.sh"
+. "$ROOT/packaging/windows/wine-env.sh"
 . "$ROOT/scripts/windows/checks.sh"
 wine_env "$BUILD_DIR/wineprefix"
 # Wine's X11 driver gets a display of its own, whether or not this shell has one.

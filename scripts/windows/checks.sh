@@ -2,9 +2,33 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/windows.sh: the checks of the Windows program beyond its test suite. Each
 # function is one check; it prints what it saw and returns non-zero on a fault. ROOT, BUILD_DIR,
-# WORK and the functions of wine-env.sh are set by the caller.
+# WORK, ZAL_QT_WINDOWS_DIR and the functions of packaging/windows/wine-env.sh are set by the caller.
 
 LINUX_BUILD="$ROOT/build/default"
+
+# new_prefix <folder>: a copy of the test prefix (made first by the test wine_prefix), so that a
+# check starts from the same registry and profile every time.
+new_prefix() {
+    sh "$ROOT/packaging/windows/wineprefix.sh" "$BUILD_DIR/wineprefix"
+    WINEPREFIX="$BUILD_DIR/wineprefix" wineserver -w
+    rm -rf "$1"
+    cp -a "$BUILD_DIR/wineprefix" "$1"
+}
+
+# A display for Wine's X11 driver, without a window manager: a new top-level window waits about
+# 2 s for one before it shows.
+start_display() {
+    exec 5>"$WORK/xvfb.display"
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+        [ -s "$WORK/xvfb.display" ] && break
+        sleep 0.1
+    done
+    DISPLAY=":$(cat "$WORK/xvfb.display")"
+    export DISPLAY
+    trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+}
 
 # wait_for_window <title regex> <seconds>: prints the X window id of the first visible window
 # whose title matches.
@@ -66,11 +90,6 @@ export_both() {
         export_from_menu "$1" f "Export FHIR" "$3$4dossier.json" "$2/dossier.json"
 }
 
-# windows_path <path>: the path as a Windows program under Wine names it (drive Z: is the root).
-windows_path() {
-    echo "Z:$1" | sed 's|/|\\|g'
-}
-
 # report_help_and_quit <window>: the report on the clipboard (Options > Presse-papier), the help
 # opened (F1) and closed, and the program quit (Ctrl+Q). Prints the clipboard's text.
 report_help_and_quit() {
@@ -124,9 +143,7 @@ privacy_session() {
     privacy_test="$BUILD_DIR/tst_privacy.exe"
     [ -f "$privacy_test" ] || { echo "no $privacy_test"; return 1; }
     # The test program finds Qt and the MinGW run-time where the test suite does.
-    runtime=$(windows_path "$BUILD_DIR/wine-runtime")
-    plugins=$(windows_path "$ZAL_QT_WINDOWS_DIR/plugins")
-    (cd "$out/session" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
+    (wine_build_env "$BUILD_DIR" "$ZAL_QT_WINDOWS_DIR" && cd "$out/session" &&
         timeout 300 wine "$privacy_test" --session rapport.pdf) || return 1
     wine "$WORK/stage/zal.exe" >/dev/null 2>&1 &
     pid=$!
@@ -320,6 +337,7 @@ installed_program_starts() {
 # Wine's bookkeeping aside.
 installer_uninstall() {
     [ -n "$INSTALL_PREFIX_DIR" ] || return 1
+    # shellcheck disable=SC2034 # exported by wine_env; wine and wineserver below read it
     WINEPREFIX="$INSTALL_PREFIX_DIR"
     uninstall=$(sed -n 's/^"UninstallString"="\\"\(.*\)\\""$/\1/p' "$WORK/uninstall-key.txt" |
         sed 's/\\\\/\\/g')
@@ -349,15 +367,13 @@ startup_times() {
         cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
         nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target zal_bench_runner >/dev/null
     fi
-    export WINEPREFIX="$BUILD_DIR/wineprefix"
-    export WINEPATH
-    WINEPATH=$(echo "Z:$BUILD_DIR/wine-runtime" | sed 's|/|\\|g')
+    wine_env "$BUILD_DIR/wineprefix"
+    wine_build_env "$BUILD_DIR" "$ZAL_QT_WINDOWS_DIR"
     wineserver -p 60 # one server for every run: its start is not the program's
     bench="$BUILD_DIR"
     for platform in windows offscreen; do
         echo "start-up under Wine, $platform platform:"
-        WINEQT_QPA_PLATFORM=$platform WINEQT_PLUGIN_PATH=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | sed 's|/|\\|g') \
-            WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2' \
+        WINEQT_QPA_PLATFORM=$platform \
             "$runner" 10 2 "bare=$(command -v wine) $bench/zal_bench_bare.exe" \
             "zal=$(command -v wine) $bench/zal_startup_probe.exe"
     done
