@@ -6,6 +6,14 @@
 
 LINUX_BUILD="$ROOT/build/default"
 
+# linux_build <target>: the Linux program or a tool of the `default` preset's build, the one of
+# scripts/test.sh, configured and built here when missing.
+linux_build() {
+    [ -x "$LINUX_BUILD/$1" ] && return 0
+    [ -f "$LINUX_BUILD/CMakeCache.txt" ] || cmake -S "$ROOT" --preset default >/dev/null
+    (cd "$ROOT" && nice -n 10 cmake --build --preset default --parallel 2 --target "${1##*/}")
+}
+
 # new_prefix <folder>: a copy of the test prefix (made first by the test wine_prefix), so that a
 # check starts from the same registry and profile every time.
 new_prefix() {
@@ -215,10 +223,7 @@ linux_exports() {
     linux_out="$WORK/linux-exports"
     [ -f "$linux_out/dossier.json" ] && return 0
     linux_zal="$LINUX_BUILD/zal"
-    if [ ! -x "$linux_zal" ]; then
-        cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target zal
-    fi
+    linux_build zal || return 1
     mkdir -p "$linux_out" "$WORK/linux-home"
     env -u DBUS_SESSION_BUS_ADDRESS HOME="$WORK/linux-home" QT_QPA_PLATFORM=xcb \
         XDG_RUNTIME_DIR="$WORK/linux-home" "$linux_zal" >"$WORK/linux-zal.stderr" 2>&1 &
@@ -363,10 +368,7 @@ installer_uninstall() {
 # same way, whole processes under Wine (median of 10 each), by the Linux bench's runner.
 startup_times() {
     runner="$LINUX_BUILD/bench/zal_bench_runner"
-    if [ ! -x "$runner" ]; then
-        cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target zal_bench_runner >/dev/null
-    fi
+    linux_build bench/zal_bench_runner >/dev/null || return 1
     wine_env "$BUILD_DIR/wineprefix"
     wine_build_env "$BUILD_DIR" "$ZAL_QT_WINDOWS_DIR"
     wineserver -p 60 # one server for every run: its start is not the program's
