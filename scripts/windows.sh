@@ -91,7 +91,7 @@ cmake --install "$BUILD_DIR" --prefix "$WORK/stage" --strip >/dev/null || abort 
     { cat "$WORK/cpack.log" >&2; abort "installer (cpack)"; }
 INSTALLER="$BUILD_DIR/installer/zal-$(sed -n 's/^project(zal VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")-win64.exe"
 
-check zal_exe_is_gui_program gui_program "$WORK/stage/zal.exe"
+check zal_exe_is_gui_program gui_program_64_bit "$WORK/stage/zal.exe"
 check smoke_zal_exe smoke_run "$WORK/stage/zal.exe"
 check privacy_registry_and_profile privacy_session
 check export_pdf_preflight preflight "$WORK/privacy/exports/compte-rendu.pdf"
@@ -99,7 +99,7 @@ check export_pdf_text pdf_text "$WORK/privacy/exports/compte-rendu.pdf"
 check export_pdf_as_linux pdf_as_linux "$WORK/privacy/exports/compte-rendu.pdf"
 check export_fhir_schema fhir_schema "$WORK/privacy/exports/dossier.json"
 check export_fhir_same_as_linux fhir_same_as_linux "$WORK/privacy/exports/dossier.json"
-check installer_is_64_bit installer_is_64_bit "$INSTALLER"
+check installer_is_64_bit gui_program_64_bit "$INSTALLER"
 check installer_silent_install installer_install "$INSTALLER"
 check installed_program_starts installed_program_starts
 check installer_silent_uninstall installer_uninstall

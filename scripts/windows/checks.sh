@@ -272,16 +272,11 @@ sys.stdout.write(re.sub(r"urn:uuid:[0-9a-f-]{36}",
     lambda m: ranks.setdefault(m.group(0), "urn:uuid:%d" % len(ranks)), text))' "$1"
 }
 
-# gui_program <exe>: a 64-bit Windows GUI program, which opens no console window.
-gui_program() {
-    file "$1"
-    file "$1" | grep -q "PE32+ executable (GUI) x86-64"
-}
-
-# installer_is_64_bit <installer>: a PE32+ (x86-64) program, which a 64-bit-only Wine and Windows
-# without its 32-bit layer can start.
-installer_is_64_bit() {
-    [ -f "$1" ] || { echo "no installer $1"; return 1; }
+# gui_program_64_bit <exe>: a PE32+ (x86-64) Windows GUI program, which opens no console window
+# and which a 64-bit-only Wine and Windows without its 32-bit layer can start. Both the program and
+# its installer must be one.
+gui_program_64_bit() {
+    [ -f "$1" ] || { echo "no file $1"; return 1; }
     file "$1"
     file "$1" | grep -q "PE32+ executable (GUI) x86-64"
 }
