@@ -89,7 +89,10 @@ say "The program, its installer, its traces and its exports"
 cmake --install "$BUILD_DIR" --prefix "$WORK/stage" --strip >/dev/null || abort "install tree"
 (cd "$BUILD_DIR" && cpack -G NSIS -B "$BUILD_DIR/installer" >"$WORK/cpack.log" 2>&1) ||
     { cat "$WORK/cpack.log" >&2; abort "installer (cpack)"; }
-INSTALLER="$BUILD_DIR/installer/zal-$(sed -n 's/^project(zal VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")-win64.exe"
+# The installer's name (zal-<version>-win64), as the configured build gave it to CPack.
+INSTALLER_NAME=$(cmake -D "SCRIPT=$BUILD_DIR/CPackConfig.cmake" -D VARIABLE=CPACK_PACKAGE_FILE_NAME \
+    -P "$ROOT/cmake/print-variable.cmake") || abort "installer name (CPackConfig.cmake)"
+INSTALLER="$BUILD_DIR/installer/$INSTALLER_NAME.exe"
 
 check zal_exe_is_gui_program gui_program_64_bit "$WORK/stage/zal.exe"
 check smoke_zal_exe smoke_run "$WORK/stage/zal.exe"
