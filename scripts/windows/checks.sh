@@ -315,8 +315,8 @@ installer_install() {
     grep -q '"UninstallString"=' "$WORK/uninstall-key.txt"
 }
 
-# installed_program_starts: the installed zal.exe shows its main window (the Windows screenshot of
-# the README is taken of it) and closes.
+# installed_program_starts: the installed zal.exe shows its main window, captured into
+# $WORK/windows.png (scripts/screenshots.sh --windows makes the README's picture of it), and closes.
 installed_program_starts() {
     [ -n "$INSTALL_PREFIX_DIR" ] || return 1
     WINEPREFIX="$INSTALL_PREFIX_DIR"
@@ -329,7 +329,7 @@ installed_program_starts() {
     xdotool windowfocus --sync "$window"
     xdotool key --delay 300 ctrl+q
     wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
-    cp "$WORK/windows.png" "$ROOT/docs/windows.png"
+    [ -s "$WORK/windows.png" ]
 }
 
 # installer_uninstall: the registered uninstaller, silent, leaves no file of ours in Program Files,
