@@ -64,7 +64,7 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # shellcheck disable=SC2086
 cmake --preset windows -S "$ROOT" $LAUNCHER >/dev/null || abort "configure (cmake --preset windows)"
-nice -n 10 cmake --build "$BUILD_DIR" --parallel 2 || abort "build"
+(cd "$ROOT" && nice -n 10 cmake --build --preset windows --parallel 2) || abort "build"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
@@ -75,7 +75,7 @@ wine_env "$BUILD_DIR/wineprefix"
 start_display
 
 say "Tests under Wine"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2 >"$WORK/ctest.log" 2>&1 || true
+(cd "$ROOT" && ctest --preset windows -j 2) >"$WORK/ctest.log" 2>&1 || true
 grep -E "Test +#|tests passed|Failed|\*\*\*" "$WORK/ctest.log" >&2 || true
 TOTAL=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$WORK/ctest.log")
 TESTS_FAILED=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$WORK/ctest.log")
