@@ -89,9 +89,11 @@ say "The program, its installer, its traces and its exports"
 cmake --install "$BUILD_DIR" --prefix "$WORK/stage" --strip >/dev/null || abort "install tree"
 (cd "$BUILD_DIR" && cpack -G NSIS -B "$BUILD_DIR/installer" >"$WORK/cpack.log" 2>&1) ||
     { cat "$WORK/cpack.log" >&2; abort "installer (cpack)"; }
-# The installer's name (zal-<version>-win64), as the configured build gave it to CPack.
+# The installer's name (zal-<version>-win64), as the configured build gave it to CPack. Reading
+# CPack's configuration prints the warning cpack.log shows; both go to the log.
 INSTALLER_NAME=$(cmake -D "SCRIPT=$BUILD_DIR/CPackConfig.cmake" -D VARIABLE=CPACK_PACKAGE_FILE_NAME \
-    -P "$ROOT/cmake/print-variable.cmake") || abort "installer name (CPackConfig.cmake)"
+    -P "$ROOT/cmake/print-variable.cmake" 2>"$WORK/installer-name.log") ||
+    abort "installer name (log: $WORK/installer-name.log)"
 INSTALLER="$BUILD_DIR/installer/$INSTALLER_NAME.exe"
 
 check zal_exe_is_gui_program gui_program_64_bit "$WORK/stage/zal.exe"
