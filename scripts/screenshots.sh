@@ -1,12 +1,25 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the screenshot tool and renders the README pictures into docs/, headless.
-# Usage: scripts/screenshots.sh [build-dir]; by default the `default` preset's build, the one of
-# scripts/run.sh.
+# Renders the README pictures into docs/, headless, when asked: nothing else writes them.
+# Usage: scripts/screenshots.sh [build-dir]
+#            the Linux pictures, by the screenshot tool of the build (by default the `default`
+#            preset's, the one of scripts/run.sh), which is built first
+#        scripts/screenshots.sh --windows
+#            docs/windows.png, the installed zal.exe under Wine: scripts/windows.sh runs, its
+#            check installed_program_starts captures the window into its work folder (in build/),
+#            and the picture is taken from there only when every check passed
 # Needs the packages of scripts/setup.sh (fonts-liberation2 among them: the pictures depend on the
 # fonts installed).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ "${1:-}" = "--windows" ]; then
+    "$ROOT/scripts/windows.sh"
+    cp "$ROOT/build/windows/checks/windows.png" "$ROOT/docs/windows.png"
+    echo "docs/windows.png written"
+    exit 0
+fi
+
 BUILD_DIR=${1:-"$ROOT/build/default"}
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then

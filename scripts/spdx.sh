@@ -6,10 +6,10 @@
 #                             licence it names) are left alone, so it is safe to run again
 # Source files: C++ (.h .hpp .cpp .cc .cxx), CMake (CMakeLists.txt, .cmake), shell (.sh),
 # Python (.py), any other file whose "#!" line runs a shell or Python, and the packaging's text
-# formats (desktop entry, XML, SVG, manual page). The line goes first, after a "#!" line, a Python
-# coding line or an XML declaration where there is one. Other files (pictures, the help file, the
-# Debian changelog and copyright, JSON) cannot all carry a comment: packaging/copyright gives their
-# licence.
+# formats (desktop entry, XML and its templates, SVG, manual page). The line goes first, after a
+# "#!" line, a Python coding line or an XML declaration where there is one. Other files (pictures,
+# the help file, the Debian changelog and copyright, JSON) cannot all carry a comment:
+# packaging/copyright gives their licence.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,7 +43,7 @@ comment_style() {
     case "$1" in
     *.h | *.hpp | *.cpp | *.cc | *.cxx) echo cpp ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py | *.desktop) echo hash ;;
-    *.xml | *.svg) echo xml ;;
+    *.xml | *.xml.in | *.svg) echo xml ;;
     *.[1-9] | *.[1-9].in) echo roff ;;
     *)
         if head -n 1 "$1" | grep -Eq '^#!.*[/ ](sh|bash|dash|python[0-9.]*)([[:space:]]|$)'; then

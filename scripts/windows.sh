@@ -64,18 +64,18 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # shellcheck disable=SC2086
 cmake --preset windows -S "$ROOT" $LAUNCHER >/dev/null || abort "configure (cmake --preset windows)"
-nice -n 10 cmake --build "$BUILD_DIR" --parallel 2 || abort "build"
+(cd "$ROOT" && nice -n 10 cmake --build --preset windows --parallel 2) || abort "build"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
-. "$ROOT/scripts/windows/wine-env.sh"
+. "$ROOT/packaging/windows/wine-env.sh"
 . "$ROOT/scripts/windows/checks.sh"
 wine_env "$BUILD_DIR/wineprefix"
 # Wine's X11 driver gets a display of its own, whether or not this shell has one.
 start_display
 
 say "Tests under Wine"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2 >"$WORK/ctest.log" 2>&1 || true
+(cd "$ROOT" && ctest --preset windows -j 2) >"$WORK/ctest.log" 2>&1 || true
 grep -E "Test +#|tests passed|Failed|\*\*\*" "$WORK/ctest.log" >&2 || true
 TOTAL=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$WORK/ctest.log")
 TESTS_FAILED=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$WORK/ctest.log")
@@ -89,9 +89,14 @@ say "The program, its installer, its traces and its exports"
 cmake --install "$BUILD_DIR" --prefix "$WORK/stage" --strip >/dev/null || abort "install tree"
 (cd "$BUILD_DIR" && cpack -G NSIS -B "$BUILD_DIR/installer" >"$WORK/cpack.log" 2>&1) ||
     { cat "$WORK/cpack.log" >&2; abort "installer (cpack)"; }
-INSTALLER="$BUILD_DIR/installer/zal-$(sed -n 's/^project(zal VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")-win64.exe"
+# The installer's name (zal-<version>-win64), as the configured build gave it to CPack. Reading
+# CPack's configuration prints the warning cpack.log shows; both go to the log.
+INSTALLER_NAME=$(cmake -D "SCRIPT=$BUILD_DIR/CPackConfig.cmake" -D VARIABLE=CPACK_PACKAGE_FILE_NAME \
+    -P "$ROOT/cmake/print-variable.cmake" 2>"$WORK/installer-name.log") ||
+    abort "installer name (log: $WORK/installer-name.log)"
+INSTALLER="$BUILD_DIR/installer/$INSTALLER_NAME.exe"
 
-check zal_exe_is_gui_program gui_program "$WORK/stage/zal.exe"
+check zal_exe_is_gui_program gui_program_64_bit "$WORK/stage/zal.exe"
 check smoke_zal_exe smoke_run "$WORK/stage/zal.exe"
 check privacy_registry_and_profile privacy_session
 check export_pdf_preflight preflight "$WORK/privacy/exports/compte-rendu.pdf"
@@ -99,7 +104,7 @@ check export_pdf_text pdf_text "$WORK/privacy/exports/compte-rendu.pdf"
 check export_pdf_as_linux pdf_as_linux "$WORK/privacy/exports/compte-rendu.pdf"
 check export_fhir_schema fhir_schema "$WORK/privacy/exports/dossier.json"
 check export_fhir_same_as_linux fhir_same_as_linux "$WORK/privacy/exports/dossier.json"
-check installer_is_64_bit installer_is_64_bit "$INSTALLER"
+check installer_is_64_bit gui_program_64_bit "$INSTALLER"
 check installer_silent_install installer_install "$INSTALLER"
 check installed_program_starts installed_program_starts
 check installer_silent_uninstall installer_uninstall

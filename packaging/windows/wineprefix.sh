@@ -10,21 +10,21 @@ set -eu
 PREFIX=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 MARKER="$PREFIX/.zal-prefix-ready"
-STAMP=$(cat "$HERE/wineprefix.sh" "$HERE/arial-twin.py" | sha256sum | cut -c1-16)
+STAMP=$(cat "$HERE/wineprefix.sh" "$HERE/wine-env.sh" "$HERE/arial-twin.py" | sha256sum |
+    cut -c1-16)
 [ "$(cat "$MARKER" 2>/dev/null)" = "$STAMP" ] && exit 0
 
-export WINEPREFIX="$PREFIX"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+# shellcheck source=packaging/windows/wine-env.sh
+. "$HERE/wine-env.sh"
+wine_env "$PREFIX"
 unset DISPLAY
 if [ -d "$PREFIX" ]; then
-    WINEPREFIX="$PREFIX" wineserver -k 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
     rm -rf "$PREFIX"
 fi
 mkdir -p "$PREFIX"
 wineboot -i >/dev/null 2>&1
-/usr/bin/python3 "$HERE/arial-twin.py" /usr/share/fonts/truetype/liberation2 \
-    "$PREFIX/drive_c/windows/Fonts"
+/usr/bin/python3 "$HERE/arial-twin.py" "$ZAL_WINE_FONTS" "$PREFIX/drive_c/windows/Fonts"
 for font in tahoma.ttf tahomabd.ttf; do
     if [ ! -f "/usr/share/wine/fonts/$font" ]; then
         echo "Wine's $font is missing (package fonts-wine)" >&2

@@ -2,9 +2,41 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/windows.sh: the checks of the Windows program beyond its test suite. Each
 # function is one check; it prints what it saw and returns non-zero on a fault. ROOT, BUILD_DIR,
-# WORK and the functions of wine-env.sh are set by the caller.
+# WORK, ZAL_QT_WINDOWS_DIR and the functions of packaging/windows/wine-env.sh are set by the caller.
 
 LINUX_BUILD="$ROOT/build/default"
+
+# linux_build <target>: the Linux program or a tool of the `default` preset's build, the one of
+# scripts/test.sh, configured and built here when missing.
+linux_build() {
+    [ -x "$LINUX_BUILD/$1" ] && return 0
+    [ -f "$LINUX_BUILD/CMakeCache.txt" ] || cmake -S "$ROOT" --preset default >/dev/null
+    (cd "$ROOT" && nice -n 10 cmake --build --preset default --parallel 2 --target "${1##*/}")
+}
+
+# new_prefix <folder>: a copy of the test prefix (made first by the test wine_prefix), so that a
+# check starts from the same registry and profile every time.
+new_prefix() {
+    sh "$ROOT/packaging/windows/wineprefix.sh" "$BUILD_DIR/wineprefix"
+    WINEPREFIX="$BUILD_DIR/wineprefix" wineserver -w
+    rm -rf "$1"
+    cp -a "$BUILD_DIR/wineprefix" "$1"
+}
+
+# A display for Wine's X11 driver, without a window manager: a new top-level window waits about
+# 2 s for one before it shows.
+start_display() {
+    exec 5>"$WORK/xvfb.display"
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+        [ -s "$WORK/xvfb.display" ] && break
+        sleep 0.1
+    done
+    DISPLAY=":$(cat "$WORK/xvfb.display")"
+    export DISPLAY
+    trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+}
 
 # wait_for_window <title regex> <seconds>: prints the X window id of the first visible window
 # whose title matches.
@@ -66,11 +98,6 @@ export_both() {
         export_from_menu "$1" f "Export FHIR" "$3$4dossier.json" "$2/dossier.json"
 }
 
-# windows_path <path>: the path as a Windows program under Wine names it (drive Z: is the root).
-windows_path() {
-    echo "Z:$1" | sed 's|/|\\|g'
-}
-
 # report_help_and_quit <window>: the report on the clipboard (Options > Presse-papier), the help
 # opened (F1) and closed, and the program quit (Ctrl+Q). Prints the clipboard's text.
 report_help_and_quit() {
@@ -124,9 +151,7 @@ privacy_session() {
     privacy_test="$BUILD_DIR/tst_privacy.exe"
     [ -f "$privacy_test" ] || { echo "no $privacy_test"; return 1; }
     # The test program finds Qt and the MinGW run-time where the test suite does.
-    runtime=$(windows_path "$BUILD_DIR/wine-runtime")
-    plugins=$(windows_path "$ZAL_QT_WINDOWS_DIR/plugins")
-    (cd "$out/session" && WINEPATH="$runtime" WINEQT_PLUGIN_PATH="$plugins" \
+    (wine_build_env "$BUILD_DIR" "$ZAL_QT_WINDOWS_DIR" && cd "$out/session" &&
         timeout 300 wine "$privacy_test" --session rapport.pdf) || return 1
     wine "$WORK/stage/zal.exe" >/dev/null 2>&1 &
     pid=$!
@@ -173,8 +198,9 @@ wine_bookkeeping() {
 
 # preflight <pdf>: PDFBox Preflight finds it valid PDF/A-1b.
 preflight() {
-    java -cp /usr/share/java/preflight.jar:/usr/share/java/pdfbox2.jar:/usr/share/java/fontbox2.jar:/usr/share/java/xmpbox.jar:/usr/share/java/commons-logging.jar:/usr/share/java/javax.activation.jar:/usr/share/java/jaxb-api.jar \
-        org.apache.pdfbox.preflight.Validator_A1b "$1"
+    # The tests' class path: one jar a line, comments aside.
+    classpath=$(grep '^/' "$ROOT/tests/report/preflight.classpath" | paste -s -d :)
+    java -cp "$classpath" org.apache.pdfbox.preflight.Validator_A1b "$1"
 }
 
 # pdf_text <pdf>: Poppler reads the compte rendu's text: its title and the evaluated site.
@@ -187,7 +213,8 @@ pdf_text() {
 # fhir_schema <json>: valid against HL7's FHIR R4 JSON schema.
 fhir_schema() {
     "$ROOT/scripts/fetch-fhir-schema.sh" >/dev/null
-    /usr/bin/python3 "$ROOT/tests/report/validate_fhir.py" "$ROOT/build/downloads/fhir.schema.json" "$1"
+    /usr/bin/python3 "$ROOT/tests/report/validate_fhir.py" \
+        "$("$ROOT/scripts/fetch-fhir-schema.sh" --print-path)" "$1"
 }
 
 # linux_exports: the same keys given to the Linux program, on the same X server with its own
@@ -196,10 +223,7 @@ linux_exports() {
     linux_out="$WORK/linux-exports"
     [ -f "$linux_out/dossier.json" ] && return 0
     linux_zal="$LINUX_BUILD/zal"
-    if [ ! -x "$linux_zal" ]; then
-        cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target zal
-    fi
+    linux_build zal || return 1
     mkdir -p "$linux_out" "$WORK/linux-home"
     env -u DBUS_SESSION_BUS_ADDRESS HOME="$WORK/linux-home" QT_QPA_PLATFORM=xcb \
         XDG_RUNTIME_DIR="$WORK/linux-home" "$linux_zal" >"$WORK/linux-zal.stderr" 2>&1 &
@@ -248,16 +272,11 @@ sys.stdout.write(re.sub(r"urn:uuid:[0-9a-f-]{36}",
     lambda m: ranks.setdefault(m.group(0), "urn:uuid:%d" % len(ranks)), text))' "$1"
 }
 
-# gui_program <exe>: a 64-bit Windows GUI program, which opens no console window.
-gui_program() {
-    file "$1"
-    file "$1" | grep -q "PE32+ executable (GUI) x86-64"
-}
-
-# installer_is_64_bit <installer>: a PE32+ (x86-64) program, which a 64-bit-only Wine and Windows
-# without its 32-bit layer can start.
-installer_is_64_bit() {
-    [ -f "$1" ] || { echo "no installer $1"; return 1; }
+# gui_program_64_bit <exe>: a PE32+ (x86-64) Windows GUI program, which opens no console window
+# and which a 64-bit-only Wine and Windows without its 32-bit layer can start. Both the program and
+# its installer must be one.
+gui_program_64_bit() {
+    [ -f "$1" ] || { echo "no file $1"; return 1; }
     file "$1"
     file "$1" | grep -q "PE32+ executable (GUI) x86-64"
 }
@@ -296,8 +315,8 @@ installer_install() {
     grep -q '"UninstallString"=' "$WORK/uninstall-key.txt"
 }
 
-# installed_program_starts: the installed zal.exe shows its main window (the Windows screenshot of
-# the README is taken of it) and closes.
+# installed_program_starts: the installed zal.exe shows its main window, captured into
+# $WORK/windows.png (scripts/screenshots.sh --windows makes the README's picture of it), and closes.
 installed_program_starts() {
     [ -n "$INSTALL_PREFIX_DIR" ] || return 1
     WINEPREFIX="$INSTALL_PREFIX_DIR"
@@ -310,7 +329,7 @@ installed_program_starts() {
     xdotool windowfocus --sync "$window"
     xdotool key --delay 300 ctrl+q
     wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
-    cp "$WORK/windows.png" "$ROOT/docs/windows.png"
+    [ -s "$WORK/windows.png" ]
 }
 
 # installer_uninstall: the registered uninstaller, silent, leaves no file of ours in Program Files,
@@ -318,6 +337,7 @@ installed_program_starts() {
 # Wine's bookkeeping aside.
 installer_uninstall() {
     [ -n "$INSTALL_PREFIX_DIR" ] || return 1
+    # shellcheck disable=SC2034 # exported by wine_env; wine and wineserver below read it
     WINEPREFIX="$INSTALL_PREFIX_DIR"
     uninstall=$(sed -n 's/^"UninstallString"="\\"\(.*\)\\""$/\1/p' "$WORK/uninstall-key.txt" |
         sed 's/\\\\/\\/g')
@@ -343,19 +363,14 @@ installer_uninstall() {
 # same way, whole processes under Wine (median of 10 each), by the Linux bench's runner.
 startup_times() {
     runner="$LINUX_BUILD/bench/zal_bench_runner"
-    if [ ! -x "$runner" ]; then
-        cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        nice -n 10 cmake --build "$LINUX_BUILD" --parallel 2 --target zal_bench_runner >/dev/null
-    fi
-    export WINEPREFIX="$BUILD_DIR/wineprefix"
-    export WINEPATH
-    WINEPATH=$(echo "Z:$BUILD_DIR/wine-runtime" | sed 's|/|\\|g')
+    linux_build bench/zal_bench_runner >/dev/null || return 1
+    wine_env "$BUILD_DIR/wineprefix"
+    wine_build_env "$BUILD_DIR" "$ZAL_QT_WINDOWS_DIR"
     wineserver -p 60 # one server for every run: its start is not the program's
     bench="$BUILD_DIR"
     for platform in windows offscreen; do
         echo "start-up under Wine, $platform platform:"
-        WINEQT_QPA_PLATFORM=$platform WINEQT_PLUGIN_PATH=$(echo "Z:$ZAL_QT_WINDOWS_DIR/plugins" | sed 's|/|\\|g') \
-            WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2' \
+        WINEQT_QPA_PLATFORM=$platform \
             "$runner" 10 2 "bare=$(command -v wine) $bench/zal_bench_bare.exe" \
             "zal=$(command -v wine) $bench/zal_startup_probe.exe"
     done

@@ -11,16 +11,8 @@ namespace preflight {
 
 namespace {
 
-// Preflight and PDFBox; on Java 17 the activation and JAXB jars are no longer in the JDK.
-const QStringList kJars = {
-    QStringLiteral("/usr/share/java/preflight.jar"),
-    QStringLiteral("/usr/share/java/pdfbox2.jar"),
-    QStringLiteral("/usr/share/java/fontbox2.jar"),
-    QStringLiteral("/usr/share/java/xmpbox.jar"),
-    QStringLiteral("/usr/share/java/commons-logging.jar"),
-    QStringLiteral("/usr/share/java/javax.activation.jar"),
-    QStringLiteral("/usr/share/java/jaxb-api.jar"),
-};
+// Preflight's class path, from tests/report/preflight.classpath.
+const QString kClassPath = QStringLiteral(ZAL_PREFLIGHT_CLASSPATH);
 
 } // namespace
 
@@ -32,7 +24,7 @@ QMap<QString, Verdict> validate(const QStringList &files, QString *problem)
         *problem = QStringLiteral("no java on PATH (scripts/install-deps.sh installs it)");
         return verdicts;
     }
-    for (const QString &jar : kJars) {
+    for (const QString &jar : kClassPath.split(QLatin1Char(':'))) {
         if (!QFileInfo::exists(jar)) {
             *problem = jar + QStringLiteral(" is missing (scripts/install-deps.sh installs it)");
             return verdicts;
@@ -60,7 +52,7 @@ QMap<QString, Verdict> validate(const QStringList &files, QString *problem)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(java,
-        { QStringLiteral("-cp"), kJars.join(QLatin1Char(':')),
+        { QStringLiteral("-cp"), kClassPath,
             QStringLiteral("org.apache.pdfbox.preflight.Validator_A1b"), QStringLiteral("group"),
             list.fileName() });
     if (!process.waitForFinished(240'000)) {
