@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    zal::toolkit::setMessageInterceptor([](const zal::toolkit::MessageRecord &) { });
+    zal::toolkit::setMessageInterceptor([](const zal::toolkit::MessageRecord &) {});
     const bool quick = application.arguments().contains(QStringLiteral("--quick"));
     const int total = quick ? 100 : 1000;
     QTemporaryDir work;

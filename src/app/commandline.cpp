@@ -71,7 +71,8 @@ std::optional<int> wholeAge(const QString &text)
 void addOptions(QCommandLineParser &parser)
 {
     for (const OptionRow &row : kOptions) {
-        QCommandLineOption option(QString::fromLatin1(row.name), QString::fromUtf8(row.description));
+        QCommandLineOption option(
+            QString::fromLatin1(row.name), QString::fromUtf8(row.description));
         if (row.value)
             option.setValueName(QString::fromUtf8(row.value));
         parser.addOption(option);
@@ -99,8 +100,8 @@ std::optional<exchange::Patient> patientFile(
 }
 
 // The options over the file: each one given replaces what the file said.
-QString applyPatientOptions(const QCommandLineParser &parser, const QDate &today,
-    exchange::Patient &patient)
+QString applyPatientOptions(
+    const QCommandLineParser &parser, const QDate &today, exchange::Patient &patient)
 {
     if (parser.isSet(QStringLiteral("name")))
         patient.name = parser.value(QStringLiteral("name"));
@@ -123,8 +124,8 @@ QString applyPatientOptions(const QCommandLineParser &parser, const QDate &today
     const bool ageSet = parser.isSet(QStringLiteral("age"));
     const bool birthSet = parser.isSet(QStringLiteral("birth-date"));
     if (ageSet && birthSet)
-        return line(QStringLiteral(
-            "--age et --birth-date ne vont pas ensemble : donnez l'un ou l'autre."));
+        return line(
+            QStringLiteral("--age et --birth-date ne vont pas ensemble : donnez l'un ou l'autre."));
     if (ageSet) {
         const QString text = parser.value(QStringLiteral("age"));
         const std::optional<int> age = wholeAge(text);
@@ -162,7 +163,8 @@ QString applyPatientOptions(const QCommandLineParser &parser, const QDate &today
 
 bool anyPatientOption(const QCommandLineParser &parser)
 {
-    for (const char *name : { "patient", "name", "sex", "birth-date", "age", "date", "record-id" }) {
+    for (const char *name :
+        { "patient", "name", "sex", "birth-date", "age", "date", "record-id" }) {
         if (parser.isSet(QString::fromLatin1(name)))
             return true;
     }
@@ -256,8 +258,8 @@ ParsedCommandLine parseCommandLine(
             return { std::nullopt,
                 line(QStringLiteral("option inconnue %1 (zal --help les liste toutes).")
                          .arg(quoted(QStringLiteral("--") + unknown.constFirst()))) };
-        return { std::nullopt, line(QStringLiteral("une option attend une valeur : %1")
-                                        .arg(parser.errorText())) };
+        return { std::nullopt,
+            line(QStringLiteral("une option attend une valeur : %1").arg(parser.errorText())) };
     }
 
     LaunchOptions options;
@@ -267,9 +269,10 @@ ParsedCommandLine parseCommandLine(
     options.pdf = parser.value(QStringLiteral("pdf"));
     options.fhir = parser.value(QStringLiteral("fhir"));
     if (!options.outputDir.isEmpty() && !QFileInfo(options.outputDir).isDir())
-        return { std::nullopt, line(QStringLiteral("--output-dir attend un dossier existant, "
-                                                   "pas %1.")
-                                        .arg(quoted(options.outputDir))) };
+        return { std::nullopt,
+            line(QStringLiteral("--output-dir attend un dossier existant, "
+                                "pas %1.")
+                     .arg(quoted(options.outputDir))) };
     if (const QString error = checkEvaluate(parser, options); !error.isEmpty())
         return { std::nullopt, error };
 
@@ -281,8 +284,7 @@ ParsedCommandLine parseCommandLine(
             return { std::nullopt, error };
         options.patient = *patient;
     }
-    if (const QString error = applyPatientOptions(parser, today, options.patient);
-        !error.isEmpty())
+    if (const QString error = applyPatientOptions(parser, today, options.patient); !error.isEmpty())
         return { std::nullopt, error };
     options.patientGiven = anyPatientOption(parser);
     return { options, {} };

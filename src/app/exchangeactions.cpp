@@ -187,8 +187,8 @@ void Tzal_main::Transmettre1Click()
 {
     const report::PatientRecord record = patientRecord();
     const QDir folder(m_outputDir);
-    const QString stem = exchange::safeFileStem(
-        m_recordId.isEmpty() ? record.name : m_recordId, record.date);
+    const QString stem
+        = exchange::safeFileStem(m_recordId.isEmpty() ? record.name : m_recordId, record.date);
     const QString pdf = freeFileName(folder, stem, QStringLiteral("pdf"));
     if (!report::saveFile(pdf, report::compteRenduPdf(record)))
         return;

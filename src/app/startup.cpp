@@ -120,7 +120,8 @@ std::optional<int> runWithoutWindow(const LaunchOptions &options)
 
 int runProgram(int argc, char *argv[])
 {
-    const ParsedCommandLine parsed = parseCommandLine(argumentsOf(argc, argv), QDate::currentDate());
+    const ParsedCommandLine parsed
+        = parseCommandLine(argumentsOf(argc, argv), QDate::currentDate());
     if (!parsed.options) {
         print(stderr, parsed.error + u'\n');
         return 2;
@@ -143,7 +144,8 @@ int runProgram(int argc, char *argv[])
         window.applyPatient(options.patient);
     window.show();
     if (!options.files.isEmpty())
-        QTimer::singleShot(0, &window, [&window, &options] { window.openBundle(options.files.constFirst()); });
+        QTimer::singleShot(
+            0, &window, [&window, &options] { window.openBundle(options.files.constFirst()); });
     QTimer::singleShot(0, &window, &Tzal_main::showSexToChoose);
     return QApplication::exec();
 }

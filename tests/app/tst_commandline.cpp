@@ -63,7 +63,8 @@ void TestCommandLine::wrongLines_data()
     QTest::addRow("age above the field") << u"--age 121"_s << u"--age"_s;
     QTest::addRow("age below the field") << u"--age 17"_s << u"--age"_s;
     QTest::addRow("age not a number") << u"--age cinquante"_s << u"--age"_s;
-    QTest::addRow("age and birth date") << u"--age 50 --birth-date 1970-01-01"_s << u"--birth-date"_s;
+    QTest::addRow("age and birth date")
+        << u"--age 50 --birth-date 1970-01-01"_s << u"--birth-date"_s;
     QTest::addRow("birth date too recent") << u"--birth-date 2020-01-01"_s << u"2020-01-01"_s;
     QTest::addRow("sex other") << u"--sex other"_s << u"--sex"_s;
     QTest::addRow("unreadable patient") << u"--patient missing.json"_s << u"--patient"_s;

@@ -149,8 +149,8 @@ void TstMenuKeys::entriesShowTheirKeys_data()
     QTest::addRow("Presse-papier") << u"Options1"_s << 0 << u"Presse-papier"_s << u"Alt+r"_s;
     QTest::addRow("Imprimer") << u"Options1"_s << 1 << u"Imprimer"_s << u"Ctrl+P"_s;
     QTest::addRow("Quitter") << u"Options1"_s << 9 << u"Quitter"_s << u"Ctrl+Q"_s;
-    QTest::addRow("Ouvrir un export FHIR") << u"Options1"_s << 4 << u"Ouvrir un export FHIR…"_s
-                                           << u"Ctrl+O"_s;
+    QTest::addRow("Ouvrir un export FHIR")
+        << u"Options1"_s << 4 << u"Ouvrir un export FHIR…"_s << u"Ctrl+O"_s;
     QTest::addRow("Aide") << u"N1"_s << 0 << u"Aide"_s << u"F1"_s;
     QTest::addRow("Infos") << u"N1"_s << 2 << u"Infos"_s << u"Alt+I"_s;
 }
@@ -173,7 +173,8 @@ void TstMenuKeys::entriesGiveScreenReadersTheirKeys_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("binding");
     QTest::addRow("Imprimer") << u"Options1"_s << 1 << u";;Ctrl+P"_s;
-    QTest::addRow("Quitter") << u"Options1"_s << 8 << u";;Ctrl+Q"_s;
+    QTest::addRow("Quitter") << u"Options1"_s << 9 << u";;Ctrl+Q"_s;
+    QTest::addRow("Ouvrir un export FHIR") << u"Options1"_s << 4 << u";;Ctrl+O"_s;
     QTest::addRow("Aide") << u"N1"_s << 0 << u";;F1"_s;
     // An entry without a key of its own keeps the letter Qt gives it.
     QTest::addRow("Presse-papier") << u"Options1"_s << 0 << u"Alt+r"_s;

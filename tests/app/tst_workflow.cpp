@@ -59,15 +59,18 @@ void answerSeveralSites(MainWindowFixture &f)
     MainWindowFixture::click(f->findChild<QAbstractButton *>(u"pcb5"_s));
     f.validate();
     f.openPage(4);
-    MainWindowFixture::click(f.ui->TabSheet3->findChild<zal::toolkit::TRadioGroup *>(u"tabac"_s)->item(1));
-    MainWindowFixture::click(f.ui->TabSheet3->findChild<zal::toolkit::TRadioGroup *>(u"orl_q2"_s)->item(0));
+    MainWindowFixture::click(
+        f.ui->TabSheet3->findChild<zal::toolkit::TRadioGroup *>(u"tabac"_s)->item(1));
+    MainWindowFixture::click(
+        f.ui->TabSheet3->findChild<zal::toolkit::TRadioGroup *>(u"orl_q2"_s)->item(0));
     f.validate();
     f.openPage(6);
     MainWindowFixture::click(f->findChild<QAbstractButton *>(u"ut_q1"_s));
     MainWindowFixture::click(f->findChild<QAbstractButton *>(u"ut_q4"_s));
     f.validate();
     f.openPage(7);
-    MainWindowFixture::click(f.ui->TabSheet6->findChild<zal::toolkit::TRadioGroup *>(u"sein_q3"_s)->item(1));
+    MainWindowFixture::click(
+        f.ui->TabSheet6->findChild<zal::toolkit::TRadioGroup *>(u"sein_q3"_s)->item(1));
     f.validate();
     f.ui->PageControl1->setCurrentIndex(0);
 }
@@ -179,7 +182,8 @@ void TestWorkflow::handedBackWithSafeNamesNeverOverwriting()
     auto *transmit = f->findChild<QAction *>(u"Transmettre1"_s);
     QVERIFY(transmit);
     const QList<QAction *> entries = f->findChild<QMenu *>(u"Options1"_s)->actions();
-    QCOMPARE(entries.indexOf(transmit), entries.indexOf(f->findChild<QAction *>(u"OuvrirFhir1"_s)) + 1);
+    QCOMPARE(
+        entries.indexOf(transmit), entries.indexOf(f->findChild<QAction *>(u"OuvrirFhir1"_s)) + 1);
     transmit->trigger();
     const QStringList first = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(first.size(), 2);
