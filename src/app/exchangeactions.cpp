@@ -99,6 +99,9 @@ void Tzal_main::applyPatient(const exchange::Patient &patient)
             "Le sexe du patient n'est pas connu : choisissez Homme ou Femme dans l'en-tête.");
         m_announcer->announce(text);
         m_sexToChoose = true;
+        // No item stays selected, so that choosing either one is a change the header hears.
+        sexe->setItemIndex(-1);
+        m_sexUnknown = true;
     }
 }
 
@@ -185,6 +188,13 @@ void Tzal_main::setOutputDir(const QString &folder)
 // Both files at once, each whole or not at all, never over an existing file.
 void Tzal_main::Transmettre1Click()
 {
+    // The record's folder never gets a result for a sex the physician has not chosen.
+    if (m_sexUnknown) {
+        toolkit::informationBox(this, toolkit::applicationTitle(),
+            QStringLiteral("Le sexe du patient n'est pas connu : choisissez Homme ou Femme dans "
+                           "l'en-tête, puis transmettez. Rien n'a été écrit."));
+        return;
+    }
     const report::PatientRecord record = patientRecord();
     const QDir folder(m_outputDir);
     const QString stem

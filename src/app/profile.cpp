@@ -91,6 +91,7 @@ void Tzal_main::p_ageChange()
 // then reports it and stops): the reports always follow the sex.
 void Tzal_main::sexeClick()
 {
+    m_sexUnknown = false;
     const bool woman = isWoman();
     for (const pages::Site &site : pages::sites()) {
         const bool applies = pages::appliesTo(site, woman);

@@ -208,7 +208,8 @@ private:
     QMenu *m_optionsMenu = nullptr;
     QString m_outputDir;
     QString m_recordId;
-    bool m_sexToChoose = false;
+    bool m_sexToChoose = false; // the box that says so is still to show
+    bool m_sexUnknown = false; // given without a sex, and none chosen since
 
     toolkit::TAnnouncer *m_announcer = nullptr;
 

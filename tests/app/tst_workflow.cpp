@@ -125,6 +125,17 @@ void TestWorkflow::patientWithoutSexIsAskedFor()
     QVERIFY(f.messages.constFirst().text.contains(u"sexe du patient n'est pas connu"_s));
     QCOMPARE(f.ui->p_name->text(), u"Anne Lefèvre"_s);
     QCOMPARE(f.ui->p_age->text(), u"52"_s);
+    // Neither sex shows chosen, and nothing goes to the record's folder until one is.
+    QCOMPARE(f.ui->sexe->itemIndex(), -1);
+    QTemporaryDir folder;
+    f->setOutputDir(folder.path());
+    auto *transmit = f->findChild<QAction *>(u"Transmettre1"_s);
+    transmit->trigger();
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QVERIFY(f.messages.constLast().text.contains(u"Rien n'a été écrit"_s));
+    f.setSex(0);
+    transmit->trigger();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
 void TestWorkflow::exportOpenedAgainRestoresEverything()
