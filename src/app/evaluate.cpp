@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/evaluate.h"
 
+#include "app/console.h"
 #include "app/startup.h"
 #include "app/zal.h"
 #include "report/compterendu.h"
@@ -11,16 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace zal::app {
 
 namespace {
-
-void printLine(const QString &text)
-{
-    std::fputs((text + u'\n').toLocal8Bit().constData(), stderr);
-}
 
 QString freeName(const QDir &folder, const QString &stem, const QString &suffix)
 {
@@ -67,8 +62,9 @@ bool evaluateOne(const QString &file, const LaunchOptions &options)
     }
     toolkit::setMessageInterceptor({});
     for (const QString &text : said)
-        printLine(QDir::toNativeSeparators(file) + QStringLiteral(" : ")
-            + QString(text).replace(u'\n', u' '));
+        printText(stderr,
+            QDir::toNativeSeparators(file) + QStringLiteral(" : ")
+                + QString(text).replace(u'\n', u' ') + u'\n');
     return done;
 }
 
@@ -76,8 +72,11 @@ bool evaluateOne(const QString &file, const LaunchOptions &options)
 
 int evaluateWithoutWindow(int argc, char *argv[], const LaunchOptions &options)
 {
-    // No display is needed, and none is asked for.
+#ifndef Q_OS_WIN
+    // No display is needed, and none is asked for. Windows' own platform needs none either: the
+    // window is never shown (and the program ships no other platform).
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     preventSessionBusAutolaunch();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zal"));

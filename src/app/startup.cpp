@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/console.h"
 #include "app/evaluate.h"
 #include "app/zal.h"
 #include "toolkit/glyphs.h"
@@ -14,7 +15,6 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
-#include <cstdio>
 
 namespace zal::app {
 
@@ -81,33 +81,18 @@ void preventSessionBusAutolaunch()
 
 namespace {
 
-void print(FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-
-QStringList argumentsOf(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 // The modes that need no window print and end before any window exists.
 std::optional<int> runWithoutWindow(const LaunchOptions &options)
 {
     switch (options.mode) {
     case LaunchOptions::Mode::Help:
-        print(stdout, helpText());
+        printText(stdout, helpText());
         return 0;
     case LaunchOptions::Mode::Version:
-        print(stdout, versionText());
+        printText(stdout, versionText());
         return 0;
     case LaunchOptions::Mode::Questionnaire:
-        std::fwrite(exchange::questionnaireJson().constData(), 1,
-            size_t(exchange::questionnaireJson().size()), stdout);
+        printBytes(stdout, exchange::questionnaireJson());
         return 0;
     case LaunchOptions::Mode::Evaluate:
     case LaunchOptions::Mode::Window:
@@ -121,9 +106,12 @@ std::optional<int> runWithoutWindow(const LaunchOptions &options)
 int runProgram(int argc, char *argv[])
 {
     const ParsedCommandLine parsed
-        = parseCommandLine(argumentsOf(argc, argv), QDate::currentDate());
+        = parseCommandLine(commandLineArguments(argc, argv), QDate::currentDate());
+    // Only what prints takes the prompt's console: the window leaves it to the prompt.
+    if (!parsed.options || parsed.options->mode != LaunchOptions::Mode::Window)
+        attachParentConsole();
     if (!parsed.options) {
-        print(stderr, parsed.error + u'\n');
+        printText(stderr, parsed.error + u'\n');
         return 2;
     }
     const LaunchOptions &options = *parsed.options;
