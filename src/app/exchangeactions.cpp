@@ -162,7 +162,7 @@ void Tzal_main::applyBundle(const exchange::Bundle &bundle)
         if (!entry.groupInFile)
             continue;
         const auto id = pages::SiteId(int(entry.site));
-        const std::optional<rules::Evaluation> now = (this->*ruleOf(id))();
+        const std::optional<rules::Evaluation> now = decideAgain(id, entry.methodInFile);
         if (now && now->group != *entry.groupInFile)
             changed << QStringLiteral("%1 : %2 dans le fichier, %3 maintenant")
                            .arg(sitePage(id)->title(), groupText(*entry.groupInFile),
@@ -173,6 +173,21 @@ void Tzal_main::applyBundle(const exchange::Bundle &bundle)
             QStringLiteral("Evalués de nouveau avec cette version de ZAL, ces groupes diffèrent "
                            "de ceux du fichier :\n")
                 + changed.join(u'\n'));
+}
+
+// A site evaluated on its page is evaluated as "Valider" does; one the questionnaire decided, as
+// the questionnaire did, on the answers now on its page and the age.
+std::optional<rules::Evaluation> Tzal_main::decideAgain(pages::SiteId id, rules::Method method)
+{
+    if (method == rules::Method::Page)
+        return (this->*ruleOf(id))();
+    const std::optional<rules::Evaluation> evaluation
+        = sitePage(id)->decideAt(p_age->value(), method);
+    if (evaluation) {
+        showDecision(id, *evaluation, method);
+        maj();
+    }
+    return evaluation;
 }
 
 // "Transmettre au dossier" shows only when the practice software names its folder.
@@ -195,6 +210,8 @@ void Tzal_main::Transmettre1Click()
                            "l'en-tête, puis transmettez. Rien n'a été écrit."));
         return;
     }
+    if (!recordReady())
+        return;
     const report::PatientRecord record = patientRecord();
     const QDir folder(m_outputDir);
     const QString stem

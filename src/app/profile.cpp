@@ -195,9 +195,10 @@ std::optional<rules::Evaluation> Tzal_main::evaluateSite(pages::SiteId id)
     return evaluation;
 }
 
-void Tzal_main::showDecision(pages::SiteId id, const rules::Evaluation &evaluation)
+void Tzal_main::showDecision(
+    pages::SiteId id, const rules::Evaluation &evaluation, rules::Method method)
 {
-    sitePage(id)->showEvaluation(evaluation);
+    sitePage(id)->showEvaluation(evaluation, method);
     m_evaluations[size_t(id)] = evaluation;
 }
 

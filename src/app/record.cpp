@@ -7,6 +7,8 @@
 #include "report/compterendu.h"
 #include "report/exportfile.h"
 #include "toolkit/builders.h"
+#include "toolkit/convert.h"
+#include "toolkit/messages.h"
 
 namespace zal::app {
 
@@ -53,18 +55,58 @@ report::PatientRecord Tzal_main::patientRecord() const
         const pages::SitePage &page = *sitePage(site->id);
         record.sites.append({ QString::fromLatin1(site->key), page.title(), page.verdict(),
             page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), page.strategy(),
-            page.decisionNote(), page.decidedBy(), page.isEvaluated(), pageAnswers(page) });
+            page.decisionNote(), page.decidedBy(), page.isEvaluated(), page.decidedHow(),
+            pageAnswers(page) });
     }
     return record;
 }
+// A record is what the window decided, whole: an age the field accepts, and every verdict on show
+// still what its page's answers give (an answer changed after "Valider" leaves the old verdict on
+// show until the next one: such a record would contradict itself).
+QString Tzal_main::recordRefusal() const
+{
+    const std::optional<int> age = toolkit::parseWholeNumber(p_age->text());
+    if (p_age->text().trimmed().isEmpty())
+        return QStringLiteral("L'âge du patient manque : tapez-le avant d'exporter.");
+    if (!age || *age < p_age->minValue() || *age > p_age->maxValue())
+        return QStringLiteral("L'âge du patient, « %1 », n'est pas un âge de %2 à %3 ans : "
+                              "corrigez-le avant d'exporter.")
+            .arg(p_age->text().left(20))
+            .arg(p_age->minValue())
+            .arg(p_age->maxValue());
+    QStringList changed;
+    for (const pages::Site *site : patientSites()) {
+        if (!sitePage(site->id)->isVerdictCurrent(*age))
+            changed << sitePage(site->id)->title();
+    }
+    if (!changed.isEmpty())
+        return QStringLiteral("Des réponses ont changé depuis l'évaluation de : %1.\n"
+                              "Cliquez « Valider » sur %2 avant d'exporter.")
+            .arg(changed.join(QStringLiteral(", ")),
+                changed.size() == 1 ? QStringLiteral("cette page") : QStringLiteral("ces pages"));
+    return {};
+}
+
+bool Tzal_main::recordReady()
+{
+    const QString refusal = recordRefusal();
+    if (refusal.isEmpty())
+        return true;
+    toolkit::informationBox(
+        this, toolkit::applicationTitle(), refusal + QStringLiteral(" Rien n'a été écrit."));
+    return false;
+}
+
 void Tzal_main::CompteRendu1Click()
 {
-    report::exportCompteRendu(this, patientRecord());
+    if (recordReady())
+        report::exportCompteRendu(this, patientRecord());
 }
 
 void Tzal_main::ExportFhir1Click()
 {
-    report::exportFhir(this, patientRecord());
+    if (recordReady())
+        report::exportFhir(this, patientRecord());
 }
 
 } // namespace zal::app

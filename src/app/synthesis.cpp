@@ -156,7 +156,7 @@ void Tzal_main::applyQuestionnaire(SiteId id, const typename Page::Answers &answ
     page<Page>(id)->setAnswers(answers);
     // Both mouth groups hold an answer after the questionnaire, so there is always a verdict.
     if (const std::optional<rules::Evaluation> evaluation = rules::decide(answers))
-        showDecision(id, *evaluation);
+        showDecision(id, *evaluation, rules::Method::Questionnaire);
 }
 
 // The answers go on both pages first; the melanoma verdict comes first, then the skin
@@ -165,8 +165,8 @@ void Tzal_main::applyAnswers(const rules::SkinAnswers &skin, const rules::Melano
 {
     page<pages::SkinPage>(SiteId::Skin)->setAnswers(skin);
     page<pages::MelanomaPage>(SiteId::Melanoma)->setAnswers(melanoma);
-    showDecision(SiteId::Melanoma, rules::melanome(melanoma));
-    showDecision(SiteId::Skin, rules::epithelioma(skin));
+    showDecision(SiteId::Melanoma, rules::melanome(melanoma), rules::Method::Questionnaire);
+    showDecision(SiteId::Skin, rules::epithelioma(skin), rules::Method::Questionnaire);
     announceVerdicts({ SiteId::Skin, SiteId::Melanoma });
 }
 
@@ -196,7 +196,7 @@ void Tzal_main::applyAnswers(const rules::BreastAnswers &answers)
 
 void Tzal_main::applyYoungBreast(const rules::Evaluation &evaluation)
 {
-    showDecision(SiteId::Breast, evaluation);
+    showDecision(SiteId::Breast, evaluation, rules::Method::YoungBreast);
     announceVerdicts({ SiteId::Breast });
 }
 

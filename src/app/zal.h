@@ -83,6 +83,8 @@ public:
     void showSexToChoose();
     // The patient's record as the window shows it now, for the exports.
     report::PatientRecord patientRecord() const;
+    // Why the window cannot give its record now (shown in a box before any export), or nothing.
+    QString recordRefusal() const;
     void Aide1Click();
     void Infos1Click();
     void Charger1Click();
@@ -164,8 +166,12 @@ private:
     std::optional<rules::Evaluation> evaluateSite(pages::SiteId id);
     static Rule ruleOf(pages::SiteId id);
     void applyBundle(const exchange::Bundle &bundle);
+    // False, with a box saying why, when the record cannot be given now (recordRefusal).
+    bool recordReady();
     // Writes a decision on the site's page and keeps it, without the synthesis refresh.
-    void showDecision(pages::SiteId id, const rules::Evaluation &evaluation);
+    void showDecision(pages::SiteId id, const rules::Evaluation &evaluation, rules::Method method);
+    // The site decided again the way its verdict in a file was decided, shown.
+    std::optional<rules::Evaluation> decideAgain(pages::SiteId id, rules::Method method);
     // A questionnaire's answers written on the site's page, and the verdict they decide.
     template <typename Page>
     void applyQuestionnaire(pages::SiteId id, const typename Page::Answers &answers);

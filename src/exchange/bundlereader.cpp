@@ -354,7 +354,29 @@ std::optional<int> answeredAge(const std::optional<QJsonObject> &item)
 struct Assessment {
     Site site;
     rules::RiskGroup group;
+    rules::Method method;
 };
+
+// How the site was decided; files that do not say were decided on the page.
+rules::Method methodOf(const QJsonObject &resource, Site site, const QString &title)
+{
+    const QString where = QStringLiteral("un RiskAssessment");
+    if (!resource.contains(QStringLiteral("method")))
+        return rules::Method::Page;
+    const QJsonObject method = json::objectAt(resource, QStringLiteral("method"), where);
+    for (const QJsonValue &value : json::arrayAt(method, QStringLiteral("coding"), where)) {
+        const QJsonObject coding = json::objectIn(value, where);
+        if (json::stringAt(coding, QStringLiteral("system"), where) != evaluationMethodSystem())
+            continue;
+        const QString code = json::stringAt(coding, QStringLiteral("code"), where);
+        const std::optional<rules::Method> known = evaluationMethodOfCode(code);
+        if (!known || (*known == rules::Method::YoungBreast && site != Site::Breast))
+            refuse(QStringLiteral("La façon d'évaluer %1 du site %2 est inconnue de ZAL.")
+                       .arg(quoted(code), quoted(title)));
+        return *known;
+    }
+    return rules::Method::Page;
+}
 
 Assessment assessmentOf(const QJsonObject &resource)
 {
@@ -377,10 +399,10 @@ Assessment assessmentOf(const QJsonObject &resource)
         if (!group)
             refuse(QStringLiteral("Le groupe à risque %1 du site %2 est inconnu de ZAL.")
                        .arg(quoted(code), quoted(title)));
-        return { *site, *group };
+        return { *site, *group, methodOf(resource, *site, title) };
     }
     // An evaluation that placed the patient in no group ("A déterminer") has no code.
-    return { *site, rules::RiskGroup::ToBeDetermined };
+    return { *site, rules::RiskGroup::ToBeDetermined, methodOf(resource, *site, title) };
 }
 
 void giveGroups(Bundle &bundle, const std::vector<QJsonObject> &assessments)
@@ -396,6 +418,7 @@ void giveGroups(Bundle &bundle, const std::vector<QJsonObject> &assessments)
             refuse(QStringLiteral("Le fichier évalue deux fois le site %1.")
                        .arg(quoted(siteTitle(assessment.site))));
         entry->groupInFile = assessment.group;
+        entry->methodInFile = assessment.method;
     }
 }
 

@@ -45,6 +45,7 @@ struct SiteEntry {
     Site site;
     SiteAnswers answers;
     std::optional<rules::RiskGroup> groupInFile;
+    rules::Method methodInFile = rules::Method::Page; // Page in files that do not say
 };
 struct Bundle {
     Patient patient;
@@ -84,6 +85,12 @@ QString answerSystem();
 QString riskGroupSystem();
 QString riskGroupCode(rules::RiskGroup group);
 std::optional<rules::RiskGroup> riskGroupOfCode(const QString &code);
+// How an evaluation was made ("page", "questionnaire", "young-breast"): opening a file decides
+// each site again the same way.
+QString evaluationMethodSystem();
+QString evaluationMethodCode(rules::Method method);
+QString evaluationMethodDisplay(rules::Method method);
+std::optional<rules::Method> evaluationMethodOfCode(const QString &code);
 
 // The age in whole years at `date` of a patient born on `birthDate` (born on 29 February, a
 // patient turns a year older on 1 March of the other years); -1 when either date is invalid or

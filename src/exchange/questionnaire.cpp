@@ -130,6 +130,54 @@ std::optional<rules::RiskGroup> riskGroupOfCode(const QString &code)
     return std::nullopt;
 }
 
+namespace {
+
+struct MethodCode {
+    rules::Method method;
+    const char *code;
+    const char *display; // UTF-8
+};
+constexpr MethodCode kMethodCodes[] = {
+    { rules::Method::Page, "page", "Valider sur la page du site" },
+    { rules::Method::Questionnaire, "questionnaire", "Questionnaire" },
+    { rules::Method::YoungBreast, "young-breast",
+        "Questionnaire, patiente trop jeune pour les questions du sein" },
+};
+
+} // namespace
+
+QString evaluationMethodSystem()
+{
+    return kSystemBase + QStringLiteral("evaluation-method");
+}
+
+QString evaluationMethodCode(rules::Method method)
+{
+    for (const MethodCode &known : kMethodCodes) {
+        if (known.method == method)
+            return QLatin1String(known.code);
+    }
+    return {};
+}
+
+QString evaluationMethodDisplay(rules::Method method)
+{
+    for (const MethodCode &known : kMethodCodes) {
+        if (known.method == method)
+            return QString::fromUtf8(known.display);
+    }
+    return {};
+}
+
+std::optional<rules::Method> evaluationMethodOfCode(const QString &code)
+{
+    for (const MethodCode &known : kMethodCodes) {
+        if (code == QLatin1String(known.code))
+            return known.method;
+    }
+    return std::nullopt;
+}
+
 QString questionnaireUrl()
 {
     return QStringLiteral("http://example.org/zal/fhir/Questionnaire/zal");

@@ -101,11 +101,13 @@ bool SitePage::ageBoxTicked() const
     return m_ageBox->isChecked();
 }
 
-void SitePage::showEvaluation(const rules::Evaluation &evaluation)
+void SitePage::showEvaluation(const rules::Evaluation &evaluation, rules::Method method)
 {
     setVerdict(toQString(evaluation.verdict), evaluation.group);
     setStrategy(toQStringList(evaluation.advice));
     m_decidedBy = toQStringList(evaluation.decidedBy);
+    m_shownEvaluation = evaluation;
+    m_shownMethod = method;
     setDecisionNote(QStringLiteral("Décidé par : ") + m_decidedBy.join(QStringLiteral(" ; ")));
 }
 
@@ -113,6 +115,8 @@ void SitePage::setDefaultVerdict(rules::RiskGroup group)
 {
     setVerdict(fromUtf8(rules::defaultVerdict(group)), group);
     m_decidedBy.clear();
+    m_shownEvaluation.reset();
+    m_shownMethod = rules::Method::Page;
     setDecisionNote(kNotEvaluated);
 }
 

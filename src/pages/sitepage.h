@@ -81,8 +81,9 @@ public:
     virtual void applyProfile(const Profile &profile);
     virtual void applyDefaultVerdict(const Profile &profile);
 
-    // Writes a decided verdict and its advice lines.
-    void showEvaluation(const rules::Evaluation &evaluation);
+    // Writes a decided verdict and its advice lines, and keeps how it was decided.
+    void showEvaluation(
+        const rules::Evaluation &evaluation, rules::Method method = rules::Method::Page);
     // Writes a verdict that no evaluation decided (the refresh's and the resets' defaults):
     // "Non concerné" or "A déterminer".
     void setDefaultVerdict(rules::RiskGroup group);
@@ -91,6 +92,18 @@ public:
     // The answers that decided the verdict on show; empty while it is not evaluated.
     QStringList decidedBy() const { return m_decidedBy; }
     bool isEvaluated() const { return !m_decidedBy.isEmpty(); }
+    // Whether the verdict on show is still what "Valider" would decide at `age` from the answers
+    // as they are now (a verdict no evaluation decided always is): an answer changed since the
+    // last evaluation leaves the old verdict on show until the next one.
+    bool isVerdictCurrent(int age) const
+    {
+        return !m_shownEvaluation || decideAt(age, m_shownMethod) == m_shownEvaluation;
+    }
+    // How the verdict on show was decided (Page when no evaluation decided it).
+    rules::Method decidedHow() const { return m_shownMethod; }
+    // What `method` would decide at `age` from the answers as they are now, reporting nothing
+    // and changing nothing.
+    virtual std::optional<rules::Evaluation> decideAt(int age, rules::Method method) const = 0;
     // Every question of the page with its answer, in its question table's order.
     virtual std::vector<questiontable::AnswerRow> answerRows() const = 0;
 
@@ -133,6 +146,8 @@ private:
     QString m_titleText;
     QString m_verdict;
     QStringList m_strategy;
+    std::optional<rules::Evaluation> m_shownEvaluation; // the evaluation on show, if any
+    rules::Method m_shownMethod = rules::Method::Page;
     QString m_decisionNote;
     QStringList m_decidedBy;
     std::optional<rules::RiskGroup> m_group;
@@ -147,6 +162,10 @@ public:
     // The page's answers, its age boxes included; the rules' age and gate are the page's.
     Answers answers() const { return m_questions->answers(); }
     void setAnswers(const Answers &answers) { m_questions->setAnswers(answers); }
+    std::optional<rules::Evaluation> decideAt(int age, rules::Method method) const override
+    {
+        return rules::decideBy(method, answers(), age);
+    }
     std::vector<questiontable::AnswerRow> answerRows() const override
     {
         // The table's own fields are all the rows show: no age is read for them.
@@ -161,15 +180,15 @@ protected:
     // text: one that is not a whole number is reported, and nothing is decided.
     std::optional<rules::Evaluation> decide() override
     {
-        Answers answers = this->answers();
-        if constexpr (requires { answers.age; }) {
+        if constexpr (requires(Answers answers) { answers.age; }) {
             const std::optional<int> age = readAge();
             if (!age)
                 return std::nullopt;
-            answers.age = *age;
+            return decideAt(*age, rules::Method::Page);
         }
-        return rules::decide(answers);
+        return decideAt(0, rules::Method::Page);
     }
+
     void resetAnswers() override { m_questions->reset(); }
 
     Questions *m_questions = nullptr;

@@ -172,6 +172,12 @@ QJsonObject riskAssessment(const PatientRecord &record, const SiteRecord &site,
         { QStringLiteral("subject"), reference(patientUrl) },
     };
     insertText(resource, QStringLiteral("occurrenceDateTime"), fhirDate(record.date));
+    // How it was decided: opening the file decides it again the same way.
+    resource.insert(QStringLiteral("method"),
+        QJsonObject { { QStringLiteral("coding"),
+            QJsonArray { coding(exchange::evaluationMethodSystem(),
+                exchange::evaluationMethodCode(site.method),
+                exchange::evaluationMethodDisplay(site.method)) } } });
     resource.insert(QStringLiteral("basis"), QJsonArray { reference(responseUrl) });
     if (!prediction.isEmpty())
         resource.insert(QStringLiteral("prediction"), QJsonArray { prediction });

@@ -35,6 +35,7 @@ struct SiteRecord {
     QString decisionNote; // "Décidé par : a ; b" or "Pas encore évalué"
     QStringList decidedBy; // the deciding answers alone (empty when not evaluated)
     bool evaluated = false;
+    rules::Method method = rules::Method::Page; // how the verdict was decided, when evaluated
     QList<RecordAnswer> answers; // every question of the page, in page order
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace zal::rules {
@@ -30,6 +31,8 @@ struct Evaluation {
     RiskGroup group; // what the verdict means
     std::vector<std::string> advice; // one memo line each, in order; "" is an empty line
     std::vector<std::string> decidedBy; // the answers that decided the verdict, as captions
+
+    bool operator==(const Evaluation &) const = default;
 };
 
 // Default verdicts written by the profile refresh and the resets.
@@ -143,6 +146,7 @@ inline void setQuestionnaireGate(SkinAnswers &answers, int age)
     answers.age = age;
     answers.gate = SkinAgeGate::AgeOnly;
 }
+inline void setQuestionnaireGate(ProstateAnswers &, int) { } // the questionnaire never asks it
 inline void setQuestionnaireGate(MelanomaAnswers &, int) { }
 inline void setQuestionnaireGate(MouthAnswers &answers, int age)
 {
@@ -190,6 +194,34 @@ inline std::optional<Evaluation> decide(const CervixAnswers &answers)
 inline std::optional<Evaluation> decide(const BreastAnswers &answers)
 {
     return ksein(answers);
+}
+
+// ---- How a verdict is decided, and deciding again the same way --------------------------------
+enum class Method {
+    Page, // "Valider" on the page (and the prostate's evaluation at each profile refresh)
+    Questionnaire, // a dialog of the questionnaire: the age itself decides, never an age box
+    YoungBreast, // the questionnaire's verdict for a woman too young for the breast questions
+};
+
+// What `method` decides from `answers` at `age`: the same verdict as when it was first decided,
+// as long as the answers and the age are the same.
+template <typename Answers>
+std::optional<Evaluation> decideBy(Method method, Answers answers, int age)
+{
+    switch (method) {
+    case Method::Page:
+        if constexpr (requires { answers.age; })
+            answers.age = age;
+        return decide(answers);
+    case Method::Questionnaire:
+        setQuestionnaireGate(answers, age);
+        return decide(answers);
+    case Method::YoungBreast:
+        if constexpr (std::is_same_v<Answers, BreastAnswers>)
+            return youngBreast(age);
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace zal::rules

@@ -180,6 +180,22 @@ void TstExports::compteRenduAndBundleOfThePatient()
     }
     QCOMPARE(assessments, evaluated);
     QVERIFY(evaluated >= sites - 1); // the Wizard asks a man of 50 no mouth question
+
+    // Opened again, the bundle decides every site the way it was decided: the questionnaire's
+    // sites as the questionnaire does (the age itself named), and no group differs.
+    const auto patientVerdicts = [](const MainWindowFixture &window) {
+        QStringList verdicts;
+        for (const zal::pages::Site *site : window->patientSites()) {
+            const zal::pages::SitePage *page = window->sitePage(site->id);
+            verdicts << page->verdict() + u'|' + page->decisionNote();
+        }
+        return verdicts;
+    };
+    const QStringList shown = patientVerdicts(f);
+    MainWindowFixture reopened;
+    QVERIFY(reopened->openBundle(jsonPath));
+    QCOMPARE(reopened.messages.size(), 0);
+    QCOMPARE(patientVerdicts(reopened), shown);
 }
 
 void TstExports::clipboardOffersTheSameReportAsHtml()

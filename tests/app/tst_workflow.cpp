@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using zal::testing::MainWindowFixture;
 
@@ -96,6 +98,8 @@ private slots:
     void refusedFileLeavesTheWindowAsItWas();
     void handedBackWithSafeNamesNeverOverwriting();
     void handingBackOnlyWithAFolder();
+    void recordWaitsForItsAgeAndCurrentVerdicts_data();
+    void recordWaitsForItsAgeAndCurrentVerdicts();
 };
 
 void TestWorkflow::startedWithPatientIsAsTyped()
@@ -223,6 +227,57 @@ void TestWorkflow::handingBackOnlyWithAFolder()
     const auto *options = f->findChild<QMenu *>(u"Options1"_s);
     for (const QAction *entry : options->actions())
         QVERIFY(!entry->text().contains(u"Transmettre"_s));
+}
+
+// The record handed back never contradicts itself: nothing is written while the age cannot be
+// read, or while a verdict on show is no longer what its page's answers give; the box says what
+// to do, and once done the record goes.
+void TestWorkflow::recordWaitsForItsAgeAndCurrentVerdicts_data()
+{
+    using Step = std::function<void(MainWindowFixture &)>;
+    QTest::addColumn<Step>("spoil");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<Step>("mend");
+    QTest::addRow("answer changed after Valider")
+        << Step([](MainWindowFixture &f) {
+               f.openPage(6);
+               MainWindowFixture::click(f->findChild<QAbstractButton *>(u"ut_q4"_s));
+           })
+        << u"Des réponses ont changé depuis l'évaluation de : Cancer Col utérin.\n"
+           "Cliquez « Valider » sur cette page avant d'exporter. Rien n'a été écrit."_s
+        << Step([](MainWindowFixture &f) { f.validate(); });
+    QTest::addRow("age emptied") << Step([](MainWindowFixture &f) { f.typeAge(QString()); })
+                                 << u"L'âge du patient manque : tapez-le avant d'exporter. Rien "
+                                    "n'a été écrit."_s
+                                 << Step([](MainWindowFixture &f) { f.setAge(52); });
+    QTest::addRow("age partly typed") << Step([](MainWindowFixture &f) { f.typeAge(u"5"_s); })
+                                      << u"L'âge du patient, « 5 », n'est pas un âge de 18 à "
+                                         "120 ans : corrigez-le avant d'exporter. Rien n'a été "
+                                         "écrit."_s
+                                      << Step([](MainWindowFixture &f) { f.setAge(52); });
+}
+
+void TestWorkflow::recordWaitsForItsAgeAndCurrentVerdicts()
+{
+    using Step = std::function<void(MainWindowFixture &)>;
+    QFETCH(Step, spoil);
+    QFETCH(QString, said);
+    QFETCH(Step, mend);
+    QTemporaryDir folder;
+    MainWindowFixture f;
+    answerSeveralSites(f);
+    f->setOutputDir(folder.path());
+    spoil(f);
+    f.messages.clear();
+    f->findChild<QAction *>(u"Transmettre1"_s)->trigger();
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages.constFirst().text, said);
+    mend(f);
+    f.messages.clear();
+    f->findChild<QAction *>(u"Transmettre1"_s)->trigger();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(f.errorCount(), 0);
 }
 
 QTEST_MAIN(TestWorkflow)

@@ -187,7 +187,14 @@ void TestExchange::roundTrip()
     QFETCH(bool, woman);
     QFETCH(int, age);
     QFETCH(unsigned, pattern);
-    const testing::Patient patient = testing::patternPatient(woman, age, pattern);
+    testing::Patient patient = testing::patternPatient(woman, age, pattern);
+    // Each way of deciding a site, by turns (the young woman's breast verdict on the breast only).
+    for (qsizetype i = 0; i < patient.record.sites.size(); ++i) {
+        report::SiteRecord &site = patient.record.sites[i];
+        const unsigned turn = pattern + unsigned(i);
+        site.method = site.id == QStringLiteral("breast") ? rules::Method(turn % 3)
+                                                          : rules::Method(turn % 2);
+    }
 
     const auto read = exchange::readBundle(report::fhirJson(patient.record));
     QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
@@ -206,6 +213,8 @@ void TestExchange::roundTrip()
         const std::optional<rules::RiskGroup> group
             = exported.evaluated ? std::optional(exported.group) : std::nullopt;
         QCOMPARE(entry.groupInFile, group);
+        if (exported.evaluated)
+            QCOMPARE(entry.methodInFile, exported.method);
     }
 }
 
@@ -256,9 +265,14 @@ void TestExchange::earlierExportWithoutQuestionnaireOpens()
             else
                 response.insert(QStringLiteral("questionnaire"), questionnaire);
         });
+        // Nor do they say how their sites were decided: on their pages.
+        editResources(bundle, QStringLiteral("RiskAssessment"),
+            [](QJsonObject &risk) { risk.remove(QStringLiteral("method")); });
         const auto read = exchange::readBundle(jsonOf(bundle));
         QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
         QCOMPARE(std::get<Bundle>(read).sites.size(), patient.answers.size());
+        for (const exchange::SiteEntry &entry : std::get<Bundle>(read).sites)
+            QCOMPARE(entry.methodInFile, rules::Method::Page);
     }
 }
 
@@ -485,6 +499,21 @@ void TestExchange::refused_data()
             r.insert(QStringLiteral("prediction"), predictions);
         });
     }) << "groupe à risque « extreme »";
+    const auto method = [](const QString &code) {
+        return [code](QJsonObject &b) {
+            editResources(b, QStringLiteral("RiskAssessment"), [&](QJsonObject &r) {
+                r.insert(QStringLiteral("method"),
+                    QJsonObject { { QStringLiteral("coding"),
+                        QJsonArray { QJsonObject {
+                            { QStringLiteral("system"), exchange::evaluationMethodSystem() },
+                            { QStringLiteral("code"), code } } } } });
+            });
+        };
+    };
+    QTest::newRow("unknown way of deciding")
+        << edited(false, method(QStringLiteral("guess"))) << "façon d'évaluer « guess »";
+    QTest::newRow("young woman's breast verdict for a man's site") << edited(
+        false, method(QStringLiteral("young-breast"))) << "façon d'évaluer « young-breast »";
     QTest::newRow("risk of an unknown site") << edited(false, [](QJsonObject &b) {
         editResources(b, QStringLiteral("RiskAssessment"), [](QJsonObject &r) {
             r.insert(QStringLiteral("prediction"),

@@ -283,6 +283,15 @@ void TestFhirExport::bundleHoldsTheRecord()
             { QStringLiteral("status"), QStringLiteral("final") },
             { QStringLiteral("subject"), reference(fullUrlAt(bundle, 0)) },
             { QStringLiteral("occurrenceDateTime"), record.date.toString(Qt::ISODate) },
+            { QStringLiteral("method"),
+                QJsonObject { { QStringLiteral("coding"),
+                    QJsonArray { QJsonObject {
+                        { QStringLiteral("system"),
+                            QStringLiteral(
+                                "http://example.org/zal/fhir/CodeSystem/evaluation-method") },
+                        { QStringLiteral("code"), QStringLiteral("page") },
+                        { QStringLiteral("display"),
+                            QStringLiteral("Valider sur la page du site") } } } } } },
             { QStringLiteral("basis"), QJsonArray { reference(fullUrlAt(bundle, 1)) } },
             { QStringLiteral("prediction"), QJsonArray { prediction } },
             { QStringLiteral("mitigation"), site.strategy.join(QLatin1Char('\n')) },

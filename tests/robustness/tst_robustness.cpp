@@ -12,17 +12,21 @@
 //   (d) no modal window is left open and no single action raised more than one error box, and
 //       every error box fits the screen;
 //   (e) the shown tabs are the sex's tabs, and the page on show is one of them;
-//   (f) every verdict that an evaluation wrote has its strategy lines.
+//   (f) every verdict that an evaluation wrote has its strategy lines;
+//   (g) every so often and at the end, the FHIR bundle the window exports, opened in a fresh
+//       window and exported again, gives the same bundle (its random identifiers aside).
 // Besides the header and the pages, sessions move between pages with the keyboard and the wheel,
 // print to a temporary PDF, open the help and the about box, and close dialogs by the window
 // manager.
 //
 // The normal run is short; ZAL_ROBUSTNESS_LONG=1 runs the long form (20 seeds of 1,000 actions).
-// ZAL_ROBUSTNESS_SEEDS and ZAL_ROBUSTNESS_ACTIONS override either; ZAL_ROBUSTNESS_TRACE=1 prints
+// ZAL_ROBUSTNESS_SEEDS and ZAL_ROBUSTNESS_ACTIONS override either, ZAL_ROBUSTNESS_ROUND_TRIPS=N
+// checks the export's round trip every N actions (25); ZAL_ROBUSTNESS_TRACE=1 prints
 // every action taken. ZAL_ROBUSTNESS_REAL_BOXES=1 shows the error boxes for real (on a real
 // display) and answers them as a user would.
 #include "app/mainwindowfixture.h"
 #include "questionnaire/quizdialog.h"
+#include "report/fhirexport.h"
 #include "report/printreport.h"
 #include "toolkit/convert.h"
 
@@ -30,6 +34,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -112,6 +117,38 @@ const QStringList &ageWords()
         return list;
     }();
     return words;
+}
+
+// A bundle with its entries' random identifiers replaced by their rank of first appearance, so
+// that the references between entries are still compared.
+QString identifiersRanked(const QByteArray &bundle)
+{
+    static const QRegularExpression uuid(QStringLiteral("urn:uuid:[0-9a-f-]{36}"));
+    const QString text = QString::fromUtf8(bundle);
+    QStringList seen;
+    QString ranked;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &match : uuid.globalMatch(text)) {
+        if (!seen.contains(match.captured()))
+            seen.append(match.captured());
+        ranked += QStringView(text).sliced(from, match.capturedStart() - from);
+        ranked += QStringLiteral("urn:uuid:%1").arg(seen.indexOf(match.captured()));
+        from = match.capturedEnd();
+    }
+    return ranked + text.sliced(from);
+}
+
+// The first line where two texts differ, with its neighbours, for a failure message.
+QString firstDifference(const QString &expected, const QString &actual)
+{
+    const QStringList a = expected.split(u'\n');
+    const QStringList b = actual.split(u'\n');
+    qsizetype line = 0;
+    while (line < a.size() && line < b.size() && a.at(line) == b.at(line))
+        ++line;
+    return QStringLiteral("line %1: expected '%2', got '%3'")
+        .arg(line + 1)
+        .arg(a.value(line).trimmed(), b.value(line).trimmed());
 }
 
 // The synthesis refresh sets the tooltip of all seven mirrors in one pass; nothing else touches
@@ -451,6 +488,100 @@ private:
         }
     }
 
+public:
+    // (g) The window's own export, opened in a fresh window and exported again.
+    QString checkRoundTrip()
+    {
+        const QString when = QStringLiteral("round trip");
+        if (!m_failure.isEmpty())
+            return m_failure;
+        // The window refuses to give a record whose age it cannot read, or whose verdicts no
+        // longer follow their pages' answers: as the refusal asks, the age is typed again and the
+        // changed pages evaluated again, after which the record must be given.
+        if (!m_f->recordRefusal().isEmpty()) {
+            ++roundTripsAfterRefusal;
+            typeReadableAge();
+            validateChangedPages();
+            const QString refusal = m_f->recordRefusal();
+            check(refusal.isEmpty(), QStringLiteral("%1 still refused: %2").arg(when, refusal));
+            if (!m_failure.isEmpty())
+                return m_failure;
+        }
+        ++roundTrips;
+        const QByteArray exported = zal::report::fhirJson(m_f->patientRecord());
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("export.json")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(exported) != exported.size()) {
+            check(false, QStringLiteral("cannot write %1").arg(file.fileName()));
+            return m_failure;
+        }
+        file.close();
+        // A window of its own, never shown, as "zal --evaluate" makes one: the first paint's
+        // profile refresh is run by hand. Its boxes are the session's (intercepted).
+        zal::app::Tzal_main reopened;
+        reopened.FormPaint();
+        const qsizetype messagesBefore = m_f.messages.size();
+        if (!reopened.openBundle(file.fileName())) {
+            check(false,
+                QStringLiteral("%1, its own export refused: %2")
+                    .arg(when,
+                        m_f.messages.size() > messagesBefore ? m_f.messages.last().text
+                                                             : QString()));
+            return m_failure;
+        }
+        if (m_f.messages.size() > messagesBefore)
+            check(false,
+                QStringLiteral("%1, opening its own export said: %2")
+                    .arg(when, m_f.messages.last().text));
+        const QString before = identifiersRanked(exported);
+        const QString after = identifiersRanked(zal::report::fhirJson(reopened.patientRecord()));
+        check(before == after,
+            QStringLiteral("%1, the export opened and exported again differs, %2")
+                .arg(when, firstDifference(before, after)));
+        m_trace.append(when);
+        return m_failure;
+    }
+
+    int roundTrips = 0;
+    int roundTripsAfterRefusal = 0;
+
+private:
+    // An age the field accepts, typed over an unreadable one.
+    void typeReadableAge()
+    {
+        const std::optional<int> age = zal::toolkit::parseWholeNumber(m_f.ui->p_age->text());
+        if (age && *age >= 18 && *age <= 120)
+            return;
+        focusAge();
+        act(QStringLiteral("select all in the age field"),
+            [&] { QTest::keyClick(m_f.ui->p_age, Qt::Key_A, Qt::ControlModifier); });
+        const QString word = QString::number(18 + pick(103));
+        for (const QChar c : word)
+            act(QStringLiteral("key '%1'").arg(c), [&] { typeCharacter(m_f.ui->p_age, c); });
+    }
+
+    // "Valider" on every page whose verdict its answers no longer give.
+    void validateChangedPages()
+    {
+        const std::optional<int> age = zal::toolkit::parseWholeNumber(m_f.ui->p_age->text());
+        if (!age)
+            return;
+        const bool woman = m_f.ui->sexe->itemIndex() == 1;
+        for (const zal::pages::Site &site : zal::pages::sites()) {
+            const zal::pages::SitePage *page = m_f.ui->sitePage(site.pageIndex());
+            if (!zal::pages::appliesTo(site, woman) || page->isVerdictCurrent(*age))
+                continue;
+            act(QStringLiteral("Valider page %1, changed since its evaluation")
+                    .arg(site.pageIndex()),
+                [&] {
+                    m_f.ui->PageControl1->setCurrentIndex(site.pageIndex());
+                    clickButton(m_f.ui->SpeedButton1);
+                });
+            check(page->isVerdictCurrent(*age),
+                QStringLiteral("page %1 still changed after Valider").arg(site.pageIndex()));
+        }
+    }
+
     void focusAge() { m_f.ui->p_age->setFocus(); }
 
     void typeKey()
@@ -707,8 +838,18 @@ private:
             QStringLiteral("clipboard report"), [&] { m_f.ui->Pressepapier1->trigger(); }, true);
     }
 
+    // A page's verdict and what decided it, as shown.
+    QString shownOn(int pageIndex) const
+    {
+        const zal::pages::SitePage *page = m_f.ui->sitePage(pageIndex);
+        return page->verdict() + u'|' + page->decisionNote();
+    }
+
     void runWizard()
     {
+        QStringList shownBefore;
+        for (int index = 1; index <= 7; ++index)
+            shownBefore << shownOn(index);
         act(QStringLiteral("Wizard"), [&] {
             m_wizard.start();
             clickButton(m_f.ui->BitBtn1);
@@ -716,6 +857,15 @@ private:
         });
         check(m_wizard.failure.isEmpty(), m_wizard.failure);
         check(m_wizard.shown() > 0, QStringLiteral("the Wizard showed no dialog"));
+        // Every verdict the questionnaire decided is what its answers give, decided its way.
+        const std::optional<int> age = zal::toolkit::parseWholeNumber(m_f.ui->p_age->text());
+        for (int index = 1; age && index <= 7; ++index) {
+            if (shownBefore.at(index - 1) == shownOn(index))
+                continue;
+            check(m_f.ui->sitePage(index)->isVerdictCurrent(*age),
+                QStringLiteral("after the Wizard, page %1's verdict is not what its answers give")
+                    .arg(index));
+        }
         check(m_f->findChildren<QuizDialog *>().isEmpty(),
             QStringLiteral("a questionnaire dialog outlived its run"));
     }
@@ -755,9 +905,14 @@ void TstRobustness::randomSessions()
 {
     QFETCH(unsigned, seed);
     QFETCH(int, actions);
+    // How often a session checks the round trip of its FHIR export (ZAL_ROBUSTNESS_ROUND_TRIPS).
+    const int every = settingOr("ZAL_ROBUSTNESS_ROUND_TRIPS", 25);
     Session session(seed);
     for (int i = 0; i < actions; ++i) {
-        const QString failure = session.step();
+        QString failure = session.step();
+        if (failure.isEmpty() && (i % every == every - 1 || i == actions - 1)) {
+            failure = session.checkRoundTrip();
+        }
         if (!failure.isEmpty()) {
             QFAIL(qPrintable(QStringLiteral("seed %1, action %2: %3\nlast actions:\n%4")
                                  .arg(seed)
@@ -765,6 +920,9 @@ void TstRobustness::randomSessions()
                                  .arg(failure, session.trace())));
         }
     }
+    qInfo("seed %u: %d round trips of the FHIR export, %d after the export was refused", seed,
+        session.roundTrips, session.roundTripsAfterRefusal);
+    QVERIFY(session.roundTrips > 0);
     if (qEnvironmentVariableIntValue("ZAL_ROBUSTNESS_TRACE"))
         qInfo().noquote() << session.fullTrace().join(u'\n');
 }
