@@ -376,3 +376,134 @@ startup_times() {
     done
     wineserver -k
 }
+
+# ---- The practice's workflow: zal.exe started by a practice software ----------------------------
+# Folders named as practices name them, with blanks and accents (and a letter outside Windows'
+# Western code page, which only the wide command line carries), under the checks' folder.
+PRACTICE="$WORK/Cabinet médical/Dossier Łucja"
+# Wine turns the host's arguments into the program's command line by the host's locale.
+WINE_LOCALE=C.UTF-8
+
+# workflow_prefix: the workflow checks' own prefix, made by the first of them.
+workflow_prefix() {
+    WINEPREFIX="$WORK/prefix-workflow"
+    [ -d "$WINEPREFIX" ] || new_prefix "$WINEPREFIX"
+}
+
+# wine_workflow <zal.exe> <args...>: zal.exe on Qt's windows platform, with arguments as a
+# practice software gives them.
+wine_workflow() {
+    program=$1
+    shift
+    LC_ALL=$WINE_LOCALE wine "$program" "$@"
+}
+
+# transmit_and_quit <window> <folder>: "Transmettre au dossier" (Options, T), the two files
+# awaited in the folder, the program quit.
+transmit_and_quit() {
+    xdotool windowfocus --sync "$1"
+    xdotool key --delay 300 alt+o t
+    for _ in $(seq 60); do
+        [ "$(find "$2" -type f | wc -l)" -ge 2 ] && break
+        sleep 0.5
+    done
+    sleep 1
+    xdotool windowfocus --sync "$1"
+    xdotool key --delay 300 ctrl+q
+}
+
+# json_field <file> <python expression over the bundle `b`>: prints it.
+json_field() {
+    /usr/bin/python3 -c 'import json, sys
+b = json.load(open(sys.argv[1], encoding="utf-8"))
+print(eval(sys.argv[2]))' "$1" "$2"
+}
+
+# started_with_patient <zal.exe>: started with a FHIR Patient file (a name with blanks and
+# accents) from a folder with blanks, a record id, the consultation date and a record folder;
+# one site evaluated (Ctrl+Tab twice, Ctrl+Entrée) and "Transmettre au dossier": both files in
+# the folder, named from the record id and the date, holding the patient as the file gave her.
+started_with_patient() {
+    workflow_prefix
+    mkdir -p "$PRACTICE/transmis"
+    cat >"$PRACTICE/patiente à l'accueil.json" <<'JSON'
+{"resourceType": "Patient", "name": [{"family": "Le Bihan-Éluard", "given": ["Anne Hélène"]}],
+ "gender": "female", "birthDate": "1974-05-02"}
+JSON
+    wine_workflow "$1" --patient "$(windows_path "$PRACTICE/patiente à l'accueil.json")" \
+        --date 2026-12-13 --record-id "DOS 42" \
+        --output-dir "$(windows_path "$PRACTICE/transmis")" 2>"$WORK/workflow-patient.stderr" &
+    pid=$!
+    window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
+    evaluate_site "$window"
+    transmit_and_quit "$window" "$PRACTICE/transmis"
+    wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
+    (cd "$PRACTICE/transmis" && ls)
+    bundle="$PRACTICE/transmis/DOS 42_2026-12-13.json"
+    [ -f "$bundle" ] && [ -f "$PRACTICE/transmis/DOS 42_2026-12-13.pdf" ] || return 1
+    name=$(json_field "$bundle" 'b["entry"][0]["resource"]["name"][0]["text"]')
+    identifier=$(json_field "$bundle" 'b["entry"][0]["resource"]["identifier"][0]["value"]')
+    age=$(json_field "$bundle" '[i for i in b["entry"][1]["resource"]["item"] if i["linkId"] == "p_age"][0]["answer"][0]["valueInteger"]')
+    echo "patient: $name, record id: $identifier, age: $age"
+    pdftotext "$PRACTICE/transmis/DOS 42_2026-12-13.pdf" - | grep -F "Identifiant : DOS 42"
+    [ "$name" = "Anne Hélène Le Bihan-Éluard" ] && [ "$identifier" = "DOS 42" ] && [ "$age" = 52 ]
+}
+
+# bundle_opened_from_folder_with_blanks <zal.exe>: the bundle handed back above, opened as the
+# program's FILE argument from a folder with blanks and accents, handed back again into another
+# folder: the same bundle, identifiers aside (every answer and verdict restored).
+bundle_opened_from_folder_with_blanks() {
+    first="$PRACTICE/transmis/DOS 42_2026-12-13.json"
+    [ -f "$first" ] || { echo "no bundle from started_with_patient"; return 1; }
+    workflow_prefix
+    mkdir -p "$PRACTICE/reçu du cabinet" "$PRACTICE/transmis une 2e fois"
+    cp "$first" "$PRACTICE/reçu du cabinet/export de la patiente.json"
+    wine_workflow "$1" --output-dir "$(windows_path "$PRACTICE/transmis une 2e fois")" \
+        "$(windows_path "$PRACTICE/reçu du cabinet/export de la patiente.json")" \
+        2>"$WORK/workflow-bundle.stderr" &
+    pid=$!
+    window=$(wait_for_window '^Zal [0-9]' 60) || { kill "$pid"; return 1; }
+    sleep 2
+    transmit_and_quit "$window" "$PRACTICE/transmis une 2e fois"
+    wait_for_exit "$pid" 30 || { kill "$pid"; return 1; }
+    (cd "$PRACTICE/transmis une 2e fois" && ls)
+    again="$PRACTICE/transmis une 2e fois/DOS 42_2026-12-13.json"
+    [ -f "$again" ] || return 1
+    uuids_ranked "$first" >"$WORK/workflow-first.json"
+    uuids_ranked "$again" >"$WORK/workflow-again.json"
+    diff -u "$WORK/workflow-first.json" "$WORK/workflow-again.json" &&
+        echo "the same bundle, identifiers aside"
+}
+
+# evaluated_without_window <zal.exe>: "--evaluate" over the bundle above and a file that is no
+# bundle, into a folder with blanks: status 1, standard error one line naming the refused file, the good one's two files written (its bundle the same, identifiers aside); then the good
+# one alone: status 0.
+evaluated_without_window() {
+    good="$PRACTICE/reçu du cabinet/export de la patiente.json"
+    [ -f "$good" ] || { echo "no bundle from bundle_opened_from_folder_with_blanks"; return 1; }
+    workflow_prefix
+    printf '{ pas un export' >"$PRACTICE/reçu du cabinet/pas un export.json"
+    out="$PRACTICE/évalués en lot"
+    mkdir -p "$out"
+    status=0
+    wine_workflow "$1" --evaluate "$(windows_path "$good")" \
+        "$(windows_path "$PRACTICE/reçu du cabinet/pas un export.json")" \
+        --output-dir "$(windows_path "$out")" >"$WORK/evaluate.stdout" 2>"$WORK/evaluate.stderr" ||
+        status=$?
+    echo "status $status; standard error:"
+    cat "$WORK/evaluate.stderr"
+    (cd "$out" && ls)
+    [ "$status" -eq 1 ] || return 1
+    [ "$(wc -l <"$WORK/evaluate.stderr")" -eq 1 ] &&
+        grep -q 'pas un export.json : ' "$WORK/evaluate.stderr" || return 1
+    [ ! -s "$WORK/evaluate.stdout" ] || return 1
+    uuids_ranked "$good" >"$WORK/evaluate-good.json"
+    uuids_ranked "$out/DOS 42_2026-12-13.json" >"$WORK/evaluate-out.json"
+    [ -f "$out/DOS 42_2026-12-13.pdf" ] && cmp "$WORK/evaluate-good.json" "$WORK/evaluate-out.json" ||
+        return 1
+    status=0
+    wine_workflow "$1" --evaluate "$(windows_path "$good")" \
+        --fhir "$(windows_path "$out/seul.json")" 2>"$WORK/evaluate-alone.stderr" || status=$?
+    echo "the good file alone: status $status"
+    [ "$status" -eq 0 ] && [ -s "$out/seul.json" ]
+}

@@ -4,9 +4,11 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
+// windows.h first: the other headers build on it.
+#include <windows.h>
+
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 #endif
 
 namespace zal::app {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace zal::app {
 
@@ -77,6 +78,8 @@ int evaluateWithoutWindow(int argc, char *argv[], const LaunchOptions &options)
     // window is never shown (and the program ships no other platform).
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    // Standard error holds one line per refused file: not the platform's own remarks.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
     preventSessionBusAutolaunch();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zal"));

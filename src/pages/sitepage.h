@@ -92,9 +92,10 @@ public:
     // The answers that decided the verdict on show; empty while it is not evaluated.
     QStringList decidedBy() const { return m_decidedBy; }
     bool isEvaluated() const { return !m_decidedBy.isEmpty(); }
-    // Whether the verdict on show is still what "Valider" would decide at `age` from the answers
-    // as they are now (a verdict no evaluation decided always is): an answer changed since the
-    // last evaluation leaves the old verdict on show until the next one.
+    // Whether the verdict on show is still what the way it was decided ("Valider", the
+    // questionnaire) decides at `age` from the answers as they are now (a verdict no evaluation
+    // decided always is): an answer changed since the last evaluation leaves the old verdict on
+    // show until the next one.
     bool isVerdictCurrent(int age) const
     {
         return !m_shownEvaluation || decideAt(age, m_shownMethod) == m_shownEvaluation;
