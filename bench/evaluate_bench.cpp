@@ -49,13 +49,15 @@ QStringList writeBundles(const QDir &folder, int count)
     return files;
 }
 
+// The median wall time of `runs` runs, or -1 when the program does not start or fails.
 double medianMs(const QString &program, const QStringList &arguments, int runs)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        QProcess::execute(program, arguments);
+        if (QProcess::execute(program, arguments) != 0)
+            return -1;
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -98,13 +100,19 @@ int main(int argc, char *argv[])
     const QString probe = QDir(dir).filePath(QStringLiteral("zal_startup_probe"));
     const int runs = quick ? 3 : 11;
     std::printf("\nwhole process (median of %d)\n", runs);
-    std::printf("  zal --evaluate one bundle, both exports: %8.1f ms\n",
+    const auto show = [](const char *what, double ms) {
+        if (ms < 0)
+            std::printf("  %-40s      not run (program missing or failed)\n", what);
+        else
+            std::printf("  %-40s %8.1f ms\n", what, ms);
+    };
+    show("zal --evaluate one bundle, both exports:",
         medianMs(zal,
             { QStringLiteral("--evaluate"), bundles.first(), QStringLiteral("--pdf"),
                 folder.filePath(QStringLiteral("one.pdf")), QStringLiteral("--fhir"),
                 folder.filePath(QStringLiteral("one.json")) },
             runs));
-    std::printf("  program start-up to first frame:        %8.1f ms\n",
+    show("program start-up to first frame:",
         medianMs(probe, { QStringLiteral("-platform"), QStringLiteral("offscreen") }, runs));
     return 0;
 }

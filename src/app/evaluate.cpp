@@ -13,18 +13,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
+
+#include <future>
+#include <optional>
+#include <utility>
 
 namespace zal::app {
 
 namespace {
-
-QString freeName(const QDir &folder, const QString &stem, const QString &suffix)
-{
-    QString name = stem + u'.' + suffix;
-    for (int n = 2; QFileInfo::exists(folder.filePath(name)); ++n)
-        name = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix);
-    return folder.filePath(name);
-}
 
 // The files to write for one bundle: those named, or fresh names in the folder.
 struct Targets {
@@ -32,42 +29,102 @@ struct Targets {
     QString fhir;
 };
 
-Targets targetsFor(const LaunchOptions &options, const report::PatientRecord &record)
-{
-    if (options.outputDir.isEmpty())
-        return { options.pdf, options.fhir };
-    const QDir folder(options.outputDir);
-    const QString stem = exchange::safeFileStem(
-        record.recordId.isEmpty() ? record.name : record.recordId, record.date);
-    return { freeName(folder, stem, QStringLiteral("pdf")),
-        freeName(folder, stem, QStringLiteral("json")) };
-}
-
-// One bundle, in a window of its own that is never shown: the same handlers and rules as on
-// screen. Any message the window would show is said on stderr instead.
-bool evaluateOne(const QString &file, const LaunchOptions &options)
-{
-    QStringList said;
-    toolkit::setMessageInterceptor(
-        [&said](const toolkit::MessageRecord &message) { said << message.text; });
-    Tzal_main window;
-    window.FormPaint();
-    bool done = window.openBundle(file);
-    if (done) {
-        const report::PatientRecord record = window.patientRecord();
-        const Targets targets = targetsFor(options, record);
-        if (!targets.pdf.isEmpty())
-            done = report::saveFile(targets.pdf, report::compteRenduPdf(record)) && done;
-        if (!targets.fhir.isEmpty())
-            done = report::saveFile(targets.fhir, report::fhirJson(record)) && done;
+// Evaluates bundles one after the other, each in a window of its own that is never shown: the
+// same handlers and rules as on screen. Drawing a compte rendu is the longest step: it runs on a
+// worker thread while the next bundle is read and evaluated, one at a time, so that memory stays
+// flat whatever the number of files. Any message the window would show is said on stderr,
+// naming its file.
+class BatchEvaluator {
+public:
+    explicit BatchEvaluator(const LaunchOptions &options)
+        : m_options(options)
+    {
+        toolkit::setMessageInterceptor([this](const toolkit::MessageRecord &message) {
+            printText(stderr,
+                QDir::toNativeSeparators(m_current) + QStringLiteral(" : ")
+                    + QString(message.text).replace(u'\n', u' ') + u'\n');
+        });
     }
-    toolkit::setMessageInterceptor({});
-    for (const QString &text : said)
-        printText(stderr,
-            QDir::toNativeSeparators(file) + QStringLiteral(" : ")
-                + QString(text).replace(u'\n', u' ') + u'\n');
-    return done;
-}
+    ~BatchEvaluator() { toolkit::setMessageInterceptor({}); }
+    BatchEvaluator(const BatchEvaluator &) = delete;
+    BatchEvaluator &operator=(const BatchEvaluator &) = delete;
+
+    void evaluate(const QString &file)
+    {
+        m_current = file;
+        Tzal_main window;
+        window.FormPaint();
+        if (!window.openBundle(file)) {
+            m_failedFiles.insert(file);
+            writePendingPdf();
+            return;
+        }
+        const report::PatientRecord record = window.patientRecord();
+        const Targets targets = targetsFor(record);
+        std::future<QByteArray> pdf;
+        if (!targets.pdf.isEmpty())
+            pdf = std::async(
+                std::launch::async, [record] { return report::compteRenduPdf(record); });
+        if (!targets.fhir.isEmpty() && !report::saveFile(targets.fhir, report::fhirJson(record)))
+            m_failedFiles.insert(file);
+        writePendingPdf();
+        if (pdf.valid())
+            m_pending = PendingPdf { file, targets.pdf, std::move(pdf) };
+    }
+
+    // The number of files refused or not written whole, once every file is written.
+    int finish()
+    {
+        writePendingPdf();
+        return int(m_failedFiles.size());
+    }
+
+private:
+    struct PendingPdf {
+        QString file;
+        QString target;
+        std::future<QByteArray> bytes;
+    };
+
+    Targets targetsFor(const report::PatientRecord &record)
+    {
+        if (m_options.outputDir.isEmpty())
+            return { m_options.pdf, m_options.fhir };
+        const QDir folder(m_options.outputDir);
+        const QString stem = exchange::safeFileStem(
+            record.recordId.isEmpty() ? record.name : record.recordId, record.date);
+        return { freeName(folder, stem, QStringLiteral("pdf")),
+            freeName(folder, stem, QStringLiteral("json")) };
+    }
+
+    // A name no file has in the folder, nor any given in this run (a compte rendu may not be
+    // written yet).
+    QString freeName(const QDir &folder, const QString &stem, const QString &suffix)
+    {
+        QString path = folder.filePath(stem + u'.' + suffix);
+        for (int n = 2; m_handedOut.contains(path) || QFileInfo::exists(path); ++n)
+            path = folder.filePath(QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix));
+        m_handedOut.insert(path);
+        return path;
+    }
+
+    void writePendingPdf()
+    {
+        if (!m_pending)
+            return;
+        const QString current = std::exchange(m_current, m_pending->file);
+        if (!report::saveFile(m_pending->target, m_pending->bytes.get()))
+            m_failedFiles.insert(m_pending->file);
+        m_current = current;
+        m_pending.reset();
+    }
+
+    const LaunchOptions &m_options;
+    QString m_current; // the file the messages are about
+    QSet<QString> m_handedOut;
+    std::optional<PendingPdf> m_pending;
+    QSet<QString> m_failedFiles;
+};
 
 } // namespace
 
@@ -88,10 +145,10 @@ int evaluateWithoutWindow(int argc, char *argv[], const LaunchOptions &options)
 
 int evaluateFiles(const LaunchOptions &options)
 {
-    int failed = 0;
+    BatchEvaluator evaluator(options);
     for (const QString &file : options.files)
-        failed += evaluateOne(file, options) ? 0 : 1;
-    return failed;
+        evaluator.evaluate(file);
+    return evaluator.finish();
 }
 
 } // namespace zal::app

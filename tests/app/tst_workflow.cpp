@@ -4,6 +4,8 @@
 // it was, and the results handed back to the record's folder without overwriting anything.
 #include "mainwindowfixture.h"
 
+#include "app/evaluate.h"
+
 #include "report/fhirexport.h"
 
 #include <QMenu>
@@ -100,6 +102,7 @@ private slots:
     void handingBackOnlyWithAFolder();
     void recordWaitsForItsAgeAndCurrentVerdicts_data();
     void recordWaitsForItsAgeAndCurrentVerdicts();
+    void evaluatedWithoutWindow();
 };
 
 void TestWorkflow::startedWithPatientIsAsTyped()
@@ -278,6 +281,57 @@ void TestWorkflow::recordWaitsForItsAgeAndCurrentVerdicts()
     f->findChild<QAction *>(u"Transmettre1"_s)->trigger();
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
     QCOMPARE(f.errorCount(), 0);
+}
+
+// "zal --evaluate" over a folder: each bundle evaluated again gives the bundle it was, a file
+// that is no bundle is counted and the others still done, two bundles of the same patient and
+// day get names of their own, and a file already there is never replaced.
+void TestWorkflow::evaluatedWithoutWindow()
+{
+    QTemporaryDir folder;
+    QByteArray exported;
+    {
+        MainWindowFixture f;
+        answerSeveralSites(f);
+        exported = zal::report::fhirJson(f->patientRecord());
+    }
+    const QString first = writeFile(folder, u"premier.json"_s, exported);
+    const QString second = writeFile(folder, u"second.json"_s, exported);
+    const QString broken = writeFile(folder, u"cassé.json"_s, "{ pas du JSON");
+    QVERIFY(QDir(folder.path()).mkdir(u"out"_s));
+    const QString out = folder.filePath(u"out"_s);
+    const QString stem = u"Anne Lefèvre_2026-11-02"_s;
+    QVERIFY(!writeFile(folder, u"out/"_s + stem + u".pdf"_s, "déjà là").isEmpty());
+
+    zal::app::LaunchOptions options;
+    options.mode = zal::app::LaunchOptions::Mode::Evaluate;
+    options.outputDir = out;
+    options.files = { first, second, broken };
+    QCOMPARE(zal::app::evaluateFiles(options), 1);
+
+    QStringList written = QDir(out).entryList(QDir::Files);
+    written.sort();
+    QStringList expected { stem + u".pdf"_s, stem + u" (2).pdf"_s, stem + u" (3).pdf"_s,
+        stem + u".json"_s, stem + u" (2).json"_s };
+    expected.sort();
+    QCOMPARE(written, expected);
+    QFile kept(QDir(out).filePath(stem + u".pdf"_s));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("déjà là"));
+    const auto ranked = [](QByteArray bundle) {
+        return QString::fromUtf8(bundle).replace(
+            QRegularExpression(u"urn:uuid:[0-9a-f-]{36}"_s), u"urn:uuid:X"_s);
+    };
+    for (const QString &name : { stem + u".json"_s, stem + u" (2).json"_s }) {
+        QFile json(QDir(out).filePath(name));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        QCOMPARE(ranked(json.readAll()), ranked(exported));
+    }
+    for (const QString &name : { stem + u" (2).pdf"_s, stem + u" (3).pdf"_s }) {
+        QFile pdf(QDir(out).filePath(name));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF-"));
+    }
 }
 
 QTEST_MAIN(TestWorkflow)
