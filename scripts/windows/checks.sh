@@ -399,7 +399,7 @@ wine_workflow() {
 }
 
 # transmit_and_quit <window> <folder>: "Transmettre au dossier" (Options, T), the two files
-# awaited in the folder, the program quit.
+# awaited in the folder, the box that says where closed, the program quit.
 transmit_and_quit() {
     xdotool windowfocus --sync "$1"
     xdotool key --delay 300 alt+o t
@@ -407,6 +407,9 @@ transmit_and_quit() {
         [ "$(find "$2" -type f | wc -l)" -ge 2 ] && break
         sleep 0.5
     done
+    box=$(wait_for_window '^ZAL$' 20) || return 1
+    xdotool windowfocus --sync "$box"
+    xdotool key --delay 300 Return
     sleep 1
     xdotool windowfocus --sync "$1"
     xdotool key --delay 300 ctrl+q

@@ -222,10 +222,11 @@ void Tzal_main::Transmettre1Click()
     const QString json = freeFileName(folder, stem, QStringLiteral("json"));
     if (!report::saveFile(json, report::fhirJson(record)))
         return;
+    // Said in a box, seen and heard: the status bar's panels are the header's and the buttons'.
     const QString where = QDir::toNativeSeparators(folder.absolutePath());
-    m_announcer->announce(QStringLiteral("Transmis au dossier %1 : %2 et %3")
-                              .arg(where, QFileInfo(pdf).fileName(), QFileInfo(json).fileName()));
-    sbar->setPanelText(2, QStringLiteral("Transmis au dossier"));
+    toolkit::informationBox(this, toolkit::applicationTitle(),
+        QStringLiteral("Transmis au dossier %1 : %2 et %3")
+            .arg(where, QFileInfo(pdf).fileName(), QFileInfo(json).fileName()));
 }
 
 } // namespace zal::app

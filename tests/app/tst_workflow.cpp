@@ -205,6 +205,12 @@ void TestWorkflow::handedBackWithSafeNamesNeverOverwriting()
     transmit->trigger();
     const QStringList first = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(first.size(), 2);
+    // Where and what, in a box; the status bar's third panel stays the buttons'.
+    QCOMPARE(f.messages.constLast().text,
+        u"Transmis au dossier %1 : %2 et %3"_s.arg(
+            QDir::toNativeSeparators(QDir(folder.path()).absolutePath()), first.value(1),
+            first.value(0)));
+    QCOMPARE(f.ui->sbar->panelText(2), QString());
     QByteArray firstPdf;
     {
         QFile pdf(QDir(folder.path()).filePath(first.value(1)));
