@@ -60,6 +60,7 @@ report::PatientRecord Tzal_main::patientRecord() const
     }
     return record;
 }
+
 // A record is what the window decided, whole: an age the field accepts, and every verdict on show
 // still what its page's answers give (an answer changed after "Valider" leaves the old verdict on
 // show until the next one: such a record would contradict itself).
