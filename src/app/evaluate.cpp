@@ -14,8 +14,10 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QThreadPool>
 
 #include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -39,6 +41,10 @@ public:
     explicit BatchEvaluator(const LaunchOptions &options)
         : m_options(options)
     {
+        // One drawing thread for the whole run: a thread Qt started (fonts keep their caches
+        // and timers in it), kept until the end so that the fonts are loaded once.
+        m_drawing.setMaxThreadCount(1);
+        m_drawing.setExpiryTimeout(-1);
         toolkit::setMessageInterceptor([this](const toolkit::MessageRecord &message) {
             printText(stderr,
                 QDir::toNativeSeparators(m_current) + QStringLiteral(" : ")
@@ -62,9 +68,11 @@ public:
         const report::PatientRecord record = window.patientRecord();
         const Targets targets = targetsFor(record);
         std::future<QByteArray> pdf;
-        if (!targets.pdf.isEmpty())
-            pdf = std::async(
-                std::launch::async, [record] { return report::compteRenduPdf(record); });
+        if (!targets.pdf.isEmpty()) {
+            auto drawn = std::make_shared<std::promise<QByteArray>>();
+            pdf = drawn->get_future();
+            m_drawing.start([drawn, record] { drawn->set_value(report::compteRenduPdf(record)); });
+        }
         if (!targets.fhir.isEmpty() && !report::saveFile(targets.fhir, report::fhirJson(record)))
             m_failedFiles.insert(file);
         writePendingPdf();
@@ -120,6 +128,7 @@ private:
     }
 
     const LaunchOptions &m_options;
+    QThreadPool m_drawing;
     QString m_current; // the file the messages are about
     QSet<QString> m_handedOut;
     std::optional<PendingPdf> m_pending;
