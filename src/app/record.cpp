@@ -53,7 +53,7 @@ report::PatientRecord Tzal_main::patientRecord() const
     record.age = header.age;
     for (const pages::Site *site : patientSites()) {
         const pages::SitePage &page = *sitePage(site->id);
-        record.sites.append({ QString::fromLatin1(site->key), page.title(), page.verdict(),
+        record.sites.append({ QString::fromLatin1(site->key()), page.title(), page.verdict(),
             page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), page.strategy(),
             page.decisionNote(), page.decidedBy(), page.isEvaluated(), page.decidedHow(),
             pageAnswers(page) });

@@ -5,6 +5,7 @@
 // header, or into a refusal that says why in French.
 #pragma once
 
+#include "questiontable/sites.h"
 #include "rules/evaluation.h"
 
 #include <QByteArray>
@@ -17,17 +18,16 @@
 
 namespace zal::exchange {
 
-// The sites in tab order, as the exports name them.
-enum class Site { Prostate, Skin, Melanoma, Mouth, Colorectal, Cervix, Breast };
-inline constexpr int kSiteCount = 7;
+// The sites in tab order, as the exports name them (the site table's).
+using Site = questiontable::SiteId;
+inline constexpr int kSiteCount = questiontable::kSiteCount;
 const char *siteKey(Site site); // "prostate", "skin", ...
 bool siteAppliesTo(Site site, bool woman);
 // The title of the site's page, as the exports name the site ("Cancer de la Prostate").
 QString siteTitle(Site site);
 
 // One site's answers, the alternative matching Site's order.
-using SiteAnswers = std::variant<rules::ProstateAnswers, rules::SkinAnswers, rules::MelanomaAnswers,
-    rules::MouthAnswers, rules::ColorectalAnswers, rules::CervixAnswers, rules::BreastAnswers>;
+using questiontable::SiteAnswers;
 
 // The patient header, each part only when the file gives it.
 struct Patient {

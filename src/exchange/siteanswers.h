@@ -4,7 +4,7 @@
 #pragma once
 
 #include "exchange/exchange.h"
-#include "questiontable/sitetables.h"
+#include "questiontable/sites.h"
 
 #include <QString>
 #include <optional>
@@ -19,33 +19,13 @@ std::span<const Site> allSites();
 std::optional<Site> siteOfKey(const QString &key);
 std::optional<Site> siteOfTitle(const QString &title);
 
-namespace detail {
-template <std::size_t I = 0> SiteAnswers defaultAnswersAt(std::size_t index)
-{
-    if constexpr (I + 1 < std::variant_size_v<SiteAnswers>) {
-        if (index != I)
-            return defaultAnswersAt<I + 1>(index);
-    }
-    return SiteAnswers(std::in_place_index<I>);
-}
-} // namespace detail
-
 // The rules' default answers of `site`, the alternative of SiteAnswers that matches it.
 inline SiteAnswers defaultAnswers(Site site)
 {
-    return detail::defaultAnswersAt(std::size_t(site));
+    return questiontable::initialAnswers(site);
 }
 
-// Calls `visit(answers, table)` with the answers held and the question table of their site.
-template <typename Visitor> decltype(auto) withTable(SiteAnswers &answers, Visitor &&visit)
-{
-    return std::visit(
-        [&](auto &held) {
-            using Answers = std::decay_t<decltype(held)>;
-            return visit(held, questiontable::questionsOf<Answers>());
-        },
-        answers);
-}
+using questiontable::withTable;
 
 inline QString fromUtf8(const char *text)
 {

@@ -23,7 +23,7 @@ BreastPage::BreastPage(const PageContext &context, QWidget *parent)
     : QuestionsPage(context, parent)
 {
     buildFrame(
-        { "Panel7", "Cancer Sein", { 8, 8, 313, 33 }, "GroupBox20", { 8, 48, 313, 65 }, "sein_risk",
+        { "Panel7", titleOf(SiteId::Breast), { 8, 8, 313, 33 }, "GroupBox20", { 8, 48, 313, 65 }, "sein_risk",
             "GroupBox21", { 8, 120, 313, 145 }, "sein_depis", "Panel20", { 352, 8, 297, 33 } });
 
     QGroupBox *reminder

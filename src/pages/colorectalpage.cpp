@@ -29,7 +29,7 @@ constexpr Placement kPlacements[] = {
 ColorectalPage::ColorectalPage(const PageContext &context, QWidget *parent)
     : QuestionsPage(context, parent)
 {
-    buildFrame({ "Panel4", "Cancer Colo-Rectal", { 8, 8, 313, 33 }, "GroupBox14",
+    buildFrame({ "Panel4", titleOf(SiteId::Colorectal), { 8, 8, 313, 33 }, "GroupBox14",
         { 8, 48, 313, 65 }, "colo_risk", "GroupBox15", { 8, 120, 313, 145 }, "colo_depis",
         "Panel18", { 384, 8, 249, 33 } });
 

@@ -25,7 +25,7 @@ constexpr Placement kPlacements[] = {
 MouthPage::MouthPage(const PageContext &context, QWidget *parent)
     : QuestionsPage(context, parent)
 {
-    buildFrame({ "Panel5", "Cancer de la bouche et Oropharynx", { 8, 8, 313, 33 }, "GroupBox2",
+    buildFrame({ "Panel5", titleOf(SiteId::Mouth), { 8, 8, 313, 33 }, "GroupBox2",
         { 8, 48, 313, 65 }, "orl_risk", "GroupBox5", { 8, 120, 313, 161 }, "orl_depis", "Panel17",
         { 416, 8, 217, 33 } });
 

@@ -21,7 +21,7 @@ constexpr Placement kPlacements[] = {
 ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
     : QuestionsPage(context, parent)
 {
-    buildFrame({ "Panel1", "Cancer de la Prostate", { 40, 8, 249, 33 }, "GroupBox1",
+    buildFrame({ "Panel1", titleOf(SiteId::Prostate), { 40, 8, 249, 33 }, "GroupBox1",
         { 40, 56, 249, 65 }, "pros_risk", "GroupBox3", { 40, 128, 249, 177 }, "pros_depis",
         "Panel8", { 400, 8, 201, 33 } });
 

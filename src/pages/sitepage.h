@@ -5,6 +5,7 @@
 #pragma once
 
 #include "questions/sitequestions.h"
+#include "questiontable/sites.h"
 #include "rules/captions.h"
 #include "rules/evaluation.h"
 #include "toolkit/builders.h"
@@ -25,6 +26,14 @@ using toolkit::TRadioGroup;
 // The questions' words are shared with the decisions and the questionnaires.
 namespace captions = rules::captions;
 using toolkit::caption;
+
+using questiontable::SiteId;
+
+// A site's title, as its page's title panel shows it (UTF-8): the site table's.
+inline const char *titleOf(SiteId id)
+{
+    return questiontable::siteInfo(id).title;
+}
 
 // Where each part of a site's frame goes on its page (left, top, width, height).
 struct SiteFrameLayout {

@@ -21,18 +21,17 @@ template <typename Page> SitePage *make(const PageContext &context, QWidget *par
 }
 
 using enum SiteId;
-using enum SiteSex;
 
 // clang-format off
 constexpr std::array<Site, kSiteCount> kSites = {{
-    // id        sex    key           page         tab caption               button          button caption           mirror   top
-    {Prostate,   Man,   "prostate",   "ZAL1",      "&Prostate",              "SpeedButton3", "Prostate",              "Edit1", 88,  &make<ProstatePage>},
-    {Skin,       Both,  "skin",       "TabSheet1", "&Epithéliomas",          "SpeedButton4", "Epithéliomas",          "Edit2", 128, &make<SkinPage>},
-    {Melanoma,   Both,  "melanoma",   "TabSheet2", "&Mélanomes",             "SpeedButton5", "Mélanomes",             "Edit3", 160, &make<MelanomaPage>},
-    {Mouth,      Both,  "mouth",      "TabSheet3", "&Bouche et OroPharynx",  "SpeedButton6", "Bouche && oropharynx",  "Edit4", 192, &make<MouthPage>},
-    {Colorectal, Both,  "colorectal", "TabSheet4", "&Colo - Rectal",         "SpeedButton7", "Colo rectal",           "Edit5", 224, &make<ColorectalPage>},
-    {Cervix,     Woman, "cervix",     "TabSheet5", "Col &utérus",            "SpeedButton8", "Col utérus",            "Edit6", 264, &make<CervixPage>},
-    {Breast,     Woman, "breast",     "TabSheet6", "&Sein",                  "SpeedButton9", "Sein",                  "Edit7", 296, &make<BreastPage>},
+    // id        page         tab caption               button          button caption           mirror   top
+    {Prostate,   "ZAL1",      "&Prostate",              "SpeedButton3", "Prostate",              "Edit1", 88,  &make<ProstatePage>},
+    {Skin,       "TabSheet1", "&Epithéliomas",          "SpeedButton4", "Epithéliomas",          "Edit2", 128, &make<SkinPage>},
+    {Melanoma,   "TabSheet2", "&Mélanomes",             "SpeedButton5", "Mélanomes",             "Edit3", 160, &make<MelanomaPage>},
+    {Mouth,      "TabSheet3", "&Bouche et OroPharynx",  "SpeedButton6", "Bouche && oropharynx",  "Edit4", 192, &make<MouthPage>},
+    {Colorectal, "TabSheet4", "&Colo - Rectal",         "SpeedButton7", "Colo rectal",           "Edit5", 224, &make<ColorectalPage>},
+    {Cervix,     "TabSheet5", "Col &utérus",            "SpeedButton8", "Col utérus",            "Edit6", 264, &make<CervixPage>},
+    {Breast,     "TabSheet6", "&Sein",                  "SpeedButton9", "Sein",                  "Edit7", 296, &make<BreastPage>},
 }};
 // clang-format on
 
@@ -66,15 +65,7 @@ SitePage *makePage(const Site &site, const PageContext &context, QWidget *parent
 
 bool appliesTo(const Site &site, bool woman)
 {
-    switch (site.sex) {
-    case SiteSex::Both:
-        return true;
-    case SiteSex::Man:
-        return !woman;
-    case SiteSex::Woman:
-        return woman;
-    }
-    return false;
+    return questiontable::appliesTo(site.id, woman);
 }
 
 } // namespace zal::pages

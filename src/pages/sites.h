@@ -1,25 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The seven sites, declared once: each one's page and tab, its synthesis row, and which patients
-// it applies to. Every part of the program that walks the sites
-// (the profile refresh, the synthesis, the resets, the reports) reads this table.
+// The seven sites' widgets: each one's page and tab and its synthesis row, beside the site table
+// (questiontable/sites.h) that says its key, title and patients. Every part of the window that
+// walks the sites (the profile refresh, the synthesis, the resets, the reports) reads this table.
 #pragma once
 
 #include "pages/sitepage.h"
+#include "questiontable/sites.h"
 
 #include <span>
 
 namespace zal::pages {
 
-enum class SiteId { Prostate, Skin, Melanoma, Mouth, Colorectal, Cervix, Breast };
-
-// Which patients a site applies to.
-enum class SiteSex { Both, Man, Woman };
+using questiontable::SiteId;
+using questiontable::SiteSex;
 
 // The table lists the sites in SiteId order, which is also their tab order after the synthesis.
 struct Site {
     SiteId id;
-    SiteSex sex;
-    const char *key; // a stable name for exports
     const char *pageName; // the page's objectName
     const char *tabCaption; // UTF-8, with its mnemonic
     const char *buttonName; // the synthesis button that opens the page
@@ -28,6 +25,8 @@ struct Site {
     int synthesisRowTop; // the synthesis row's top, in pixels
     SitePage *(*makePage)(const PageContext &context, QWidget *parent);
 
+    const char *key() const { return questiontable::siteInfo(id).key; }
+    SiteSex sex() const { return questiontable::siteInfo(id).sex; }
     // Its page's index in the main window's tab control; the synthesis page is 0.
     constexpr int pageIndex() const { return int(id) + 1; }
 };
@@ -40,6 +39,6 @@ const Site *siteAtPage(int pageIndex);
 // The site's page, named as the table says.
 SitePage *makePage(const Site &site, const PageContext &context, QWidget *parent);
 bool appliesTo(const Site &site, bool woman);
-inline constexpr int kSiteCount = 7;
+using questiontable::kSiteCount;
 
 } // namespace zal::pages

@@ -41,7 +41,7 @@ void TestSites::sitesOfASex()
     QStringList shown;
     for (const Site &site : sites()) {
         if (appliesTo(site, woman))
-            shown << QString::fromLatin1(site.key);
+            shown << QString::fromLatin1(site.key());
     }
     QCOMPARE(shown, keys);
 }
