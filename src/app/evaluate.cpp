@@ -3,7 +3,8 @@
 
 #include "app/console.h"
 #include "app/startup.h"
-#include "app/zal.h"
+#include "app/commandline.h"
+#include "assessment/assessment.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
 #include "report/fhirexport.h"
@@ -31,11 +32,11 @@ struct Targets {
     QString fhir;
 };
 
-// Evaluates bundles one after the other, each in a window of its own that is never shown: the
-// same handlers and rules as on screen. Drawing a compte rendu is the longest step: it runs on a
-// worker thread while the next bundle is read and evaluated, one at a time, so that memory stays
-// flat whatever the number of files. Any message the window would show is said on stderr,
-// naming its file.
+// Evaluates bundles one after the other, with no window: each file is read into an assessment,
+// evaluated with the rules and written from it, as the window's records are. Drawing a compte
+// rendu is the longest step: it runs on a worker thread while the next bundle is read and
+// evaluated, one at a time, so that memory stays flat whatever the number of files. Every refusal
+// is said on stderr, naming its file.
 class BatchEvaluator {
 public:
     explicit BatchEvaluator(const LaunchOptions &options)
@@ -45,11 +46,8 @@ public:
         // and timers in it), kept until the end so that the fonts are loaded once.
         m_drawing.setMaxThreadCount(1);
         m_drawing.setExpiryTimeout(-1);
-        toolkit::setMessageInterceptor([this](const toolkit::MessageRecord &message) {
-            printText(stderr,
-                QDir::toNativeSeparators(m_current) + QStringLiteral(" : ")
-                    + QString(message.text).replace(u'\n', u' ') + u'\n');
-        });
+        toolkit::setMessageInterceptor(
+            [this](const toolkit::MessageRecord &message) { say(message.text); });
     }
     ~BatchEvaluator() { toolkit::setMessageInterceptor({}); }
     BatchEvaluator(const BatchEvaluator &) = delete;
@@ -58,22 +56,21 @@ public:
     void evaluate(const QString &file)
     {
         m_current = file;
-        Tzal_main window;
-        window.FormPaint();
-        if (!window.openBundle(file)) {
+        const std::optional<report::PatientRecord> record = recordOf(file);
+        if (!record) {
             m_failedFiles.insert(file);
             writePendingPdf();
             return;
         }
-        const report::PatientRecord record = window.patientRecord();
-        const Targets targets = targetsFor(record);
+        const Targets targets = targetsFor(*record);
         std::future<QByteArray> pdf;
         if (!targets.pdf.isEmpty()) {
             auto drawn = std::make_shared<std::promise<QByteArray>>();
             pdf = drawn->get_future();
-            m_drawing.start([drawn, record] { drawn->set_value(report::compteRenduPdf(record)); });
+            m_drawing.start(
+                [drawn, record = *record] { drawn->set_value(report::compteRenduPdf(record)); });
         }
-        if (!targets.fhir.isEmpty() && !report::saveFile(targets.fhir, report::fhirJson(record)))
+        if (!targets.fhir.isEmpty() && !report::saveFile(targets.fhir, report::fhirJson(*record)))
             m_failedFiles.insert(file);
         writePendingPdf();
         if (pdf.valid())
@@ -88,6 +85,57 @@ public:
     }
 
 private:
+    // The file read into an assessment and evaluated with the rules, as its record; none, with a
+    // line on standard error, when it is refused or lacks what a record needs.
+    std::optional<report::PatientRecord> recordOf(const QString &file)
+    {
+        QString why;
+        const std::optional<QByteArray> bytes = readWholeFile(file, &why);
+        if (!bytes) {
+            say(QStringLiteral("Le fichier ne peut pas être ouvert : %1.").arg(why));
+            return std::nullopt;
+        }
+        const auto read = exchange::readBundle(*bytes);
+        if (const auto *refusal = std::get_if<exchange::Refusal>(&read)) {
+            say(QStringLiteral("Le fichier est refusé : %1 Rien n'a été écrit.").arg(refusal->reason));
+            return std::nullopt;
+        }
+        const exchange::Bundle &bundle = std::get<exchange::Bundle>(read);
+        assessment::Assessment assessment = assessment::fromBundle(bundle);
+        if (const QString missing = assessment::missingForRecord(assessment); !missing.isEmpty()) {
+            say(missing + QStringLiteral(" Rien n'a été écrit."));
+            return std::nullopt;
+        }
+        const assessment::FileEvaluation evaluation = assessment::evaluateFile(assessment, bundle);
+        tellFirstEvaluations(evaluation);
+        return report::recordOf(assessment);
+    }
+
+    // The sites the file gave answers for and no evaluation: evaluated here for the first time.
+    void tellFirstEvaluations(const assessment::FileEvaluation &evaluation)
+    {
+        QStringList titles;
+        for (const assessment::SiteId id : evaluation.firstTime)
+            titles << QString::fromUtf8(questiontable::siteInfo(id).title);
+        if (!titles.isEmpty())
+            printText(stdout,
+                oneLine(QDir::toNativeSeparators(m_current)) + QStringLiteral(" : évalués pour la "
+                                                                            "première fois : ")
+                    + titles.join(QStringLiteral(", ")) + u'\n');
+    }
+
+    void say(const QString &text)
+    {
+        printText(stderr,
+            oneLine(QDir::toNativeSeparators(m_current)) + QStringLiteral(" : ") + oneLine(text)
+                + u'\n');
+    }
+
+    static QString oneLine(QString text)
+    {
+        return text.replace(u'\n', u' ').replace(u'\r', u' ');
+    }
+
     struct PendingPdf {
         QString file;
         QString target;

@@ -4,17 +4,10 @@
 #include "app/zal.h"
 
 #include "app/commandline.h"
-
-#include "pages/breastpage.h"
-#include "pages/cervixpage.h"
-#include "pages/colorectalpage.h"
-#include "pages/melanomapage.h"
-#include "pages/mouthpage.h"
-#include "pages/prostatepage.h"
-#include "pages/skinpage.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
 #include "report/fhirexport.h"
+#include "toolkit/convert.h"
 #include "toolkit/messages.h"
 
 #include <QAction>
@@ -26,30 +19,6 @@
 namespace zal::app {
 
 namespace {
-
-// The page class that asks the questions of each kind of answers.
-template <typename Answers> struct PageOf;
-template <> struct PageOf<rules::ProstateAnswers> {
-    using type = pages::ProstatePage;
-};
-template <> struct PageOf<rules::SkinAnswers> {
-    using type = pages::SkinPage;
-};
-template <> struct PageOf<rules::MelanomaAnswers> {
-    using type = pages::MelanomaPage;
-};
-template <> struct PageOf<rules::MouthAnswers> {
-    using type = pages::MouthPage;
-};
-template <> struct PageOf<rules::ColorectalAnswers> {
-    using type = pages::ColorectalPage;
-};
-template <> struct PageOf<rules::CervixAnswers> {
-    using type = pages::CervixPage;
-};
-template <> struct PageOf<rules::BreastAnswers> {
-    using type = pages::BreastPage;
-};
 
 // The risk group as the pages word it where the sites agree.
 QString groupText(rules::RiskGroup group)
@@ -107,6 +76,9 @@ void Tzal_main::applyPatient(const exchange::Patient &patient)
 
 void Tzal_main::showSexToChoose()
 {
+    if (!m_toFillIn.isEmpty())
+        toolkit::informationBox(
+            this, toolkit::applicationTitle(), std::exchange(m_toFillIn, QString()));
     if (!m_sexToChoose)
         return;
     m_sexToChoose = false;
@@ -143,51 +115,84 @@ bool Tzal_main::openBundle(const QString &path)
     return true;
 }
 
-// The header first (the age boxes and the pages follow it), then every site's answers, then the
-// sites the file had evaluated are evaluated again, with this version's rules.
+// The file is read into an assessment: the header first (the age boxes and the pages follow it),
+// then, once the sex and the age are known, every site the file answered, evaluated with this
+// version's rules the way the file says (or as "Valider" would, for answers without an
+// evaluation). What the file leaves unknown stays unknown: the physician is told what to fill in.
 void Tzal_main::applyBundle(const exchange::Bundle &bundle)
 {
-    applyPatient(bundle.patient);
-    for (const exchange::SiteEntry &entry : bundle.sites) {
-        const auto id = pages::SiteId(int(entry.site));
-        std::visit(
-            [&](const auto &answers) {
-                using Answers = std::decay_t<decltype(answers)>;
-                page<typename PageOf<Answers>::type>(id)->setAnswers(answers);
-            },
-            entry.answers);
+    assessment::Assessment read = assessment::fromBundle(bundle);
+    exchange::Patient header = bundle.patient;
+    header.age = read.header.age; // from the answer, else the birth date
+    applyPatient(header);
+    if (!read.header.age) {
+        p_age->setText(QString());
+        m_toFillIn = QStringLiteral("L'âge du patient n'est pas connu : tapez-le dans l'en-tête, "
+                                    "puis cliquez « Valider » sur chaque page à évaluer.");
+        m_announcer->announce(m_toFillIn);
     }
-    QStringList changed;
-    for (const exchange::SiteEntry &entry : bundle.sites) {
-        if (!entry.groupInFile)
-            continue;
-        const auto id = pages::SiteId(int(entry.site));
-        const std::optional<rules::Evaluation> now = decideAgain(id, entry.methodInFile);
-        if (now && now->group != *entry.groupInFile)
-            changed << QStringLiteral("%1 : %2 dans le fichier, %3 maintenant")
-                           .arg(sitePage(id)->title(), groupText(*entry.groupInFile),
-                               groupText(now->group));
+    if (!read.header.age || !read.header.woman) {
+        // Nothing is decided yet: the answers are shown as the file gave them.
+        for (const pages::Site &site : pages::sites()) {
+            const assessment::SiteState &state = read.site(site.id);
+            if (state.touched())
+                sitePage(site.id)->setSiteAnswers(
+                    assessment::pageAnswers(state.answers, state.answered, p_age->value()));
+        }
+        return;
     }
-    if (!changed.isEmpty())
-        toolkit::informationBox(this, toolkit::applicationTitle(),
-            QStringLiteral("Evalués de nouveau avec cette version de ZAL, ces groupes diffèrent "
-                           "de ceux du fichier :\n")
-                + changed.join(u'\n'));
+    const assessment::FileEvaluation evaluation = assessment::evaluateFile(read, bundle);
+    showFileEvaluation(read, evaluation);
 }
 
-// A site evaluated on its page is evaluated as "Valider" does; one the questionnaire decided, as
-// the questionnaire did, on the answers now on its page and the age.
-std::optional<rules::Evaluation> Tzal_main::decideAgain(pages::SiteId id, rules::Method method)
+void Tzal_main::showFileEvaluation(
+    const assessment::Assessment &read, const assessment::FileEvaluation &evaluation)
 {
-    if (method == rules::Method::Page)
-        return (this->*ruleOf(id))();
-    const std::optional<rules::Evaluation> evaluation
-        = sitePage(id)->decideAt(p_age->value(), method);
-    if (evaluation) {
-        showDecision(id, *evaluation, method);
-        maj();
+    for (const assessment::SiteId id : read.patientSites()) {
+        const assessment::SiteState &state = read.site(id);
+        if (!state.touched())
+            continue;
+        sitePage(id)->setSiteAnswers(state.answers);
+        if (state.outcome && state.outcome->evaluated()) {
+            const assessment::Outcome &outcome = *state.outcome;
+            showDecision(id,
+                { outcome.verdict, outcome.group, outcome.strategy, outcome.decidedBy },
+                outcome.method);
+        }
     }
-    return evaluation;
+    maj();
+    QStringList lines;
+    for (const auto &[id, inFile] : evaluation.changed)
+        lines << QStringLiteral("%1 : %2 dans le fichier, %3 maintenant")
+                     .arg(sitePage(id)->title(), groupText(inFile),
+                         groupText(read.site(id).outcome->group));
+    QStringList said;
+    if (!lines.isEmpty())
+        said << QStringLiteral("Evalués de nouveau avec cette version de ZAL, ces groupes "
+                               "diffèrent de ceux du fichier :\n")
+                + lines.join(u'\n');
+    QStringList firstTime;
+    for (const assessment::SiteId id : evaluation.firstTime)
+        firstTime << sitePage(id)->title();
+    if (!firstTime.isEmpty())
+        said << QStringLiteral("Evalués pour la première fois (le fichier n'en donnait que les "
+                               "réponses) : %1.")
+                    .arg(firstTime.join(QStringLiteral(", ")));
+    QStringList undecided;
+    for (const assessment::SiteId id : evaluation.undecided) {
+        QStringList missing;
+        for (const std::string &caption : read.site(id).missing)
+            missing << toolkit::fromUtf8(caption.c_str());
+        undecided << (missing.isEmpty() ? sitePage(id)->title()
+                                        : QStringLiteral("%1 (Réponse manquante : %2)")
+                                              .arg(sitePage(id)->title(),
+                                                  missing.join(QStringLiteral(", "))));
+    }
+    if (!undecided.isEmpty())
+        said << QStringLiteral("Non évalués, une réponse manque : %1.")
+                    .arg(undecided.join(QStringLiteral(", ")));
+    if (!said.isEmpty())
+        toolkit::informationBox(this, toolkit::applicationTitle(), said.join(u'\n'));
 }
 
 // "Transmettre au dossier" shows only when the practice software names its folder.

@@ -1,62 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The patient's record as the window shows it, in plain data for the exports: the header, and for
-// every site of the patient its answers, verdict, strategy and what decided it. Reading it
-// evaluates nothing and changes nothing.
+// The assessment as the window shows it, and the patient's record made from it for the exports.
+// Reading them evaluates nothing and changes nothing.
 #include "app/zal.h"
 
 #include "report/compterendu.h"
 #include "report/exportfile.h"
-#include "toolkit/builders.h"
 #include "toolkit/convert.h"
 #include "toolkit/messages.h"
 
 namespace zal::app {
 
-namespace {
-
-using report::RecordAnswer;
-
-RecordAnswer recordAnswer(const questiontable::AnswerRow &row)
+// The assessment on show: the header, and every page's answers (the window answers every question)
+// and what it shows.
+assessment::Assessment Tzal_main::assessment() const
 {
-    RecordAnswer answer;
-    answer.linkId = QString::fromLatin1(row.name);
-    answer.text = toolkit::fromUtf8(row.caption);
-    if (row.kind == questiontable::AnswerRow::Kind::Choice) {
-        answer.kind = RecordAnswer::Kind::Choice;
-        answer.index = row.index;
-        answer.display = toolkit::fromUtf8(row.display);
-    } else {
-        answer.checked = row.checked;
+    const PatientHeader header = patientHeader();
+    assessment::Assessment shown;
+    shown.header = { header.date, header.name, m_recordId,
+        m_sexUnknown ? std::nullopt : std::optional<bool>(header.woman), header.age };
+    for (const pages::Site &site : pages::sites()) {
+        const pages::SitePage &page = *sitePage(site.id);
+        assessment::SiteState &state = shown.site(site.id);
+        state.answers = page.siteAnswers();
+        for (const questiontable::AnswerRow &row : page.answerRows())
+            state.answered.insert(row.name);
+        std::vector<std::string> decidedBy;
+        for (const QString &answer : page.decidedBy())
+            decidedBy.push_back(answer.toStdString());
+        std::vector<std::string> strategy;
+        for (const QString &line : page.strategy())
+            strategy.push_back(line.toStdString());
+        state.outcome = assessment::Outcome { page.verdict().toStdString(),
+            page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), std::move(strategy),
+            std::move(decidedBy), page.decidedHow() };
     }
-    return answer;
+    return shown;
 }
-
-// Every question of the page, in its question table's order.
-QList<RecordAnswer> pageAnswers(const pages::SitePage &page)
-{
-    QList<RecordAnswer> answers;
-    for (const questiontable::AnswerRow &row : page.answerRows())
-        answers.append(recordAnswer(row));
-    return answers;
-}
-
-} // namespace
 
 report::PatientRecord Tzal_main::patientRecord() const
 {
-    const PatientHeader header = patientHeader();
-    report::PatientRecord record;
-    record.date = header.date;
-    record.name = header.name;
-    record.recordId = m_recordId;
-    record.woman = header.woman;
-    record.age = header.age;
-    for (const pages::Site *site : patientSites()) {
-        const pages::SitePage &page = *sitePage(site->id);
-        record.sites.append({ QString::fromLatin1(site->key()), page.title(), page.verdict(),
-            page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), page.strategy(),
-            page.decisionNote(), page.decidedBy(), page.isEvaluated(), page.decidedHow(),
-            pageAnswers(page) });
+    report::PatientRecord record = report::recordOf(assessment());
+    // The window's record is made while the sex is unknown too (the hand-back refuses it).
+    if (m_sexUnknown) {
+        assessment::Assessment withSex = assessment();
+        withSex.header.woman = isWoman();
+        record = report::recordOf(withSex);
     }
     return record;
 }

@@ -4,6 +4,7 @@
 // pages. Its controls keep the names of the form as their objectName.
 #pragma once
 
+#include "assessment/assessment.h"
 #include "exchange/exchange.h"
 #include "pages/sites.h"
 #include "questionnaire/wizard.h"
@@ -81,7 +82,8 @@ public:
     void setOutputDir(const QString &folder);
     // Once the window shows: a patient given without a sex is told to the physician.
     void showSexToChoose();
-    // The patient's record as the window shows it now, for the exports.
+    // The assessment as the window shows it now, and the patient's record made from it.
+    assessment::Assessment assessment() const;
     report::PatientRecord patientRecord() const;
     // Why the window cannot give its record now (shown in a box before any export), or nothing.
     QString recordRefusal() const;
@@ -166,12 +168,13 @@ private:
     std::optional<rules::Evaluation> evaluateSite(pages::SiteId id);
     static Rule ruleOf(pages::SiteId id);
     void applyBundle(const exchange::Bundle &bundle);
+    // What the file's assessment decided, shown on the pages; the box of what it changed.
+    void showFileEvaluation(
+        const assessment::Assessment &read, const assessment::FileEvaluation &evaluation);
     // False, with a box saying why, when the record cannot be given now (recordRefusal).
     bool recordReady();
     // Writes a decision on the site's page and keeps it, without the synthesis refresh.
     void showDecision(pages::SiteId id, const rules::Evaluation &evaluation, rules::Method method);
-    // The site decided again the way its verdict in a file was decided, shown.
-    std::optional<rules::Evaluation> decideAgain(pages::SiteId id, rules::Method method);
     // A questionnaire's answers written on the site's page, and the verdict they decide.
     template <typename Page>
     void applyQuestionnaire(pages::SiteId id, const typename Page::Answers &answers);
@@ -216,6 +219,7 @@ private:
     QString m_recordId;
     bool m_sexToChoose = false; // the box that says so is still to show
     bool m_sexUnknown = false; // given without a sex, and none chosen since
+    QString m_toFillIn; // what a file left unknown, said once the window shows
 
     toolkit::TAnnouncer *m_announcer = nullptr;
 

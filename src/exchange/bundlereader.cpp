@@ -260,8 +260,8 @@ void checkRadioButtons(const Answers &answers,
 }
 
 template <typename Answers>
-void readSiteItems(
-    Answers &answers, std::span<const Question<Answers>> table, const QJsonArray &items, Site site)
+void readSiteItems(Answers &answers, std::span<const Question<Answers>> table,
+    const QJsonArray &items, Site site, std::vector<QString> &given)
 {
     QSet<QString> seen;
     std::vector<const Question<Answers> *> answered;
@@ -276,6 +276,8 @@ void readSiteItems(
         seen.insert(linkId);
         const std::optional<QJsonObject> answer = answerOf(item, linkId);
         writeAnswer(answers, question, linkId, answer);
+        if (answer)
+            given.push_back(linkId);
         if (answer && question.kind == QuestionKind::RadioButton) {
             answered.push_back(&question);
             checked.push_back(booleanAnswer(*answer, linkId));
@@ -285,15 +287,15 @@ void readSiteItems(
     restoreHidden(answers);
 }
 
-SiteAnswers readSite(Site site, const QJsonObject &group, const std::optional<int> &age)
+SiteEntry readSite(Site site, const QJsonObject &group, const std::optional<int> &age)
 {
-    SiteAnswers answers = defaultAnswers(site);
+    SiteEntry entry { site, defaultAnswers(site), std::nullopt, rules::Method::Page, {} };
     const QJsonArray items = json::arrayAt(group, QStringLiteral("item"), kResponseWhere);
-    withTable(answers, [&](auto &held, auto table) {
+    withTable(entry.answers, [&](auto &held, auto table) {
         takeHeaderAge(held, age);
-        readSiteItems(held, table, items, site);
+        readSiteItems(held, table, items, site, entry.answered);
     });
-    return answers;
+    return entry;
 }
 
 // ---- The whole response ------------------------------------------------------------------
@@ -456,11 +458,12 @@ Bundle readBundleObject(const QByteArray &file)
     const QJsonObject patient = resources.patient.value_or(QJsonObject());
     bundle.patient.name = json::patientName(patient);
     bundle.patient.recordId = json::patientRecordId(patient);
+    bundle.patient.birthDate = json::patientBirthDate(patient);
     bundle.patient.woman = sexOf(json::patientIsWoman(patient), answeredSex(items.sex));
     bundle.patient.age = answeredAge(items.age);
     bundle.patient.date = authoredDate(response);
     for (const auto &[site, group] : items.groups)
-        bundle.sites.push_back({ site, readSite(site, group, bundle.patient.age), std::nullopt });
+        bundle.sites.push_back(readSite(site, group, bundle.patient.age));
     checkSitesFitSex(bundle);
     giveGroups(bundle, resources.assessments);
     return bundle;

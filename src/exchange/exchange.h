@@ -46,6 +46,7 @@ struct SiteEntry {
     SiteAnswers answers;
     std::optional<rules::RiskGroup> groupInFile;
     rules::Method methodInFile = rules::Method::Page; // Page in files that do not say
+    std::vector<QString> answered; // the questions the file gave an answer to, in file order
 };
 struct Bundle {
     Patient patient;

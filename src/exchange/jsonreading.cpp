@@ -4,6 +4,7 @@
 #include "exchange/exchange.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace zal::exchange::json {
@@ -144,6 +145,26 @@ std::optional<bool> patientIsWoman(const QJsonObject &patient)
     refuse(QStringLiteral("Le sexe du patient, %1, n'est pas un code FHIR (female, male, other, "
                           "unknown).")
                .arg(quoted(gender)));
+}
+
+// FHIR dates may be partial (a year, a year and month); an age needs the day.
+std::optional<QDate> patientBirthDate(const QJsonObject &patient)
+{
+    const QString text
+        = stringAt(patient, QStringLiteral("birthDate"), QStringLiteral("le Patient"));
+    if (text.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression partial(QStringLiteral("^\\d{4}(-\\d{2})?$"));
+    if (partial.match(text).hasMatch())
+        refuse(QStringLiteral("La date de naissance %1 n'est pas assez précise : il faut le jour, "
+                              "le mois et l'année.")
+                   .arg(quoted(text)));
+    static const QRegularExpression full(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!full.match(text).hasMatch() || !date.isValid())
+        refuse(QStringLiteral("La date de naissance %1 n'est pas une date (AAAA-MM-JJ).")
+                   .arg(quoted(text)));
+    return date;
 }
 
 } // namespace zal::exchange::json

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -39,5 +40,7 @@ QString patientName(const QJsonObject &patient);
 QString patientRecordId(const QJsonObject &patient);
 // A FHIR Patient's gender: female, male, or none for "other", "unknown" and an absent gender.
 std::optional<bool> patientIsWoman(const QJsonObject &patient);
+// The Patient's birthDate: none when absent; a partial or malformed date is refused.
+std::optional<QDate> patientBirthDate(const QJsonObject &patient);
 
 } // namespace zal::exchange::json

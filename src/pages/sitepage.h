@@ -116,6 +116,10 @@ public:
     virtual std::optional<rules::Evaluation> decideAt(int age, rules::Method method) const = 0;
     // Every question of the page with its answer, in its question table's order.
     virtual std::vector<questiontable::AnswerRow> answerRows() const = 0;
+    // The page's answers as the site's answers, and written back (the alternative of the page's
+    // site).
+    virtual questiontable::SiteAnswers siteAnswers() const = 0;
+    virtual void setSiteAnswers(const questiontable::SiteAnswers &answers) = 0;
 
 signals:
     void decisionNoteChanged();
@@ -175,6 +179,11 @@ public:
     std::optional<rules::Evaluation> decideAt(int age, rules::Method method) const override
     {
         return rules::decideBy(method, answers(), age);
+    }
+    questiontable::SiteAnswers siteAnswers() const override { return answers(); }
+    void setSiteAnswers(const questiontable::SiteAnswers &answers) override
+    {
+        setAnswers(std::get<Answers>(answers));
     }
     std::vector<questiontable::AnswerRow> answerRows() const override
     {

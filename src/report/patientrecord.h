@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The patient's record as the main window shows it at one moment, in plain data: the header and,
-// for every shown site, its answers, its verdict, its strategy and what decided it. The exports
-// (the PDF compte rendu, the FHIR bundle) read only this, never the widgets.
+// The patient's record in plain data: the header and, for every site of the patient, its answers,
+// its verdict, its strategy and what decided it, made from the assessment. The exports (the PDF
+// compte rendu, the FHIR bundle) read only this, never the widgets.
 #pragma once
 
+#include "assessment/assessment.h"
 #include "rules/evaluation.h"
 
 #include <QDate>
@@ -47,6 +48,11 @@ struct PatientRecord {
     int age = 50;
     QList<SiteRecord> sites; // the shown sites, in tab order
 };
+
+// The record of an assessment whose sex and age are known (assessment::missingForRecord): every
+// site of the patient's sex with what its page shows, and the answers it was given (the age
+// conditions of a site answered, as the age sets them).
+PatientRecord recordOf(const assessment::Assessment &assessment);
 
 // The header's sex as the window words it.
 inline QString sexText(const PatientRecord &record)

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The record of an assessment: what the exports write, made from the model alone.
+#include "report/patientrecord.h"
+
+namespace zal::report {
+
+namespace {
+
+using questiontable::QuestionKind;
+
+RecordAnswer recordAnswer(const questiontable::AnswerRow &row)
+{
+    RecordAnswer answer;
+    answer.linkId = QString::fromLatin1(row.name);
+    answer.text = QString::fromUtf8(row.caption);
+    if (row.kind == questiontable::AnswerRow::Kind::Choice) {
+        answer.kind = RecordAnswer::Kind::Choice;
+        answer.index = row.index;
+        answer.display = QString::fromUtf8(row.display);
+    } else {
+        answer.checked = row.checked;
+    }
+    return answer;
+}
+
+// The site's questions that were answered, in its table's order; a site answered also gives the
+// age conditions the age set on its page.
+QList<RecordAnswer> answersOf(const assessment::SiteState &site)
+{
+    QList<RecordAnswer> answers;
+    if (!site.touched())
+        return answers;
+    questiontable::withTable(site.answers, [&](const auto &held, auto table) {
+        for (const auto &question : table) {
+            if (question.kind == QuestionKind::Mirror)
+                continue;
+            const bool fromAge
+                = question.kind == QuestionKind::AgeBox || question.kind == QuestionKind::RadioButton;
+            if (!fromAge && !site.answered.contains(question.name))
+                continue;
+            const auto rows = questiontable::answerRows(decltype(table)(&question, 1), held);
+            answers.append(recordAnswer(rows.front()));
+        }
+    });
+    return answers;
+}
+
+QStringList toStringList(const std::vector<std::string> &lines)
+{
+    QStringList list;
+    for (const std::string &line : lines)
+        list << QString::fromStdString(line);
+    return list;
+}
+
+SiteRecord siteRecord(const assessment::SiteState &site, assessment::SiteId id)
+{
+    const questiontable::SiteInfo &info = questiontable::siteInfo(id);
+    const assessment::Outcome outcome = site.outcome.value_or(assessment::Outcome {});
+    SiteRecord record;
+    record.id = QString::fromLatin1(info.key);
+    record.title = QString::fromUtf8(info.title);
+    record.verdict = QString::fromStdString(outcome.verdict);
+    record.group = outcome.group;
+    record.strategy = toStringList(outcome.strategy);
+    record.decidedBy = toStringList(outcome.decidedBy);
+    record.evaluated = outcome.evaluated();
+    record.decisionNote = record.evaluated
+        ? QStringLiteral("Décidé par : ") + record.decidedBy.join(QStringLiteral(" ; "))
+        : QStringLiteral("Pas encore évalué");
+    record.method = outcome.method;
+    record.answers = answersOf(site);
+    return record;
+}
+
+} // namespace
+
+PatientRecord recordOf(const assessment::Assessment &assessment)
+{
+    const assessment::Header &header = assessment.header;
+    PatientRecord record;
+    record.date = header.date;
+    record.name = header.name;
+    record.recordId = header.recordId;
+    record.woman = header.woman.value_or(false);
+    record.age = header.age.value_or(0);
+    for (const assessment::SiteId id : assessment.patientSites())
+        record.sites.append(siteRecord(assessment.site(id), id));
+    return record;
+}
+
+} // namespace zal::report
