@@ -202,6 +202,10 @@ FileEvaluation evaluateFile(Assessment &assessment, const exchange::Bundle &bund
 {
     FileEvaluation result;
     const int years = assessment.header.age.value_or(age::kYoungestPatient);
+    // A bundle of ZAL's holds its evaluations: a site it left unevaluated stays so. A bundle of
+    // answers alone (a record system's) is evaluated site by site as "Valider" would.
+    const bool answersOnly = std::none_of(bundle.sites.begin(), bundle.sites.end(),
+        [](const exchange::SiteEntry &entry) { return entry.groupInFile.has_value(); });
     for (const SiteId id : assessment.patientSites()) {
         SiteState &site = assessment.site(id);
         if (!site.touched()) {
@@ -221,6 +225,10 @@ FileEvaluation evaluateFile(Assessment &assessment, const exchange::Bundle &bund
         const auto entry = std::find_if(bundle.sites.begin(), bundle.sites.end(),
             [id](const exchange::SiteEntry &e) { return e.site == id; });
         const bool inFile = entry != bundle.sites.end() && entry->groupInFile;
+        if (!inFile && !answersOnly) {
+            site.outcome = defaultOutcome(site.answers, years);
+            continue;
+        }
         const rules::Method method = inFile ? entry->methodInFile : rules::Method::Page;
         site.missing = missingAnswers(site.answers);
         const std::optional<rules::Evaluation> evaluation

@@ -93,8 +93,9 @@ struct FileEvaluation {
 };
 
 // Evaluates every site of the patient's sex that the file answered, with this version's rules:
-// each one the file had evaluated the way it was evaluated, each other one as "Valider" on its
-// page would; the other sites show what their page shows before any evaluation. The answers are
+// each one the file had evaluated the way it was evaluated; in a file of answers alone (no
+// evaluation at all, as a record system sends), each one as "Valider" on its page would. The
+// other sites show what their page shows before any evaluation. The answers are
 // read as the page shows them at the patient's age: age conditions from the age, a check box not
 // answered unticked; a radio group the rule needs and the file left unanswered leaves the site
 // undecided. Needs a known age and sex.

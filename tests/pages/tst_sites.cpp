@@ -54,7 +54,7 @@ void TestSites::tableIsInTabOrderWithUniqueNames()
     for (const Site &site : sites()) {
         QCOMPARE(site.pageIndex(), expectedPage++);
         QCOMPARE(&zal::pages::site(site.id), &site);
-        for (const char *name : { site.pageName, site.buttonName, site.mirrorName, site.key }) {
+        for (const char *name : { site.pageName, site.buttonName, site.mirrorName, site.key() }) {
             QVERIFY2(!names.contains(QString::fromLatin1(name)), name);
             names.insert(QString::fromLatin1(name));
         }

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// `zal --evaluate` over what a record system sends: the program itself, run as a practice's
+// software runs it, with no window. Each row is a bundle and what must come of it: the status,
+// the lines on standard output and standard error, and the files written (or none).
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kQuestionnaire = u"http://example.org/zal/fhir/Questionnaire/zal|1.0"_s;
+
+QJsonObject answer(const char *linkId, const QJsonValue &value, const char *type)
+{
+    return { { u"linkId"_s, QString::fromLatin1(linkId) },
+        { u"answer"_s, QJsonArray { QJsonObject { { QString::fromLatin1(type), value } } } } };
+}
+QJsonObject yes(const char *linkId)
+{
+    return answer(linkId, true, "valueBoolean");
+}
+QJsonObject no(const char *linkId)
+{
+    return answer(linkId, false, "valueBoolean");
+}
+QJsonObject choice(const char *linkId, int index)
+{
+    return answer(linkId,
+        QJsonObject { { u"code"_s, u"%1-%2"_s.arg(QString::fromLatin1(linkId)).arg(index) } },
+        "valueCoding");
+}
+QJsonObject site(const char *key, const QJsonArray &items)
+{
+    return { { u"linkId"_s, QString::fromLatin1(key) }, { u"item"_s, items } };
+}
+
+// A bundle as a record system sends it: a Patient and the answers, nothing evaluated.
+QByteArray bundle(const QJsonObject &patient, const QJsonArray &items)
+{
+    QJsonObject response { { u"resourceType"_s, u"QuestionnaireResponse"_s },
+        { u"status"_s, u"completed"_s }, { u"questionnaire"_s, kQuestionnaire },
+        { u"authored"_s, u"2026-12-13"_s }, { u"item"_s, items } };
+    QJsonObject patientResource = patient;
+    patientResource.insert(u"resourceType"_s, u"Patient"_s);
+    QJsonObject result { { u"resourceType"_s, u"Bundle"_s }, { u"type"_s, u"collection"_s },
+        { u"entry"_s,
+            QJsonArray { QJsonObject { { u"resource"_s, patientResource } },
+                QJsonObject { { u"resource"_s, response } } } } };
+    return QJsonDocument(result).toJson();
+}
+
+QJsonObject claire(const char *gender, const char *birthDate)
+{
+    QJsonObject patient { { u"name"_s, QJsonArray { QJsonObject { { u"text"_s, u"Claire"_s } } } } };
+    if (gender)
+        patient.insert(u"gender"_s, QString::fromLatin1(gender));
+    if (birthDate)
+        patient.insert(u"birthDate"_s, QString::fromLatin1(birthDate));
+    return patient;
+}
+
+QJsonObject age(int years)
+{
+    return answer("p_age", years, "valueInteger");
+}
+QJsonObject woman()
+{
+    return choice("sexe", 1);
+}
+
+const QJsonObject kBreastAnswered
+    = site("breast", { choice("sein_q3", 2), choice("sein_q4", 0) });
+
+// The linkIds answered in the written bundle, site by site ("melanoma:mela1"), and its risk
+// groups by site title.
+struct Written {
+    QStringList answered;
+    QStringList groups;
+    int age = 0;
+    QString sex;
+};
+
+Written readWritten(const QByteArray &json)
+{
+    Written written;
+    const QJsonArray entries = QJsonDocument::fromJson(json).object().value(u"entry"_s).toArray();
+    for (const QJsonValue &entry : entries) {
+        const QJsonObject resource = entry.toObject().value(u"resource"_s).toObject();
+        const QString type = resource.value(u"resourceType"_s).toString();
+        if (type == u"RiskAssessment"_s) {
+            const QJsonObject prediction
+                = resource.value(u"prediction"_s).toArray().first().toObject();
+            const QJsonArray codes
+                = prediction.value(u"qualitativeRisk"_s).toObject().value(u"coding"_s).toArray();
+            written.groups << prediction.value(u"outcome"_s).toObject().value(u"text"_s).toString()
+                    + u'=' + codes.first().toObject().value(u"code"_s).toString();
+        } else if (type == u"Patient"_s) {
+            written.sex = resource.value(u"gender"_s).toString();
+        } else if (type == u"QuestionnaireResponse"_s) {
+            for (const QJsonValue &value : resource.value(u"item"_s).toArray()) {
+                const QJsonObject item = value.toObject();
+                if (item.value(u"linkId"_s) == u"p_age"_s)
+                    written.age = item.value(u"answer"_s)
+                                      .toArray()
+                                      .first()
+                                      .toObject()
+                                      .value(u"valueInteger"_s)
+                                      .toInt();
+                for (const QJsonValue &question : item.value(u"item"_s).toArray()) {
+                    const QJsonObject asked = question.toObject();
+                    if (asked.contains(u"answer"_s))
+                        written.answered << item.value(u"linkId"_s).toString() + u':'
+                                + asked.value(u"linkId"_s).toString();
+                }
+            }
+        }
+    }
+    return written;
+}
+
+} // namespace
+
+class TestEvaluateFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void whatTheFileSaysIsWhatIsWritten_data();
+    void whatTheFileSaysIsWhatIsWritten();
+};
+
+void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said"); // on standard output, or standard error when refused
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QStringList>("answered");
+    QTest::addColumn<QStringList>("groups");
+
+    QTest::addRow("answers only: each answered site evaluated as on its page")
+        << bundle(claire("female", nullptr),
+               { woman(), age(56), site("melanoma", { yes("mela1") }), kBreastAnswered })
+        << 0 << u"évalués pour la première fois : Mélanomes, Cancer Sein"_s << 56
+        << QStringList { u"melanoma:mela1"_s, u"breast:sein_q0"_s, u"breast:sein_q3"_s,
+               u"breast:sein_q4"_s }
+        << QStringList { u"Mélanomes=average"_s, u"Cancer Sein=high"_s };
+    // Only what applies is ticked: the boxes left out read as unticked, and are written as absent.
+    QTest::addRow("only the positive answers")
+        << bundle(claire("male", nullptr),
+               { age(60), site("skin", { yes("pcb2") }), site("colorectal", { yes("colo_q7") }) })
+        << 0 << u"évalués pour la première fois : Epithéliomas, Cancer Colo-Rectal"_s << 60
+        << QStringList { u"skin:pcb0"_s, u"skin:pcb2"_s, u"colorectal:colo_q0"_s,
+               u"colorectal:colo_q7"_s }
+        << QStringList { u"Epithéliomas=increased"_s, u"Cancer Colo-Rectal=increased"_s };
+    QTest::addRow("no age but a birth date: the age at the consultation")
+        << bundle(claire("female", "1970-12-14"), { site("melanoma", { no("mela1") }) }) << 0
+        << u"évalués pour la première fois : Mélanomes"_s << 55
+        << QStringList { u"melanoma:mela1"_s } << QStringList { u"Mélanomes=not-concerned"_s };
+    QTest::addRow("no age at all: refused, nothing written")
+        << bundle(claire("female", nullptr), { site("melanoma", { yes("mela1") }) }) << 1
+        << u"Il manque l'âge du patient"_s << 0 << QStringList() << QStringList();
+    QTest::addRow("no sex anywhere: refused, nothing written")
+        << bundle(claire(nullptr, nullptr), { age(50), site("melanoma", { yes("mela1") }) }) << 1
+        << u"Il manque le sexe du patient"_s << 0 << QStringList() << QStringList();
+    QTest::addRow("the sex only in the Patient")
+        << bundle(claire("female", nullptr), { age(40), kBreastAnswered }) << 0
+        << u"évalués pour la première fois : Cancer Sein"_s << 40
+        << QStringList { u"breast:sein_q0"_s, u"breast:sein_q3"_s, u"breast:sein_q4"_s }
+        << QStringList { u"Cancer Sein=high"_s };
+    // A radio group the rule needs, left unanswered: the site stays undecided.
+    QTest::addRow("a needed choice missing: the site is not decided")
+        << bundle(claire("female", nullptr), { age(50), site("breast", { choice("sein_q3", 0) }) })
+        << 0 << QString() << 50 << QStringList { u"breast:sein_q0"_s, u"breast:sein_q3"_s }
+        << QStringList();
+}
+
+void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(int, age);
+    QFETCH(QStringList, answered);
+    QFETCH(QStringList, groups);
+
+    QTemporaryDir folder;
+    QFile input(folder.filePath(u"envoi.json"_s));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    input.write(file);
+    input.close();
+    const QString out = folder.filePath(u"retour"_s);
+    QVERIFY(QDir().mkdir(out));
+
+    QProcess zal;
+    zal.start(QStringLiteral(ZAL_PROGRAM), { u"--evaluate"_s, input.fileName(), u"--output-dir"_s, out });
+    QVERIFY(zal.waitForFinished(60000));
+    const QString output = QString::fromUtf8(zal.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(zal.readAllStandardError());
+    QCOMPARE(zal.exitCode(), status);
+    const QStringList written = QDir(out).entryList(QDir::Files);
+    if (status != 0) {
+        QVERIFY2(errors.contains(said), qPrintable(errors));
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
+        return;
+    }
+    QVERIFY2(errors.trimmed().isEmpty(), qPrintable(errors));
+    if (said.isEmpty())
+        QVERIFY2(output.trimmed().isEmpty(), qPrintable(output));
+    else
+        QVERIFY2(output.contains(said), qPrintable(output));
+    QCOMPARE(written, (QStringList { u"Claire_2026-12-13.json"_s, u"Claire_2026-12-13.pdf"_s }));
+    QFile json(QDir(out).filePath(written.first()));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    const Written result = readWritten(json.readAll());
+    QCOMPARE(result.age, age);
+    QCOMPARE(result.answered, answered);
+    QCOMPARE(result.groups, groups);
+}
+
+QTEST_MAIN(TestEvaluateFiles)
+#include "tst_evaluatefiles.moc"
