@@ -192,6 +192,7 @@ private slots:
     void evaluateAtOnce();
     void twoWindowsTogether();
     void caseInsensitiveFolder();
+    void outsideTextShowsInert();
 };
 
 void TestHandBackStress::evaluateAtOnce_data()
@@ -259,6 +260,38 @@ void TestHandBackStress::caseInsensitiveFolder()
         QFAIL("a FAT image cannot be mounted by loop here: the test needs root and loop devices");
     const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { mountPoint }); });
     evaluateTogether(mountPoint, 4, 4, { u"D4711"_s, u"d4711"_s });
+}
+
+// A Patient whose name holds a right-to-left override and control characters: the header, the
+// compte rendu, the FHIR export and the file names show none of them.
+void TestHandBackStress::outsideTextShowsInert()
+{
+    const QByteArray file = u"{\"resourceType\":\"Patient\",\"gender\":\"female\","
+                            "\"birthDate\":\"1974-06-30\",\"name\":[{\"text\":"
+                            "\"Anne \\u202eLef\u00e8vre\\n\\u0007Dupont\"}]}"_s.toUtf8();
+    const auto read = zal::exchange::readPatient(file);
+    QVERIFY(std::holds_alternative<zal::exchange::Patient>(read));
+    zal::exchange::Patient patient = std::get<zal::exchange::Patient>(read);
+    patient.date = kDay;
+    patient.age = 52;
+    zal::testing::MainWindowFixture f;
+    f->applyPatient(patient);
+    QCOMPARE(f.ui->p_name->text(), u"Anne Lefèvre Dupont"_s);
+    QTemporaryDir out;
+    f->setOutputDir(out.path());
+    f->findChild<QAction *>(u"Transmettre1"_s)->trigger();
+    const QStringList names = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names,
+        QStringList(
+            { u"Anne Lefèvre Dupont_2026-11-02.json"_s, u"Anne Lefèvre Dupont_2026-11-02.pdf"_s }));
+    const QString pdfText = popplerread::pageTexts(
+        *popplerread::load(contents(QDir(out.path()).filePath(names.at(1)))))
+                                .join(u'\n');
+    QVERIFY2(pdfText.contains(u"Nom : Anne Lefèvre Dupont"_s), qPrintable(pdfText));
+    QVERIFY(!pdfText.contains(QChar(0x202E)));
+    const QByteArray json = contents(QDir(out.path()).filePath(names.at(0)));
+    QVERIFY(json.contains("Anne Lefèvre Dupont"));
+    QVERIFY(!json.contains("\u202e") && !json.contains("\xe2\x80\xae"));
 }
 
 int main(int argc, char *argv[])
