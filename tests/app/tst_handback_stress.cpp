@@ -250,12 +250,17 @@ void TestHandBackStress::caseInsensitiveFolder()
 {
     if (QStandardPaths::findExecutable(u"mkfs.vfat"_s, { u"/usr/sbin"_s, u"/sbin"_s }).isEmpty())
         QFAIL("mkfs.vfat is missing: install the package dosfstools (scripts/install-deps.sh)");
+    // A kernel module, not a package: where the kernel has none, the Windows check under Wine
+    // (scripts/windows/checks.sh, handed_back_together) is the case-insensitive folder.
+    QFile filesystems(u"/proc/filesystems"_s);
+    if (filesystems.open(QIODevice::ReadOnly) && !filesystems.readAll().contains("\tvfat\n"))
+        QSKIP("this kernel has no vfat file system (see /proc/filesystems)");
     QTemporaryDir work;
     const QString image = work.filePath(u"fat.img"_s);
     const QString mountPoint = work.filePath(u"fat"_s);
     QVERIFY(QDir(work.path()).mkdir(u"fat"_s));
     QCOMPARE(QProcess::execute(u"truncate"_s, { u"-s"_s, u"16M"_s, image }), 0);
-    QCOMPARE(QProcess::execute(u"/usr/sbin/mkfs.vfat"_s, { u"-q"_s, image }), 0);
+    QCOMPARE(QProcess::execute(u"/usr/sbin/mkfs.vfat"_s, { image }), 0);
     if (QProcess::execute(u"mount"_s, { u"-o"_s, u"loop"_s, image, mountPoint }) != 0)
         QFAIL("a FAT image cannot be mounted by loop here: the test needs root and loop devices");
     const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { mountPoint }); });
