@@ -107,6 +107,7 @@ check export_fhir_same_as_linux fhir_same_as_linux "$WORK/privacy/exports/dossie
 check started_with_patient started_with_patient "$WORK/stage/zal.exe"
 check bundle_opened_from_folder_with_blanks bundle_opened_from_folder_with_blanks "$WORK/stage/zal.exe"
 check evaluated_without_window evaluated_without_window "$WORK/stage/zal.exe"
+check handed_back_together handed_back_together "$WORK/stage/zal.exe"
 check installer_is_64_bit gui_program_64_bit "$INSTALLER"
 check installer_silent_install installer_install "$INSTALLER"
 check installed_program_starts installed_program_starts

@@ -511,3 +511,60 @@ evaluated_without_window() {
     echo "the good file alone: status $status"
     [ "$status" -eq 0 ] && [ -s "$out/seul.json" ]
 }
+
+# handed_back_together <zal.exe>: four "--evaluate" at once into one folder, where Windows
+# compares names without letter case: record ids "D4711" and "d4711" (one name there), a patient
+# name holding a right-to-left override, and a compte rendu already there under the first name.
+# Every run's PDF and JSON are there under one name and number, the file already there is
+# untouched, no temporary file is left, and neither the file names nor the PDF's text hold the
+# override.
+handed_back_together() {
+    good="$PRACTICE/reçu du cabinet/export de la patiente.json"
+    [ -f "$good" ] || { echo "no bundle from bundle_opened_from_folder_with_blanks"; return 1; }
+    workflow_prefix
+    out="$PRACTICE/dossier partagé"
+    rm -rf "$out"
+    mkdir -p "$out"
+    printf 'déjà là' >"$out/D4711_2026-12-13.pdf"
+    for id in D4711 d4711; do
+        /usr/bin/python3 -c 'import json, sys
+b = json.load(open(sys.argv[1], encoding="utf-8"))
+p = b["entry"][0]["resource"]
+p["identifier"][0]["value"] = sys.argv[2]
+p["name"][0]["text"] = "Anne \u202eLefèvre"
+json.dump(b, open(sys.argv[3], "w", encoding="utf-8"), ensure_ascii=False)' \
+            "$good" "$id" "$PRACTICE/reçu du cabinet/$id.json" || return 1
+    done
+    pids=""
+    for id in D4711 d4711 D4711 d4711; do
+        wine_workflow "$1" --evaluate "$(windows_path "$PRACTICE/reçu du cabinet/$id.json")" \
+            --output-dir "$(windows_path "$out")" 2>>"$WORK/together.stderr" &
+        pids="$pids $!"
+    done
+    status=0
+    for pid in $pids; do
+        wait "$pid" || status=1
+    done
+    (cd "$out" && ls -a)
+    cat "$WORK/together.stderr"
+    [ "$status" -eq 0 ] && [ ! -s "$WORK/together.stderr" ] || return 1
+    [ "$(cat "$out/D4711_2026-12-13.pdf")" = "déjà là" ] || return 1
+    [ "$(find "$out" -name '.zal-*' | wc -l)" -eq 0 ] || return 1
+    [ "$(find "$out" -type f -name '*.json' | wc -l)" -eq 4 ] || return 1
+    [ "$(find "$out" -type f -name '*.pdf' | wc -l)" -eq 5 ] || return 1
+    for json in "$out"/*.json; do
+        pdf="${json%.json}.pdf"
+        [ -f "$pdf" ] || { echo "$json without its PDF"; return 1; }
+        pdftotext "$pdf" - | grep -qF "Nom : Anne Lefèvre" || { echo "$pdf: name"; return 1; }
+        if pdftotext "$pdf" - | grep -q "$(printf '\342\200\256')"; then
+            echo "$pdf holds the override"
+            return 1
+        fi
+    done
+    if ls "$out" | grep -q "$(printf '\342\200\256')"; then
+        echo "a file name holds the override"
+        return 1
+    fi
+    # Four names that differ beyond letter case.
+    [ "$(ls "$out" | grep '\.json$' | tr 'A-Z' 'a-z' | sort -u | wc -l)" -eq 4 ]
+}

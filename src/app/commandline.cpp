@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commandline.h"
 
+#include "exchange/inerttext.h"
 #include "version/version.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -103,10 +103,20 @@ std::optional<exchange::Patient> patientFile(
 QString applyPatientOptions(
     const QCommandLineParser &parser, const QDate &today, exchange::Patient &patient)
 {
-    if (parser.isSet(QStringLiteral("name")))
-        patient.name = parser.value(QStringLiteral("name"));
-    if (parser.isSet(QStringLiteral("record-id")))
-        patient.recordId = parser.value(QStringLiteral("record-id"));
+    if (parser.isSet(QStringLiteral("name"))) {
+        const exchange::OutsideText name
+            = exchange::patientNameFromOutside(parser.value(QStringLiteral("name")));
+        if (!name.refusal.isEmpty())
+            return line(QStringLiteral("--name refusé : %1.").arg(name.refusal));
+        patient.name = name.text;
+    }
+    if (parser.isSet(QStringLiteral("record-id"))) {
+        const exchange::OutsideText id
+            = exchange::recordIdFromOutside(parser.value(QStringLiteral("record-id")));
+        if (!id.refusal.isEmpty())
+            return line(QStringLiteral("--record-id refusé : %1.").arg(id.refusal));
+        patient.recordId = id.text;
+    }
     if (parser.isSet(QStringLiteral("sex"))) {
         const QString sex = parser.value(QStringLiteral("sex"));
         if (sex != u"female" && sex != u"male")
@@ -147,13 +157,19 @@ QString applyPatientOptions(
         patient.age.reset();
     }
     if (patient.birthDate && !patient.age) {
-        const int age = exchange::ageAt(*patient.birthDate, patient.date.value_or(today));
+        const QDate consultation = patient.date.value_or(today);
+        if (*patient.birthDate > consultation)
+            return line(QStringLiteral("la date de naissance %1 vient après la date de "
+                                       "consultation %2.")
+                            .arg(patient.birthDate->toString(Qt::ISODate),
+                                consultation.toString(Qt::ISODate)));
+        const int age = exchange::ageAt(*patient.birthDate, consultation);
         if (age < kMinAge || age > kMaxAge)
             return line(QStringLiteral("la date de naissance %1 donne %2 ans au %3 : l'âge doit "
                                        "être de %4 à %5 ans.")
                             .arg(patient.birthDate->toString(Qt::ISODate))
                             .arg(age)
-                            .arg(patient.date.value_or(today).toString(Qt::ISODate))
+                            .arg(consultation.toString(Qt::ISODate))
                             .arg(kMinAge)
                             .arg(kMaxAge));
         patient.age = age;
@@ -205,23 +221,6 @@ LaunchOptions::Mode modeOf(const QCommandLineParser &parser)
 }
 
 } // namespace
-
-std::optional<QByteArray> readWholeFile(const QString &path, QString *why)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = QFileInfo::exists(path) ? QStringLiteral("lecture refusée")
-                                       : QStringLiteral("fichier introuvable");
-        return std::nullopt;
-    }
-    // One byte past the limit is enough to know the file is too large.
-    QByteArray bytes = file.read(exchange::kMaxFileSize + 1);
-    if (bytes.size() > exchange::kMaxFileSize) {
-        *why = QStringLiteral("plus de 1 Mio");
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 // Qt's own options (-platform, -style...) are Qt's: the program's parser does not see them.
 QStringList withoutQtOptions(const QStringList &arguments)

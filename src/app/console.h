@@ -20,6 +20,9 @@ void attachParentConsole();
 // `text` on `stream` (stdout or stderr), flushed: as UTF-16 to a Windows console, as UTF-8
 // elsewhere (files, pipes, terminals).
 void printText(FILE *stream, const QString &text);
+// `text` fit for one line of a log: each control or invisible formatting character (a line break
+// or a right-to-left override in a file's name) written as its code, "\u{202E}".
+QString oneLine(const QString &text);
 // Bytes as they are (a JSON document), flushed.
 void printBytes(FILE *stream, const QByteArray &bytes);
 

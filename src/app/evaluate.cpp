@@ -8,11 +8,11 @@
 #include "report/compterendu.h"
 #include "report/exportfile.h"
 #include "report/fhirexport.h"
+#include "report/handback.h"
 #include "toolkit/messages.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QThreadPool>
@@ -26,10 +26,11 @@ namespace zal::app {
 
 namespace {
 
-// The files to write for one bundle: those named, or fresh names in the folder.
+// The files to write for one bundle: those named, or else a pair handed back to the folder.
 struct Targets {
     QString pdf;
     QString fhir;
+    QString stem; // in the folder
 };
 
 // Evaluates bundles one after the other, with no window: each file is read into an assessment,
@@ -62,19 +63,20 @@ public:
             writePendingPdf();
             return;
         }
-        const Targets targets = targetsFor(*record);
+        Targets targets = targetsFor(*record);
+        QByteArray fhir = report::fhirJson(*record);
+        if (!targets.fhir.isEmpty() && !report::saveFile(targets.fhir, fhir))
+            m_failedFiles.insert(file);
         std::future<QByteArray> pdf;
-        if (!targets.pdf.isEmpty()) {
+        if (!targets.pdf.isEmpty() || !targets.stem.isEmpty()) {
             auto drawn = std::make_shared<std::promise<QByteArray>>();
             pdf = drawn->get_future();
             m_drawing.start(
                 [drawn, record = *record] { drawn->set_value(report::compteRenduPdf(record)); });
         }
-        if (!targets.fhir.isEmpty() && !report::saveFile(targets.fhir, report::fhirJson(*record)))
-            m_failedFiles.insert(file);
         writePendingPdf();
         if (pdf.valid())
-            m_pending = PendingPdf { file, targets.pdf, std::move(pdf) };
+            m_pending = PendingPdf { file, std::move(targets), std::move(fhir), std::move(pdf) };
     }
 
     // The number of files refused or not written whole, once every file is written.
@@ -127,49 +129,41 @@ private:
     void say(const QString &text)
     {
         printText(stderr,
-            oneLine(QDir::toNativeSeparators(m_current)) + QStringLiteral(" : ") + oneLine(text)
-                + u'\n');
+            oneLine(QDir::toNativeSeparators(m_current)) + QStringLiteral(" : ")
+                + oneLine(QString(text).replace(u'\n', u' ')) + u'\n');
     }
 
-    static QString oneLine(QString text)
-    {
-        return text.replace(u'\n', u' ').replace(u'\r', u' ');
-    }
-
+    // A compte rendu being drawn, and, for the folder, the export that goes with it.
     struct PendingPdf {
         QString file;
-        QString target;
+        Targets targets;
+        QByteArray fhir;
         std::future<QByteArray> bytes;
     };
 
-    Targets targetsFor(const report::PatientRecord &record)
+    Targets targetsFor(const report::PatientRecord &record) const
     {
         if (m_options.outputDir.isEmpty())
-            return { m_options.pdf, m_options.fhir };
-        const QDir folder(m_options.outputDir);
-        const QString stem = exchange::safeFileStem(
-            record.recordId.isEmpty() ? record.name : record.recordId, record.date);
-        return { freeName(folder, stem, QStringLiteral("pdf")),
-            freeName(folder, stem, QStringLiteral("json")) };
+            return { m_options.pdf, m_options.fhir, {} };
+        return { {}, {},
+            exchange::safeFileStem(
+                record.recordId.isEmpty() ? record.name : record.recordId, record.date) };
     }
 
-    // A name no file has in the folder, nor any given in this run (a compte rendu may not be
-    // written yet).
-    QString freeName(const QDir &folder, const QString &stem, const QString &suffix)
-    {
-        QString path = folder.filePath(stem + u'.' + suffix);
-        for (int n = 2; m_handedOut.contains(path) || QFileInfo::exists(path); ++n)
-            path = folder.filePath(QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix));
-        m_handedOut.insert(path);
-        return path;
-    }
-
+    // The compte rendu alone, to the file named; or with its export, a pair new in the folder.
     void writePendingPdf()
     {
         if (!m_pending)
             return;
         const QString current = std::exchange(m_current, m_pending->file);
-        if (!report::saveFile(m_pending->target, m_pending->bytes.get()))
+        const Targets &targets = m_pending->targets;
+        const bool written = targets.stem.isEmpty()
+            ? report::saveFile(targets.pdf, m_pending->bytes.get())
+            : report::handBackOrSay(m_options.outputDir, targets.stem,
+                { { QStringLiteral("pdf"), m_pending->bytes.get() },
+                    { QStringLiteral("json"), m_pending->fhir } })
+                  .has_value();
+        if (!written)
             m_failedFiles.insert(m_pending->file);
         m_current = current;
         m_pending.reset();
@@ -178,7 +172,6 @@ private:
     const LaunchOptions &m_options;
     QThreadPool m_drawing;
     QString m_current; // the file the messages are about
-    QSet<QString> m_handedOut;
     std::optional<PendingPdf> m_pending;
     QSet<QString> m_failedFiles;
 };

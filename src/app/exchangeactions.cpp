@@ -7,6 +7,7 @@
 #include "report/compterendu.h"
 #include "report/exportfile.h"
 #include "report/fhirexport.h"
+#include "report/handback.h"
 #include "toolkit/convert.h"
 #include "toolkit/messages.h"
 
@@ -39,15 +40,6 @@ QString groupText(rules::RiskGroup group)
 }
 
 const QString kFhirFilter = QStringLiteral("Exports FHIR (*.json)");
-
-// A name in `folder` that no file has yet: "stem.suffix", else "stem (2).suffix" and so on.
-QString freeFileName(const QDir &folder, const QString &stem, const QString &suffix)
-{
-    QString name = stem + u'.' + suffix;
-    for (int n = 2; QFileInfo::exists(folder.filePath(name)); ++n)
-        name = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix);
-    return folder.filePath(name);
-}
 
 } // namespace
 
@@ -218,20 +210,19 @@ void Tzal_main::Transmettre1Click()
     if (!recordReady())
         return;
     const report::PatientRecord record = patientRecord();
-    const QDir folder(m_outputDir);
     const QString stem
         = exchange::safeFileStem(m_recordId.isEmpty() ? record.name : m_recordId, record.date);
-    const QString pdf = freeFileName(folder, stem, QStringLiteral("pdf"));
-    if (!report::saveFile(pdf, report::compteRenduPdf(record)))
-        return;
-    const QString json = freeFileName(folder, stem, QStringLiteral("json"));
-    if (!report::saveFile(json, report::fhirJson(record)))
+    const std::optional<QStringList> written = report::handBackOrSay(m_outputDir, stem,
+        { { QStringLiteral("pdf"), report::compteRenduPdf(record) },
+            { QStringLiteral("json"), report::fhirJson(record) } });
+    if (!written)
         return;
     // Said in a box, seen and heard: the status bar's panels are the header's and the buttons'.
-    const QString where = QDir::toNativeSeparators(folder.absolutePath());
+    const QString where = QDir::toNativeSeparators(QDir(m_outputDir).absolutePath());
     toolkit::informationBox(this, toolkit::applicationTitle(),
         QStringLiteral("Transmis au dossier %1 : %2 et %3")
-            .arg(where, QFileInfo(pdf).fileName(), QFileInfo(json).fileName()));
+            .arg(
+                where, QFileInfo(written->at(0)).fileName(), QFileInfo(written->at(1)).fileName()));
 }
 
 } // namespace zal::app

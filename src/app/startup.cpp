@@ -103,15 +103,35 @@ std::optional<int> runWithoutWindow(const LaunchOptions &options)
 
 } // namespace
 
+namespace {
+
+// Standard error holds the program's own lines only: Qt's remarks ("QStandardPaths:
+// XDG_RUNTIME_DIR not set…" for a service without a session) are for its developers, who get
+// them back with ZAL_QT_MESSAGES set. A fatal error still ends the program as Qt ends it.
+void keepQtRemarksOffStandardError()
+{
+    if (qEnvironmentVariableIsSet("ZAL_QT_MESSAGES"))
+        return;
+    static const QtMessageHandler qtDefault = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (type == QtFatalMsg)
+                qtDefault(type, context, text);
+        });
+}
+
+} // namespace
+
 int runProgram(int argc, char *argv[])
 {
+    keepQtRemarksOffStandardError();
     const ParsedCommandLine parsed
         = parseCommandLine(commandLineArguments(argc, argv), QDate::currentDate());
     // Only what prints takes the prompt's console: the window leaves it to the prompt.
     if (!parsed.options || parsed.options->mode != LaunchOptions::Mode::Window)
         attachParentConsole();
     if (!parsed.options) {
-        printText(stderr, parsed.error + u'\n');
+        printText(stderr, oneLine(parsed.error) + u'\n');
         return 2;
     }
     const LaunchOptions &options = *parsed.options;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/zal.h"
 
+#include "exchange/inerttext.h"
 #include "report/clipboardreport.h"
 #include "report/help.h"
 #include "report/infos.h"
@@ -153,6 +154,7 @@ void Tzal_main::buildSynthesisPage()
     QGroupBox *nameBox = headerBox("GroupBox19", QStringLiteral("Nom"), 120, 233);
     p_name = new QLineEdit(nameBox);
     p_name->setObjectName(QStringLiteral("p_name"));
+    p_name->setMaxLength(int(exchange::kLongestName)); // as long as a name taken from outside
     p_name->setGeometry(8, 18, 217, 21);
     p_name->setAccessibleName(QStringLiteral("Nom"));
 

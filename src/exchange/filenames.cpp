@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ages from birth dates, and file names made from what a file says about the patient.
 #include "exchange/exchange.h"
+#include "exchange/inerttext.h"
 
 #include <QRegularExpression>
 
@@ -46,6 +47,23 @@ QString withoutForbiddenCharacters(const QString &text)
     return result;
 }
 
+QString withoutFormatCharacters(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const QChar low = text.at(++i);
+            if (!isFormatCharacter(QChar::surrogateToUcs4(c, low)))
+                result.append(c).append(low);
+        } else if (!isFormatCharacter(c.unicode())) {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
 // Windows drops dots and blanks at the end of a name; blanks at either end only mislead.
 QString trimmedForWindows(QString text)
 {
@@ -82,7 +100,8 @@ QString safeFileStem(const QString &stem, const QDate &date)
     const QString suffix
         = date.isValid() ? QLatin1Char('_') + date.toString(Qt::ISODate) : QString();
     const qsizetype room = kLongestStem - suffix.size();
-    QString name = trimmedForWindows(withoutForbiddenCharacters(stem));
+    // Invisible characters first, so that none turns the name around on screen.
+    QString name = trimmedForWindows(withoutForbiddenCharacters(withoutFormatCharacters(stem)));
     if (name.isEmpty())
         name = QStringLiteral("patient");
     if (reservedOnWindows(trimmedForWindows(cut(name, room)) + suffix))

@@ -2,10 +2,12 @@
 #include "exchange/jsonreading.h"
 
 #include "exchange/exchange.h"
+#include "exchange/inerttext.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringList>
+#include <utility>
 
 namespace zal::exchange::json {
 
@@ -24,13 +26,47 @@ QString wrongShape(const QString &where, const QString &key, const QString &shap
     return QStringLiteral("Dans %1, « %2 » devrait être %3.").arg(where, key, shape);
 }
 
-// The text of a FHIR string as a name field holds it: without control characters.
-QString plainText(const QString &text)
+// What Qt's parser found wrong, in French.
+QString parseErrorText(QJsonParseError::ParseError error)
 {
-    QString result;
-    for (const QChar c : text)
-        result.append(c.category() == QChar::Other_Control ? QLatin1Char(' ') : c);
-    return result.simplified();
+    using E = QJsonParseError;
+    // clang-format off
+    static const std::pair<E::ParseError, const char *> kTexts[] = {
+        {E::UnterminatedObject,    "un objet n'est pas fermé"},
+        {E::MissingNameSeparator,  "il manque « : » après un nom"},
+        {E::UnterminatedArray,     "une liste n'est pas fermée"},
+        {E::MissingValueSeparator, "il manque une virgule entre deux valeurs"},
+        {E::IllegalValue,          "une valeur n'est pas une valeur JSON"},
+        {E::TerminationByNumber,   "le fichier s'arrête au milieu d'un nombre"},
+        {E::IllegalNumber,         "un nombre est mal écrit"},
+        {E::IllegalEscapeSequence, "une séquence d'échappement est invalide"},
+        {E::IllegalUTF8String,     "un texte n'est pas de l'UTF-8 valide"},
+        {E::UnterminatedString,    "un texte n'est pas fermé"},
+        {E::MissingObject,         "le fichier ne contient ni objet ni liste"},
+        {E::DeepNesting,           "les objets y sont imbriqués trop profondément"},
+        {E::DocumentTooLarge,      "le document est trop grand"},
+        {E::GarbageAtEnd,          "il reste du texte après la fin du document"},
+    };
+    // clang-format on
+    for (const auto &[code, text] : kTexts) {
+        if (code == error)
+            return QString::fromUtf8(text);
+    }
+    return QStringLiteral("erreur de syntaxe");
+}
+
+// A reason of inerttext.h as a sentence of a refusal.
+QString sentence(const QString &reason)
+{
+    return reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+}
+
+QString nameFromFile(const QString &name)
+{
+    const OutsideText taken = patientNameFromOutside(name);
+    if (!taken.refusal.isEmpty())
+        refuse(sentence(taken.refusal));
+    return taken.text;
 }
 
 } // namespace
@@ -47,12 +83,17 @@ QJsonObject readResource(const QByteArray &file, const QString &resourceType)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file, &error);
     if (error.error != QJsonParseError::NoError)
-        refuse(QStringLiteral("Le fichier n'est pas du JSON lisible (%1 à l'octet %2).")
-                   .arg(error.errorString())
+        refuse(QStringLiteral("Le fichier n'est pas du JSON lisible (%1, à l'octet %2).")
+                   .arg(parseErrorText(error.error))
                    .arg(error.offset));
     if (!document.isObject())
         refuse(QStringLiteral("Le fichier est un tableau JSON, pas une ressource FHIR %1.")
                    .arg(resourceType));
+    if (const std::optional<DuplicateKey> twice = firstDuplicateKey(file))
+        refuse(QStringLiteral("Le fichier donne deux fois la clé %1 dans un même objet (à "
+                              "l'octet %2) : on ne peut pas savoir laquelle vaut.")
+                   .arg(quoted(twice->key))
+                   .arg(twice->offset));
     const QJsonObject resource = document.object();
     const QJsonValue type = resource.value(QStringLiteral("resourceType"));
     if (!type.isString())
@@ -108,7 +149,7 @@ QString patientName(const QJsonObject &patient)
     if (names.isEmpty())
         return {};
     const QJsonObject name = objectIn(names.first(), where);
-    const QString text = plainText(stringAt(name, QStringLiteral("text"), where));
+    const QString text = nameFromFile(stringAt(name, QStringLiteral("text"), where));
     if (!text.isEmpty())
         return text;
     QStringList words;
@@ -118,7 +159,7 @@ QString patientName(const QJsonObject &patient)
         words.append(given.toString());
     }
     words.append(stringAt(name, QStringLiteral("family"), where));
-    return plainText(words.join(QLatin1Char(' ')));
+    return nameFromFile(words.join(QLatin1Char(' ')));
 }
 
 QString patientRecordId(const QJsonObject &patient)
@@ -127,8 +168,11 @@ QString patientRecordId(const QJsonObject &patient)
     const QJsonArray identifiers = arrayAt(patient, QStringLiteral("identifier"), where);
     if (identifiers.isEmpty())
         return {};
-    return plainText(
+    const OutsideText taken = recordIdFromOutside(
         stringAt(objectIn(identifiers.first(), where), QStringLiteral("value"), where));
+    if (!taken.refusal.isEmpty())
+        refuse(sentence(taken.refusal));
+    return taken.text;
 }
 
 std::optional<bool> patientIsWoman(const QJsonObject &patient)

@@ -22,8 +22,17 @@ struct Refused {
 // A value of the file as a refusal quotes it: « value », cut short when long.
 QString quoted(const QString &text);
 
+// The first key given twice in one object of a JSON document that parses, and the byte offset of
+// its second occurrence.
+struct DuplicateKey {
+    QString key;
+    qsizetype offset;
+};
+std::optional<DuplicateKey> firstDuplicateKey(const QByteArray &json);
+
 // The file as a JSON object whose resourceType is `resourceType`: refused when it is larger than
-// kMaxFileSize, not JSON, not an object or of another resource type.
+// kMaxFileSize, not JSON (the refusal says why in French, and at which byte), not an object,
+// of another resource type, or when one of its objects gives a key twice.
 QJsonObject readResource(const QByteArray &file, const QString &resourceType);
 
 // The member `key` of `object` with the shape FHIR gives it, or empty when it is absent; refused

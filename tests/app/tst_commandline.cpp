@@ -3,7 +3,12 @@
 // line naming the option, and the patient given is the file's, overridden by the options.
 #include "app/commandline.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using zal::app::LaunchOptions;
@@ -51,6 +56,10 @@ private slots:
     void patientFileOverriddenByOptions();
     void patientWithoutSexLeavesItUnset();
     void helpListsEveryOption();
+    void textFromOutside_data();
+    void textFromOutside();
+    void filesNamedForWhatTheyAre_data();
+    void filesNamedForWhatTheyAre();
 };
 
 void TestCommandLine::wrongLines_data()
@@ -153,6 +162,93 @@ void TestCommandLine::helpListsEveryOption()
              "--record-id", "--output-dir", "--questionnaire", "--evaluate", "--pdf", "--fhir",
              "--help", "--version" })
         QVERIFY2(help.contains(QLatin1StringView(option)), option);
+}
+
+// --name and --record-id as another program passes them, blanks and all: the name made inert,
+// the id refused rather than altered, each too long refused.
+void TestCommandLine::textFromOutside_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("name"); // the name taken, or empty
+    QTest::addColumn<QString>("error"); // the error line, or empty
+    QTest::addRow("override and line break in the name")
+        << QStringList { u"--name"_s, u"Anne \u202ELefèvre\nDupont"_s } << u"Anne Lefèvre Dupont"_s
+        << QString();
+    QTest::addRow("override in the record id")
+        << QStringList { u"--record-id"_s, u"D4711\u202E"_s } << QString()
+        << u"zal : --record-id refusé : l'identifiant du patient contient un caractère invisible "
+           "ou de contrôle (U+202E)."_s;
+    QTest::addRow("a record id of 1 MiB")
+        << QStringList { u"--record-id"_s, QString(1 << 20, u'7') } << QString()
+        << u"zal : --record-id refusé : l'identifiant du patient a 1048576 caractères, 64 au "
+           "plus sont admis."_s;
+    QTest::addRow("a name too long")
+        << QStringList { u"--name"_s, QString(40'000, u'a') } << QString()
+        << u"zal : --name refusé : le nom du patient a 40000 "
+           "caractères, 100 au plus sont admis."_s;
+    QTest::addRow("born after the consultation")
+        << QStringList { u"--date"_s, u"2026-01-01"_s, u"--birth-date"_s, u"2026-06-01"_s }
+        << QString()
+        << u"zal : la date de naissance 2026-06-01 vient après la date de consultation "
+           "2026-01-01."_s;
+}
+
+void TestCommandLine::textFromOutside()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    const auto parsed = parseCommandLine(QStringList { u"zal"_s } + arguments, kToday, readFixture);
+    QCOMPARE(parsed.error, error);
+    if (error.isEmpty())
+        QCOMPARE(parsed.options->patient.name, name);
+}
+
+// Real files: each one that is not a regular file refused at once (a named pipe with no writer
+// would block for ever), each fault named as what it is.
+void TestCommandLine::filesNamedForWhatTheyAre_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::addRow("named pipe") << u"fifo"_s << u"c'est un tube nommé, pas un fichier ordinaire"_s;
+    QTest::addRow("folder") << u"folder"_s << u"c'est un dossier, pas un fichier"_s;
+    QTest::addRow("device") << u"device"_s << u"c'est un périphérique, pas un fichier ordinaire"_s;
+    QTest::addRow("missing") << u"missing"_s << u"fichier introuvable"_s;
+    QTest::addRow("symlink loop") << u"loop"_s
+                                  << u"les liens symboliques du chemin font une boucle"_s;
+    QTest::addRow("under a file") << u"under a file"_s
+                                  << u"un élément du chemin n'est pas un dossier"_s;
+}
+
+void TestCommandLine::filesNamedForWhatTheyAre()
+{
+#ifdef Q_OS_WIN
+    QSKIP("named pipes, devices and symbolic link loops as Linux has them");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    QString path = folder.filePath(u"patient.json"_s);
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"folder"_s)
+        QVERIFY(QDir(folder.path()).mkdir(u"patient.json"_s));
+    else if (kind == u"device"_s)
+        path = u"/dev/null"_s;
+    else if (kind == u"loop"_s)
+        QVERIFY(QFile::link(path, path));
+    else if (kind == u"under a file"_s) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        path += u"/x.json"_s;
+    }
+    QString reason;
+    QVERIFY(!zal::app::readWholeFile(path, &reason));
+    QCOMPARE(reason, why);
+    const auto parsed = parseCommandLine({ u"zal"_s, u"--patient"_s, path }, kToday);
+    QCOMPARE(parsed.error,
+        u"zal : --patient : le fichier « %1 » ne peut pas être lu (%2)."_s.arg(path, why));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

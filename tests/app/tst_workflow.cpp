@@ -291,7 +291,7 @@ void TestWorkflow::recordWaitsForItsAgeAndCurrentVerdicts()
 
 // "zal --evaluate" over a folder: each bundle evaluated again gives the bundle it was, a file
 // that is no bundle is counted and the others still done, two bundles of the same patient and
-// day get names of their own, and a file already there is never replaced.
+// day get names of their own, each PDF with its JSON, and a file already there is never replaced.
 void TestWorkflow::evaluatedWithoutWindow()
 {
     QTemporaryDir folder;
@@ -317,8 +317,9 @@ void TestWorkflow::evaluatedWithoutWindow()
 
     QStringList written = QDir(out).entryList(QDir::Files);
     written.sort();
+    // Each record's PDF and JSON share one name: the first free for both.
     QStringList expected { stem + u".pdf"_s, stem + u" (2).pdf"_s, stem + u" (3).pdf"_s,
-        stem + u".json"_s, stem + u" (2).json"_s };
+        stem + u" (2).json"_s, stem + u" (3).json"_s };
     expected.sort();
     QCOMPARE(written, expected);
     QFile kept(QDir(out).filePath(stem + u".pdf"_s));
@@ -328,7 +329,7 @@ void TestWorkflow::evaluatedWithoutWindow()
         return QString::fromUtf8(bundle).replace(
             QRegularExpression(u"urn:uuid:[0-9a-f-]{36}"_s), u"urn:uuid:X"_s);
     };
-    for (const QString &name : { stem + u".json"_s, stem + u" (2).json"_s }) {
+    for (const QString &name : { stem + u" (2).json"_s, stem + u" (3).json"_s }) {
         QFile json(QDir(out).filePath(name));
         QVERIFY(json.open(QIODevice::ReadOnly));
         QCOMPARE(ranked(json.readAll()), ranked(exported));

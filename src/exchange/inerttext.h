@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text from outside (a name, a record id, from a file or the command line) made inert before it
+// reaches the screen, a printout, an export or a file name: no control character, no invisible
+// formatting character that could turn the text around ("Age : 52 ans" shown as "sna 25 : egA"),
+// and no more of it than the header holds.
+#pragma once
+
+#include <QString>
+
+namespace zal::exchange {
+
+// The longest patient name and record id taken from outside (in UTF-16 units): the header's
+// name field holds kLongestName; a practice software's identifiers are far shorter than
+// kLongestRecordId.
+inline constexpr qsizetype kLongestName = 100;
+inline constexpr qsizetype kLongestRecordId = 64;
+
+// Bidirectional controls and every other invisible formatting character (Unicode category Cf:
+// U+202A–U+202E, U+2066–U+2069, U+200E, U+200F, U+061C, zero-width characters, U+FEFF…).
+bool isFormatCharacter(char32_t c);
+
+// `text` with its control characters (tabs, line breaks…) turned into blanks, its formatting
+// characters and half characters (lone surrogates) removed, its blanks collapsed and trimmed.
+QString inertText(const QString &text);
+
+// What is taken from outside, or the French reason it is refused, without a capital or a final
+// full stop ("le nom du patient a 150 caractères, 100 au plus sont admis").
+struct OutsideText {
+    QString text;
+    QString refusal;
+};
+
+// A patient's name: made inert; refused when longer than kLongestName.
+OutsideText patientNameFromOutside(const QString &name);
+// A record id: refused when it holds a control or formatting character (an identifier is not
+// altered: the practice software must find its record by it), or when longer than
+// kLongestRecordId; blanks around it are dropped.
+OutsideText recordIdFromOutside(const QString &id);
+
+} // namespace zal::exchange
