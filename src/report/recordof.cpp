@@ -24,7 +24,8 @@ RecordAnswer recordAnswer(const questiontable::AnswerRow &row)
 }
 
 // The site's questions that were answered, in its table's order; a site answered also gives the
-// age conditions the age set on its page.
+// age conditions the age set on its page, and names each of its choices, answered or not (as the
+// window's record does: an item without an answer).
 QList<RecordAnswer> answersOf(const assessment::SiteState &site)
 {
     QList<RecordAnswer> answers;
@@ -34,9 +35,10 @@ QList<RecordAnswer> answersOf(const assessment::SiteState &site)
         for (const auto &question : table) {
             if (question.kind == QuestionKind::Mirror)
                 continue;
-            const bool fromAge
-                = question.kind == QuestionKind::AgeBox || question.kind == QuestionKind::RadioButton;
-            if (!fromAge && !site.answered.contains(question.name))
+            const bool alwaysNamed = question.kind == QuestionKind::AgeBox
+                || question.kind == QuestionKind::RadioButton
+                || question.kind == QuestionKind::RadioGroup;
+            if (!alwaysNamed && !site.answered.contains(question.name))
                 continue;
             const auto rows = questiontable::answerRows(decltype(table)(&question, 1), held);
             answers.append(recordAnswer(rows.front()));
