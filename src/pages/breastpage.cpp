@@ -56,10 +56,10 @@ void BreastPage::applyProfile(const Profile &profile)
 
 void BreastPage::applyDefaultVerdict(const Profile &profile)
 {
-    using rules::age::BreastNotConcerned;
-    if (rules::age::breastNotConcerned(BreastNotConcerned::ProfileRefresh, profile.age)) {
+    const questiontable::DefaultVerdict shown = tableDefault(profile);
+    if (shown.group == rules::RiskGroup::NotConcerned) {
         setDefaultVerdict(rules::RiskGroup::NotConcerned);
-        setStrategy({ caption(rules::kNoScreening) });
+        setStrategy(toolkit::toQStringList(shown.strategy));
     }
     setDefaultIfNoVerdict(rules::RiskGroup::ToBeDetermined);
 }

@@ -42,9 +42,9 @@ void MouthPage::orl_q0Click()
 }
 
 // Past 50 a "Non concerné" left from a younger age gives way; any other verdict stays.
-void MouthPage::applyDefaultVerdict(const Profile &)
+void MouthPage::applyDefaultVerdict(const Profile &profile)
 {
-    if (!ageBoxTicked())
+    if (tableDefault(profile).group == rules::RiskGroup::NotConcerned)
         setDefaultVerdict(rules::RiskGroup::NotConcerned);
     else if (riskGroup() == rules::RiskGroup::NotConcerned)
         setDefaultVerdict(rules::RiskGroup::ToBeDetermined);

@@ -56,10 +56,9 @@ void ProstatePage::applyProfile(const Profile &profile)
     applyAge(profile.age);
 }
 
-void ProstatePage::applyDefaultVerdict(const Profile &)
+void ProstatePage::applyDefaultVerdict(const Profile &profile)
 {
-    setDefaultVerdict(
-        pros_a1->isChecked() ? rules::RiskGroup::NotConcerned : rules::RiskGroup::ToBeDetermined);
+    setDefaultVerdict(tableDefault(profile).group);
 }
 
 } // namespace zal::pages

@@ -140,17 +140,18 @@ void SitePage::reset()
     setStrategy({});
 }
 
-// What depends on the patient on most pages is their age box, if they show one; they show
-// "A déterminer" until evaluated.
+// What depends on the patient on most pages is their age box, if they show one; until evaluated
+// they show the site table's default (the skin "Non concerné" up to 40, the others
+// "A déterminer").
 void SitePage::applyProfile(const Profile &profile)
 {
     if (m_ageBox)
         tickAgeBox(profile.age);
 }
 
-void SitePage::applyDefaultVerdict(const Profile &)
+void SitePage::applyDefaultVerdict(const Profile &profile)
 {
-    setDefaultIfNoVerdict(rules::RiskGroup::ToBeDetermined);
+    setDefaultIfNoVerdict(tableDefault(profile).group);
 }
 
 void SitePage::setDefaultIfNoVerdict(rules::RiskGroup group)

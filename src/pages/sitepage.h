@@ -89,6 +89,11 @@ public:
     // open or answer on the page, then the verdict a page shows while it has none of its own.
     virtual void applyProfile(const Profile &profile);
     virtual void applyDefaultVerdict(const Profile &profile);
+    // The verdict the site table says the page shows before any evaluation, for this patient.
+    questiontable::DefaultVerdict tableDefault(const Profile &profile) const
+    {
+        return questiontable::defaultVerdictOf(siteAnswers(), profile.age);
+    }
 
     // Writes a decided verdict and its advice lines, and keeps how it was decided.
     void showEvaluation(

@@ -46,10 +46,4 @@ void SkinPage::pcb0Click()
     m_questions->setFactorsOpen(ageBoxTicked());
 }
 
-void SkinPage::applyDefaultVerdict(const Profile &)
-{
-    setDefaultIfNoVerdict(
-        ageBoxTicked() ? rules::RiskGroup::ToBeDetermined : rules::RiskGroup::NotConcerned);
-}
-
 } // namespace zal::pages
