@@ -46,6 +46,9 @@ struct SiteEntry {
     SiteAnswers answers;
     std::optional<rules::RiskGroup> groupInFile;
     rules::Method methodInFile = rules::Method::Page; // Page in files that do not say
+    // The site's questions the file answered, in file order: neither the age boxes, which follow
+    // the age, nor the questions the page keeps closed, whose answers are ignored.
+    std::vector<QString> answered;
 };
 struct Bundle {
     Patient patient;
@@ -63,10 +66,13 @@ inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 // A FHIR R4 Patient in JSON: name (text, or family and given), gender, birthDate, identifier.
 // It gives no date and no age: the age follows from the birth date and the consultation's date.
 std::variant<Patient, Refusal> readPatient(const QByteArray &json);
-// A bundle ZAL exported: refused when it is not JSON, not a FHIR Bundle, holds no
-// QuestionnaireResponse of ZAL's questionnaire, comes from a newer format, names an unknown
-// question, holds an answer of the wrong type or out of range, answers a site the patient's sex
-// does not have, or is larger than kMaxFileSize.
+// A bundle of any type holding one QuestionnaireResponse of ZAL's questionnaire (ZAL's export, a
+// record system's extract): the other resources are left aside. The answers of questions the
+// pages keep closed (a site of the other sex, a follow-up of an unticked box, a question the age
+// does not open) are ignored, as SDC says of disabled items; the age boxes are ticked from the
+// age. Refused when it is not JSON, not a FHIR Bundle, holds no or two responses of ZAL's
+// questionnaire, comes from a newer format, names an unknown question, holds an answer of the
+// wrong type or out of range, or is larger than kMaxFileSize.
 std::variant<Bundle, Refusal> readBundle(const QByteArray &json);
 
 // ZAL's questionnaire: its canonical URL (with the version, as the QuestionnaireResponse names
