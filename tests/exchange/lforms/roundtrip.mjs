@@ -10,7 +10,9 @@
 //   3. ZAL's own export of those answers, loaded into the form, shows every answer of every
 //      question the form opens.
 // Usage: node roundtrip.mjs --zal ZAL --modules NODE_MODULES --out FOLDER [--screenshot PNG]
+//        node roundtrip.mjs --zal ZAL --modules NODE_MODULES --out FOLDER --only-screenshot PNG
 // Exits 0 when every check passes; each failure is printed, naming the case and the check.
+// --screenshot PNG: the form filled for the first patient; --only-screenshot: that alone.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -46,6 +48,8 @@ for (const needed of [lformsDist, puppeteerEntry]) {
 }
 const { default: puppeteer } = await import(pathToFileURL(puppeteerEntry).href);
 fs.mkdirSync(options.out, { recursive: true });
+const onlyScreenshot = Boolean(options['only-screenshot']);
+options.screenshot = options.screenshot || options['only-screenshot'];
 
 const failures = [];
 function check(condition, what) {
@@ -317,6 +321,12 @@ for (const patient of cases) {
         await page.mouse.move(0, 0);
         await settle(page);
         await page.screenshot({ path: options.screenshot, fullPage: true });
+        if (onlyScreenshot) {
+            await browser.close();
+            server.close();
+            console.log(`${options.screenshot} written`);
+            process.exit(0);
+        }
     }
 
     // 2b. The form's response holds the answers typed, and the age boxes computed from the age;
