@@ -431,8 +431,11 @@ bool opens(const layout::Gate &gate, const Header &header,
     return true;
 }
 
+// The file's answers written twice: into `page` as the page holds them, the answers of the
+// questions it keeps closed included (greyed out, as ZAL's own exports keep them), and into
+// `open` as SDC reads a response, those answers ignored.
 template <typename Answers>
-void readSiteItems(Answers &answers, std::span<const Question<Answers>> table,
+void readSiteItems(Answers &page, Answers &open, std::span<const Question<Answers>> table,
     const std::vector<SiteItem> &items, Site site, const Header &header,
     std::vector<QString> &answered)
 {
@@ -462,16 +465,21 @@ void readSiteItems(Answers &answers, std::span<const Question<Answers>> table,
             refuse(QStringLiteral("La question %1 du fichier n'est pas dans le cadre %2 de sa "
                                   "page.")
                        .arg(quoted(item.linkId), quoted(fromUtf8(item.frame->caption))));
-        if (layout::ageBoxNamed(item.linkId) || !isOpen(item))
+        if (layout::ageBoxNamed(item.linkId))
             continue;
         const std::optional<QJsonObject> answer = answerOf(item.item, item.linkId);
-        writeAnswer(answers, question, item.linkId, answer);
+        writeAnswer(page, question, item.linkId, answer);
+        if (!isOpen(item))
+            continue;
+        writeAnswer(open, question, item.linkId, answer);
         if (answer)
             answered.push_back(item.linkId);
     }
-    if (header.age)
-        tickAgeBoxes(answers, table, *header.age);
-    restoreHidden(answers);
+    for (Answers *answers : { &page, &open }) {
+        if (header.age)
+            tickAgeBoxes(*answers, table, *header.age);
+        restoreHidden(*answers);
+    }
 }
 
 SiteEntry readSite(Site site, const QJsonObject &group, const Header &header)
@@ -482,7 +490,9 @@ SiteEntry readSite(Site site, const QJsonObject &group, const Header &header)
     const std::vector<SiteItem> items = siteItems(group, site);
     withTable(entry.answers, [&](auto &held, auto table) {
         takeHeaderAge(held, header.age);
-        readSiteItems(held, table, items, site, header, entry.answered);
+        auto open = held;
+        readSiteItems(held, open, table, items, site, header, entry.answered);
+        entry.openAnswers = open;
     });
     return entry;
 }

@@ -46,63 +46,36 @@ inline SiteAnswers defaultsOf(Site site)
     return rules::ProstateAnswers {};
 }
 
-// What a page shows of the answers: the age boxes ticked from the age, and every question it
-// keeps closed (the age, the sex or an unticked box) on its default.
-inline void asThePageShows(rules::ProstateAnswers &answers, int age, bool)
+// What a page shows of the answers: the age boxes ticked from the age (the questions it keeps
+// closed keep their answers, greyed out), and the hidden states as the forms keep them.
+inline void asThePageShows(rules::ProstateAnswers &answers, int age)
 {
     answers.ageAtMost50 = age <= 50;
-    if (age <= 50)
-        answers.lifeExpectancyOver10 = rules::ProstateAnswers {}.lifeExpectancyOver10;
 }
-inline void asThePageShows(rules::SkinAnswers &answers, int age, bool)
+inline void asThePageShows(rules::SkinAnswers &answers, int age)
 {
     answers.over40Box = age > 40;
-    if (age <= 40)
-        answers.factors = {};
 }
-inline void asThePageShows(rules::MelanomaAnswers &, int, bool) { }
-inline void asThePageShows(rules::MouthAnswers &answers, int age, bool)
+inline void asThePageShows(rules::MelanomaAnswers &, int) { }
+inline void asThePageShows(rules::MouthAnswers &answers, int age)
 {
     answers.over50Box = age > 50;
-    if (age <= 50) {
-        const int kept = answers.age;
-        answers = rules::MouthAnswers {};
-        answers.age = kept;
-    }
     answers.smoker = rules::smokerFromTobacco(answers.tobaccoIndex);
 }
-inline void asThePageShows(rules::ColorectalAnswers &answers, int age, bool woman)
+inline void asThePageShows(rules::ColorectalAnswers &answers, int age)
 {
     answers.over45Box = age > 45;
-    if (!woman)
-        answers.history[1] = false; // "Cancer gynéco ttt par radiothérapie"
 }
-inline void asThePageShows(rules::CervixAnswers &answers, int, bool)
+inline void asThePageShows(rules::CervixAnswers &, int) { }
+inline void asThePageShows(rules::BreastAnswers &answers, int age)
 {
-    if (!answers.sexualActivity) {
-        const rules::CervixAnswers defaults;
-        answers.startIndex = defaults.startIndex;
-        answers.severalPartners = defaults.severalPartners;
-        answers.stdHistory = defaults.stdHistory;
-    }
-}
-inline void asThePageShows(rules::BreastAnswers &answers, int age, bool)
-{
-    const rules::BreastAnswers defaults;
     answers.over35 = age > 35;
-    if (age <= 25) {
-        answers.pregnancy = defaults.pregnancy;
-        answers.familyIndex = defaults.familyIndex;
-        answers.surgeryIndex = defaults.surgeryIndex;
-    }
-    if (!answers.pregnancy)
-        answers.firstPregnancyIndex = defaults.firstPregnancyIndex;
     answers.firstPregnancyEnabled = answers.pregnancy;
 }
 
 // The answers a form would hold, each question answered from `pattern`: a box ticked or not, a
 // radio group on one of its items or none, then as the page shows them.
-inline SiteAnswers patternAnswers(Site site, unsigned pattern, int age, bool woman)
+inline SiteAnswers patternAnswers(Site site, unsigned pattern, int age)
 {
     SiteAnswers answers = defaultsOf(site);
     std::visit(
@@ -119,7 +92,7 @@ inline SiteAnswers patternAnswers(Site site, unsigned pattern, int age, bool wom
             }
             if constexpr (requires { held.age; })
                 held.age = age;
-            asThePageShows(held, age, woman);
+            asThePageShows(held, age);
         },
         answers);
     return answers;
@@ -204,7 +177,7 @@ inline Patient patternPatient(bool woman, int age, unsigned pattern)
         const Site site = Site(s);
         if (!exchange::siteAppliesTo(site, woman))
             continue;
-        const SiteAnswers answers = patternAnswers(site, pattern + unsigned(s), age, woman);
+        const SiteAnswers answers = patternAnswers(site, pattern + unsigned(s), age);
         patient.answers.emplace_back(site, answers);
         patient.record.sites.append(siteRecord(site, answers, (pattern + unsigned(s)) % 2 == 0));
     }

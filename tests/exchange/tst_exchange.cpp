@@ -610,7 +610,8 @@ void TestExchange::closedAnswersIgnored_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("site");
     QTest::addColumn<QString>("linkId");
-    QTest::addColumn<QString>("described");
+    QTest::addColumn<QString>("described"); // as SDC reads the answers
+    QTest::addColumn<QString>("pageHolds"); // as the page holds them, greyed out
 
     const auto tick
         = [](bool woman, const QString &group, const QString &linkId, const Edit &more = {}) {
@@ -643,36 +644,45 @@ void TestExchange::closedAnswersIgnored_data()
         editItems(bundle, QString(), [&](QJsonArray &items) { items.append(other); });
         return jsonOf(bundle);
     };
-    QTest::newRow("prostate for a woman") << otherSexSite(true, QStringLiteral("prostate"))
-                                          << int(Site::Prostate) << QString() << QString();
+    QTest::newRow("prostate for a woman")
+        << otherSexSite(true, QStringLiteral("prostate")) << int(Site::Prostate) << QString()
+        << QString() << QString();
     QTest::newRow("cervix for a man") << otherSexSite(false, QStringLiteral("cervix"))
-                                      << int(Site::Cervix) << QString() << QString();
+                                      << int(Site::Cervix) << QString() << QString() << QString();
     QTest::newRow("a woman's colorectal question for a man")
         << tick(false, QStringLiteral("colorectal"), QStringLiteral("colo_q2"))
-        << int(Site::Colorectal) << QStringLiteral("colo_q2") << QStringLiteral("colo_q2=0");
+        << int(Site::Colorectal) << QStringLiteral("colo_q2") << QStringLiteral("colo_q2=0")
+        << QStringLiteral("colo_q2=1");
     QTest::newRow("cervix follow-up, sexual activity unticked")
         << tick(true, QStringLiteral("cervix"), QStringLiteral("ut_q3"),
                untick(QStringLiteral("cervix"), QStringLiteral("ut_q1")))
-        << int(Site::Cervix) << QStringLiteral("ut_q3") << QStringLiteral("ut_q3=0");
-    QTest::newRow("first pregnancy, no pregnancy ticked") << edited(true, [&](QJsonObject &b) {
-        untick(QStringLiteral("breast"), QStringLiteral("sein_q1"))(b);
-        editItem(b, QStringLiteral("breast"), QStringLiteral("sein_q2"), [](QJsonObject &item) {
-            setAnswer(item,
-                answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sein_q2-1"))));
-        });
-    }) << int(Site::Breast) << QStringLiteral("sein_q2") << QStringLiteral("sein_q2=-1");
+        << int(Site::Cervix) << QStringLiteral("ut_q3") << QStringLiteral("ut_q3=0")
+        << QStringLiteral("ut_q3=1");
+    QTest::newRow("first pregnancy, no pregnancy ticked") << edited(true,
+        [&](QJsonObject &b) {
+            untick(QStringLiteral("breast"), QStringLiteral("sein_q1"))(b);
+            editItem(b, QStringLiteral("breast"), QStringLiteral("sein_q2"), [](QJsonObject &item) {
+                setAnswer(item,
+                    answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sein_q2-1"))));
+            });
+        }) << int(Site::Breast) << QStringLiteral("sein_q2")
+                                                          << QStringLiteral("sein_q2=-1")
+                                                          << QStringLiteral("sein_q2=1");
     QTest::newRow("skin factor at 40")
         << tick(false, QStringLiteral("skin"), QStringLiteral("pcb5"), setAge(40))
-        << int(Site::Skin) << QStringLiteral("pcb5") << QStringLiteral("pcb5=0");
-    QTest::newRow("mouth at 50") << tick(false, QStringLiteral("mouth"), QStringLiteral("orl_q4"),
-        setAge(50)) << int(Site::Mouth)
-                                 << QStringLiteral("orl_q4") << QStringLiteral("orl_q4=0");
+        << int(Site::Skin) << QStringLiteral("pcb5") << QStringLiteral("pcb5=0")
+        << QStringLiteral("pcb5=1");
+    QTest::newRow("mouth at 50") << tick(
+        false, QStringLiteral("mouth"), QStringLiteral("orl_q4"), setAge(50))
+                                 << int(Site::Mouth) << QStringLiteral("orl_q4")
+                                 << QStringLiteral("orl_q4=0") << QStringLiteral("orl_q4=1");
     QTest::newRow("life expectancy at 50") << edited(false,
         [&](QJsonObject &b) {
             setAge(50)(b);
             untick(QStringLiteral("prostate"), QStringLiteral("pros_a3"))(b);
         }) << int(Site::Prostate) << QStringLiteral("pros_a3")
-                                           << QStringLiteral("pros_a3=1");
+                                           << QStringLiteral("pros_a3=1")
+                                           << QStringLiteral("pros_a3=0");
     QTest::newRow("breast family at 25") << edited(true,
         [&](QJsonObject &b) {
             setAge(25)(b);
@@ -681,18 +691,21 @@ void TestExchange::closedAnswersIgnored_data()
                     answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sein_q3-2"))));
             });
         }) << int(Site::Breast) << QStringLiteral("sein_q3")
-                                         << QStringLiteral("sein_q3=0");
+                                         << QStringLiteral("sein_q3=0")
+                                         << QStringLiteral("sein_q3=2");
 }
 
-// What a page keeps closed cannot be answered there: the file's answer to it counts for nothing,
-// whether it is even the right type, and the file opens (a renderer that honours enableWhen
-// leaves such answers out; one that does not, or a click before the sex was chosen, keeps them).
+// What a page keeps closed cannot be answered there: the file opens, and SDC's reading of it
+// ignores the answer (a renderer that honours enableWhen leaves such answers out; one that does
+// not, or a click before the sex was chosen, keeps them). A site of the other sex is left aside
+// whole; within a site, the page holds the answer greyed out, as ZAL's own exports keep it.
 void TestExchange::closedAnswersIgnored()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, site);
     QFETCH(QString, linkId);
     QFETCH(QString, described);
+    QFETCH(QString, pageHolds);
     const auto read = exchange::readBundle(file);
     QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
     const exchange::SiteEntry *entry = siteIn(std::get<Bundle>(read), Site(site));
@@ -701,7 +714,9 @@ void TestExchange::closedAnswersIgnored()
         return;
     }
     QVERIFY(entry);
-    QVERIFY2(testing::describe(entry->answers).split(QLatin1Char(' ')).contains(described),
+    QVERIFY2(testing::describe(entry->openAnswers).split(QLatin1Char(' ')).contains(described),
+        qPrintable(testing::describe(entry->openAnswers)));
+    QVERIFY2(testing::describe(entry->answers).split(QLatin1Char(' ')).contains(pageHolds),
         qPrintable(testing::describe(entry->answers)));
     QVERIFY(
         std::find(entry->answered.begin(), entry->answered.end(), linkId) == entry->answered.end());
@@ -749,7 +764,8 @@ void TestExchange::ageBoxesFollowTheAge()
     QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
     QStringList fields;
     for (const exchange::SiteEntry &entry : std::get<Bundle>(read).sites) {
-        fields << testing::describe(entry.answers).split(QLatin1Char(' '));
+        fields << testing::describe(entry.answers).split(QLatin1Char(' '))
+               << testing::describe(entry.openAnswers).split(QLatin1Char(' '));
         for (const QString &answered : entry.answered)
             QVERIFY2(!QStringList({ u"pros_a1"_s, u"pros_a2"_s, u"pcb0"_s, u"orl_q0"_s,
                                       u"colo_q0"_s, u"sein_q0"_s })
