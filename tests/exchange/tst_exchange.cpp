@@ -4,10 +4,12 @@
 // read; file names safe on Linux and Windows.
 #include "bundlefixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -931,6 +933,12 @@ void TestExchange::authoredInThePracticesTimeZone()
 {
     QFETCH(QString, authored);
     QFETCH(QDate, date);
+    // Qt on Windows takes the local zone from the system, not from TZ.
+    const bool inParis = QDateTime(QDate(2026, 7, 13), QTime(22, 30), Qt::UTC).toLocalTime().date()
+        == QDate(2026, 7, 14);
+    static const QRegularExpression offset(QStringLiteral("T.*(Z|[+-]\\d\\d:\\d\\d)$"));
+    if (!inParis && offset.match(authored).hasMatch())
+        QSKIP("The practice's time zone, Europe/Paris, cannot be set on this platform.");
     QJsonObject bundle = bundleOf(true);
     editResources(bundle, QStringLiteral("QuestionnaireResponse"),
         [&](QJsonObject &r) { r.insert(QStringLiteral("authored"), authored); });
