@@ -12,6 +12,8 @@ BUILD_DIR=${1:-"$ROOT/build/default"}
 "$ROOT/scripts/install-deps.sh"
 # HL7's FHIR schema, which the tests of the FHIR export validate against.
 "$ROOT/scripts/fetch-fhir-schema.sh"
+# LHC-Forms and puppeteer-core, with which the forms round trip renders the Questionnaire.
+"$ROOT/scripts/fetch-lforms.sh"
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S "$ROOT" --preset default -B "$BUILD_DIR"

@@ -4,6 +4,7 @@
 #include "rules/agegates.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zal::assessment {
 
@@ -37,8 +38,6 @@ void followAge(rules::CervixAnswers &, int) { }
 void followAge(rules::BreastAnswers &answers, int years)
 {
     answers.over35 = age::breastBoxTicked(years);
-    if (age::firstPregnancyBefore35Only(years))
-        answers.firstPregnancyIndex = 1;
 }
 
 // What the forms keep beside the answers: the hidden smoker box mirrors the tobacco answer, and
@@ -118,6 +117,38 @@ std::optional<int> ageOf(const exchange::Patient &patient, const QDate &date)
     return years;
 }
 
+std::set<std::string> namesOf(const std::vector<QString> &names)
+{
+    std::set<std::string> set;
+    for (const QString &name : names)
+        set.insert(name.toStdString());
+    return set;
+}
+
+// Whether the file gives every check box of each site it answers, the closed ones included, as
+// ZAL's own exports do (the window answers every question of its pages).
+bool everyBoxGiven(const exchange::Bundle &bundle)
+{
+    return std::all_of(bundle.sites.begin(), bundle.sites.end(), [](const auto &entry) {
+        const std::set<std::string> given = namesOf(entry.given);
+        return questiontable::withTable(entry.answers, [&](const auto &, auto table) {
+            return std::all_of(table.begin(), table.end(), [&](const auto &question) {
+                return question.kind != QuestionKind::CheckBox || given.contains(question.name);
+            });
+        });
+    });
+}
+
+// A file of answers alone, as a record system sends them: no evaluation at all, and not every box
+// given as ZAL's own export gives them. A file of ZAL's holds its evaluations: a site it left
+// unevaluated stays so.
+bool answersAlone(const exchange::Bundle &bundle)
+{
+    const bool noEvaluation = std::none_of(bundle.sites.begin(), bundle.sites.end(),
+        [](const exchange::SiteEntry &entry) { return entry.groupInFile.has_value(); });
+    return noEvaluation && !everyBoxGiven(bundle);
+}
+
 } // namespace
 
 Assessment::Assessment()
@@ -161,6 +192,11 @@ SiteAnswers pageAnswers(SiteAnswers answers, const std::set<std::string> &answer
         if constexpr (requires { held.age; })
             held.age = years;
         followAge(held, years);
+        // Under 35 the page answers the first pregnancy "1ère avant 35 ans" unless told otherwise.
+        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, rules::BreastAnswers>) {
+            if (age::firstPregnancyBefore35Only(years) && !answered.contains("sein_q2"))
+                held.firstPregnancyIndex = 1;
+        }
         restoreHidden(held);
     });
     return answers;
@@ -178,7 +214,7 @@ Assessment fromBundle(const exchange::Bundle &bundle)
     for (const exchange::SiteEntry &entry : bundle.sites) {
         SiteState &site = assessment.site(entry.site);
         site.answers = entry.answers;
-        for (const QString &name : entry.answered)
+        for (const QString &name : entry.given)
             site.answered.insert(name.toStdString());
     }
     return assessment;
@@ -202,22 +238,21 @@ FileEvaluation evaluateFile(Assessment &assessment, const exchange::Bundle &bund
 {
     FileEvaluation result;
     const int years = assessment.header.age.value_or(age::kYoungestPatient);
-    // A bundle of ZAL's holds its evaluations: a site it left unevaluated stays so. A bundle of
-    // answers alone (a record system's) is evaluated site by site as "Valider" would.
-    const bool answersOnly = std::none_of(bundle.sites.begin(), bundle.sites.end(),
-        [](const exchange::SiteEntry &entry) { return entry.groupInFile.has_value(); });
+    const bool answersOnly = answersAlone(bundle);
     for (const SiteId id : assessment.patientSites()) {
         SiteState &site = assessment.site(id);
         if (!site.touched()) {
             // Nobody answered it: the page as it first shows, at the patient's age.
-            SiteAnswers shown = site.answers;
-            questiontable::withTable(shown, [&](auto &held, auto) {
+            questiontable::withTable(site.answers, [&](auto &held, auto) {
                 if constexpr (requires { held.age; })
                     held.age = years;
                 followAge(held, years);
+                if constexpr (std::is_same_v<std::decay_t<decltype(held)>, rules::BreastAnswers>) {
+                    if (age::firstPregnancyBefore35Only(years))
+                        held.firstPregnancyIndex = 1;
+                }
                 restoreHidden(held);
             });
-            site.answers = shown;
             site.outcome = defaultOutcome(site.answers, years);
             continue;
         }
@@ -230,9 +265,13 @@ FileEvaluation evaluateFile(Assessment &assessment, const exchange::Bundle &bund
             continue;
         }
         const rules::Method method = inFile ? entry->methodInFile : rules::Method::Page;
-        site.missing = missingAnswers(site.answers);
+        // Answers alone are read as SDC reads them: a closed question's answer does not count.
+        const SiteAnswers decided = inFile ? site.answers
+                                           : pageAnswers(entry->openAnswers,
+                                               namesOf(entry->answered), years);
+        site.missing = missingAnswers(decided);
         const std::optional<rules::Evaluation> evaluation
-            = site.missing.empty() ? decide(site.answers, method, years) : std::nullopt;
+            = site.missing.empty() ? decide(decided, method, years) : std::nullopt;
         if (!evaluation) {
             site.outcome = defaultOutcome(site.answers, years);
             result.undecided.push_back(id);

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A bundle ZAL exported, read back: the header from the Patient and the QuestionnaireResponse, each
-// site's answers written through its question table, and the risk group of each RiskAssessment.
-// Anything ZAL would not have written is refused, with the reason in one French sentence.
+// ZAL's answers read back, from its own exports or from a record system's bundle: the header from
+// the Patient and the QuestionnaireResponse, each site's answers written through its question
+// table, and the risk group of each RiskAssessment. Other resources, other questionnaires'
+// responses and the answers of questions the pages keep closed are left aside; the age boxes
+// follow the age. Anything else ZAL would not have written is refused, with the reason in one
+// French sentence.
 #include "exchange/exchange.h"
+#include "exchange/formlayout.h"
 #include "exchange/jsonreading.h"
 #include "exchange/siteanswers.h"
 #include "rules/agegates.h"
 #include "version/version.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVersionNumber>
 
 #include <cmath>
+#include <functional>
 
 namespace zal::exchange {
 
@@ -27,58 +33,52 @@ const QString kResponseWhere = QStringLiteral("le QuestionnaireResponse");
 
 // ---- The resources of the bundle ----------------------------------------------------------
 
+// A resource with the address its entry gives it, which references name.
+struct Entry {
+    QString fullUrl;
+    QJsonObject resource;
+};
+
 struct Resources {
     std::optional<QJsonObject> patient;
-    std::optional<QJsonObject> response;
+    std::optional<Entry> response;
     std::vector<QJsonObject> assessments;
 };
 
-void keepSingle(std::optional<QJsonObject> &slot, const QJsonObject &resource, const QString &type)
+// Whether `reference` (an entry's fullUrl, or "Type/id") names the resource of `entry`.
+bool names(const QString &reference, const Entry &entry)
 {
-    if (slot)
-        refuse(QStringLiteral("Le fichier contient plusieurs ressources %1 : ZAL n'en écrit "
-                              "qu'une.")
-                   .arg(type));
-    slot = resource;
+    if (reference.isEmpty())
+        return false;
+    if (reference == entry.fullUrl)
+        return true;
+    const QString id = entry.resource.value(QStringLiteral("id")).toString();
+    const QString local
+        = entry.resource.value(QStringLiteral("resourceType")).toString() + QLatin1Char('/') + id;
+    return !id.isEmpty() && (reference == local || reference.endsWith(QLatin1Char('/') + local));
 }
 
-Resources resourcesOf(const QJsonObject &bundle)
+QString referenceAt(const QJsonObject &object, const QString &key, const QString &where)
 {
-    const QString where = QStringLiteral("le Bundle");
-    Resources resources;
-    for (const QJsonValue &value : json::arrayAt(bundle, QStringLiteral("entry"), where)) {
-        const QJsonObject entry = json::objectIn(value, where);
-        const QJsonObject resource = json::objectAt(entry, QStringLiteral("resource"), where);
-        const QString type = json::stringAt(resource, QStringLiteral("resourceType"), where);
-        if (type == QStringLiteral("Patient"))
-            keepSingle(resources.patient, resource, type);
-        else if (type == QStringLiteral("QuestionnaireResponse"))
-            keepSingle(resources.response, resource, type);
-        else if (type == QStringLiteral("RiskAssessment"))
-            resources.assessments.push_back(resource);
-    }
-    if (!resources.response)
-        refuse(QStringLiteral("Le fichier ne contient pas de réponses au questionnaire de ZAL "
-                              "(aucun QuestionnaireResponse)."));
-    return resources;
+    return json::stringAt(json::objectAt(object, key, where), QStringLiteral("reference"), where);
 }
 
-// The questionnaire the answers belong to: ZAL's, of this version or an earlier one. ZAL's exports
-// named none before this version; their answers are read all the same, and every item of them is
-// checked against the question tables like any other.
-void checkQuestionnaire(const QJsonObject &response)
+// The questionnaire the answers belong to: ZAL's, of this version or an earlier one, or another
+// one's (false), which a record extract holds beside ZAL's. ZAL's exports named none before this
+// version; their answers are read all the same, and every item of them is checked against the
+// question tables like any other.
+bool answersZalsQuestionnaire(const QJsonObject &response)
 {
     if (!response.contains(QStringLiteral("questionnaire")))
-        return;
+        return true;
     const QString canonical
         = json::stringAt(response, QStringLiteral("questionnaire"), kResponseWhere);
     const qsizetype bar = canonical.indexOf(QLatin1Char('|'));
     const QString url = bar < 0 ? canonical : canonical.left(bar);
     if (url != questionnaireUrl())
-        refuse(QStringLiteral("Le fichier répond à un autre questionnaire que celui de ZAL : %1.")
-                   .arg(quoted(url)));
+        return false;
     if (bar < 0)
-        return;
+        return true;
     const QString version = canonical.mid(bar + 1);
     qsizetype end = 0;
     const QVersionNumber theirs = QVersionNumber::fromString(version, &end);
@@ -90,6 +90,102 @@ void checkQuestionnaire(const QJsonObject &response)
         refuse(QStringLiteral("Le fichier vient d'une version plus récente de ZAL (%1) que "
                               "celle-ci (%2) : il faut mettre ZAL à jour pour le lire.")
                    .arg(theirs.toString(), ours.toString()));
+    return true;
+}
+
+// ZAL's one QuestionnaireResponse among the bundle's responses.
+Entry zalsResponse(const std::vector<Entry> &responses)
+{
+    std::optional<Entry> found;
+    QString otherUrl;
+    for (const Entry &response : responses) {
+        if (!answersZalsQuestionnaire(response.resource)) {
+            otherUrl = json::stringAt(
+                response.resource, QStringLiteral("questionnaire"), kResponseWhere);
+            continue;
+        }
+        if (found)
+            refuse(QStringLiteral("Le fichier contient plusieurs ressources QuestionnaireResponse "
+                                  "du questionnaire de ZAL : ZAL n'en lit qu'une."));
+        found = response;
+    }
+    if (found)
+        return *found;
+    if (!otherUrl.isEmpty())
+        refuse(QStringLiteral("Le fichier répond à un autre questionnaire que celui de ZAL : %1.")
+                   .arg(quoted(otherUrl.section(QLatin1Char('|'), 0, 0))));
+    refuse(QStringLiteral("Le fichier ne contient pas de réponses au questionnaire de ZAL "
+                          "(aucun QuestionnaireResponse)."));
+}
+
+// The patient the answers are about: the one their subject names, else the bundle's only one.
+std::optional<QJsonObject> patientOf(const std::vector<Entry> &patients, const Entry &response)
+{
+    const QString subject
+        = referenceAt(response.resource, QStringLiteral("subject"), kResponseWhere);
+    for (const Entry &patient : patients) {
+        if (names(subject, patient))
+            return patient.resource;
+    }
+    if (patients.size() > 1)
+        refuse(QStringLiteral("Le fichier contient plusieurs ressources Patient et les réponses "
+                              "ne disent pas de laquelle il s'agit."));
+    if (patients.empty())
+        return std::nullopt;
+    return patients.front().resource;
+}
+
+// A RiskAssessment is ZAL's when it rests on ZAL's answers, or, in the files that name no basis,
+// when it evaluates one of ZAL's sites; the record system's own are left to it.
+bool assessesZalsAnswers(const QJsonObject &assessment, const Entry &response)
+{
+    const QString where = QStringLiteral("un RiskAssessment");
+    const QJsonArray basis = json::arrayAt(assessment, QStringLiteral("basis"), where);
+    if (basis.isEmpty()) {
+        const QJsonArray predictions
+            = json::arrayAt(assessment, QStringLiteral("prediction"), where);
+        const QJsonObject outcome = predictions.isEmpty()
+            ? QJsonObject()
+            : json::objectAt(
+                json::objectIn(predictions.first(), where), QStringLiteral("outcome"), where);
+        return siteOfTitle(json::stringAt(outcome, QStringLiteral("text"), where)).has_value();
+    }
+    for (const QJsonValue &value : basis) {
+        const QJsonObject reference = json::objectIn(value, where);
+        if (names(json::stringAt(reference, QStringLiteral("reference"), where), response))
+            return true;
+    }
+    return false;
+}
+
+// ZAL's resources among whatever else the bundle holds (a record extract, a transaction, a
+// document, a search's results): its one response, its patient and its assessments.
+Resources resourcesOf(const QJsonObject &bundle)
+{
+    const QString where = QStringLiteral("le Bundle");
+    std::vector<Entry> patients;
+    std::vector<Entry> responses;
+    std::vector<QJsonObject> assessments;
+    for (const QJsonValue &value : json::arrayAt(bundle, QStringLiteral("entry"), where)) {
+        const QJsonObject entry = json::objectIn(value, where);
+        const QJsonObject resource = json::objectAt(entry, QStringLiteral("resource"), where);
+        const QString type = json::stringAt(resource, QStringLiteral("resourceType"), where);
+        const Entry held { json::stringAt(entry, QStringLiteral("fullUrl"), where), resource };
+        if (type == QStringLiteral("Patient"))
+            patients.push_back(held);
+        else if (type == QStringLiteral("QuestionnaireResponse"))
+            responses.push_back(held);
+        else if (type == QStringLiteral("RiskAssessment"))
+            assessments.push_back(resource);
+    }
+    Resources resources;
+    resources.response = zalsResponse(responses);
+    resources.patient = patientOf(patients, *resources.response);
+    for (const QJsonObject &assessment : assessments) {
+        if (assessesZalsAnswers(assessment, *resources.response))
+            resources.assessments.push_back(assessment);
+    }
+    return resources;
 }
 
 // ---- One answer of the QuestionnaireResponse --------------------------------------------------
@@ -168,18 +264,28 @@ int integerAnswer(const QJsonObject &answer, const QString &linkId)
 
 // ---- The header -------------------------------------------------------------------------
 
+// The consultation's date: `authored` is a date, or a date-time that a record system writes in
+// UTC or with its offset, which is a day in the practice's own time zone.
 std::optional<QDate> authoredDate(const QJsonObject &response)
 {
     const QString text = json::stringAt(response, QStringLiteral("authored"), kResponseWhere);
     if (text.isEmpty())
         return std::nullopt;
-    static const QRegularExpression dateTime(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(T.*)?$"));
-    const QRegularExpressionMatch match = dateTime.match(text);
+    static const QRegularExpression form(QStringLiteral(
+        "^(\\d{4}-\\d{2}-\\d{2})(T\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?(Z|[+-]\\d{2}:\\d{2})?)?$"));
+    const QRegularExpressionMatch match = form.match(text);
     const QDate date = QDate::fromString(match.captured(1), Qt::ISODate);
     if (!match.hasMatch() || !date.isValid())
         refuse(QStringLiteral("La date de la consultation, %1, n'est pas une date complète.")
                    .arg(quoted(text)));
-    return date;
+    if (match.captured(2).isEmpty())
+        return date;
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!moment.isValid())
+        refuse(QStringLiteral("La date de la consultation, %1, n'est pas une date complète.")
+                   .arg(quoted(text)));
+    // Without an offset the time is the practice's own.
+    return moment.toLocalTime().date();
 }
 
 // The sex, from the Patient's gender and the answer "sexe", which must agree.
@@ -244,56 +350,151 @@ void writeAnswer(Answers &answers, const Question<Answers> &question, const QStr
         *question.field.flag(answers) = checked;
 }
 
-// Two lone radio buttons share one field: exactly one of them is checked.
+// The age boxes follow the age, as the pages tick them; what a file says of them is never read.
 template <typename Answers>
-void checkRadioButtons(const Answers &answers,
-    const std::vector<const Question<Answers> *> &answered, const std::vector<bool> &checked)
+void tickAgeBoxes(Answers &answers, std::span<const Question<Answers>> table, int age)
 {
-    for (std::size_t i = 0; i < answered.size(); ++i) {
-        if (answered[i]->kind != QuestionKind::RadioButton
-            || questiontable::flagOf(*answered[i], answers) == checked[i])
+    for (const Question<Answers> &question : table) {
+        const std::optional<layout::AgeBox> box = layout::ageBoxNamed(QLatin1String(question.name));
+        if (!box)
             continue;
-        refuse(QStringLiteral("Les réponses à la question %1 et à son autre bouton se "
-                              "contredisent : un seul des deux doit être coché.")
-                   .arg(quoted(QLatin1String(answered[i]->name))));
+        if (question.kind != QuestionKind::RadioButton)
+            *question.field.flag(answers) = box->tickedAt(age);
+        else if (box->tickedAt(age))
+            *question.field.flag(answers) = question.buttonValue;
     }
 }
 
-template <typename Answers>
-void readSiteItems(Answers &answers, std::span<const Question<Answers>> table,
-    const QJsonArray &items, Site site, std::vector<QString> &given)
+// One question of a site's group as the file gives it, out of its frame if it is framed.
+struct SiteItem {
+    QString linkId;
+    QJsonObject item;
+    const layout::Frame *frame = nullptr;
+};
+
+// The questions of a site's group, whether the file nests them in the frames of their page (the
+// Questionnaire's structure) or lists them all in the group (the earlier exports').
+std::vector<SiteItem> siteItems(const QJsonObject &group, Site site)
 {
+    std::vector<SiteItem> found;
     QSet<QString> seen;
-    std::vector<const Question<Answers> *> answered;
-    std::vector<bool> checked;
-    for (const QJsonValue &value : items) {
+    const auto take
+        = [&](const QJsonObject &item, const QString &linkId, const layout::Frame *frame) {
+              if (seen.contains(linkId))
+                  refuse(QStringLiteral("Le fichier répond deux fois à la question %1.")
+                             .arg(quoted(linkId)));
+              seen.insert(linkId);
+              found.push_back({ linkId, item, frame });
+          };
+    for (const QJsonValue &value : json::arrayAt(group, QStringLiteral("item"), kResponseWhere)) {
         const QJsonObject item = json::objectIn(value, kResponseWhere);
         const QString linkId = linkIdOf(item);
-        const Question<Answers> &question = questionNamed(table, linkId, site);
-        if (seen.contains(linkId))
-            refuse(QStringLiteral("Le fichier répond deux fois à la question %1.")
-                       .arg(quoted(linkId)));
-        seen.insert(linkId);
-        const std::optional<QJsonObject> answer = answerOf(item, linkId);
-        writeAnswer(answers, question, linkId, answer);
-        if (answer)
-            given.push_back(linkId);
-        if (answer && question.kind == QuestionKind::RadioButton) {
-            answered.push_back(&question);
-            checked.push_back(booleanAnswer(*answer, linkId));
+        const layout::Frame *frame = layout::frameNamed(site, linkId);
+        if (!frame) {
+            take(item, linkId, layout::frameOf(site, linkId));
+            continue;
+        }
+        for (const QJsonValue &framed :
+            json::arrayAt(item, QStringLiteral("item"), kResponseWhere)) {
+            const QJsonObject question = json::objectIn(framed, kResponseWhere);
+            take(question, linkIdOf(question), frame);
         }
     }
-    checkRadioButtons(answers, answered, checked);
-    restoreHidden(answers);
+    return found;
 }
 
-SiteEntry readSite(Site site, const QJsonObject &group, const std::optional<int> &age)
+// What the header says, against which the pages open their questions.
+struct Header {
+    std::optional<bool> woman;
+    std::optional<int> age;
+};
+
+// Whether the page opens a question or a frame: an answer to a question it greys out counts for
+// nothing, as SDC says of the items enableWhen disables. What the file does not say (the sex, the
+// age) opens it: the answers are read as given.
+bool opens(const layout::Gate &gate, const Header &header,
+    const std::function<bool(const QString &)> &tickedAndOpen)
 {
-    SiteEntry entry { site, defaultAnswers(site), std::nullopt, rules::Method::Page, {} };
-    const QJsonArray items = json::arrayAt(group, QStringLiteral("item"), kResponseWhere);
+    using Kind = layout::Gate::Kind;
+    switch (gate.kind) {
+    case Kind::Always:
+        return true;
+    case Kind::Man:
+        return !header.woman || !*header.woman;
+    case Kind::Woman:
+        return !header.woman || *header.woman;
+    case Kind::AgeOver:
+        return !header.age || *header.age > gate.age;
+    case Kind::Ticked:
+        return tickedAndOpen(QLatin1String(gate.box));
+    }
+    return true;
+}
+
+// The file's answers written twice: into `page` as the page holds them, the answers of the
+// questions it keeps closed included (greyed out, as ZAL's own exports keep them), and into
+// `open` as SDC reads a response, those answers ignored.
+template <typename Answers>
+void readSiteItems(Answers &page, Answers &open, std::span<const Question<Answers>> table,
+    const std::vector<SiteItem> &items, Site site, const Header &header,
+    std::vector<QString> &answered, std::vector<QString> &given)
+{
+    const auto itemOf = [&](const QString &linkId) -> const SiteItem * {
+        for (const SiteItem &item : items) {
+            if (item.linkId == linkId)
+                return &item;
+        }
+        return nullptr;
+    };
+    std::function<bool(const QString &)> tickedAndOpen;
+    const auto isOpen = [&](const SiteItem &item) {
+        return opens(layout::gateOf(item.linkId), header, tickedAndOpen)
+            && (!item.frame
+                || opens(layout::gateOf(QLatin1String(item.frame->name)), header, tickedAndOpen));
+    };
+    tickedAndOpen = [&](const QString &box) {
+        const SiteItem *item = itemOf(box);
+        if (!item || !isOpen(*item))
+            return false;
+        const std::optional<QJsonObject> answer = answerOf(item->item, box);
+        return answer && booleanAnswer(*answer, box);
+    };
+    for (const SiteItem &item : items) {
+        const Question<Answers> &question = questionNamed(table, item.linkId, site);
+        if (layout::frameOf(site, item.linkId) != item.frame)
+            refuse(QStringLiteral("La question %1 du fichier n'est pas dans le cadre %2 de sa "
+                                  "page.")
+                       .arg(quoted(item.linkId), quoted(fromUtf8(item.frame->caption))));
+        if (layout::ageBoxNamed(item.linkId))
+            continue;
+        const std::optional<QJsonObject> answer = answerOf(item.item, item.linkId);
+        writeAnswer(page, question, item.linkId, answer);
+        if (answer)
+            given.push_back(item.linkId);
+        if (!isOpen(item))
+            continue;
+        writeAnswer(open, question, item.linkId, answer);
+        if (answer)
+            answered.push_back(item.linkId);
+    }
+    for (Answers *answers : { &page, &open }) {
+        if (header.age)
+            tickAgeBoxes(*answers, table, *header.age);
+        restoreHidden(*answers);
+    }
+}
+
+SiteEntry readSite(Site site, const QJsonObject &group, const Header &header)
+{
+    SiteEntry entry {};
+    entry.site = site;
+    entry.answers = defaultAnswers(site);
+    const std::vector<SiteItem> items = siteItems(group, site);
     withTable(entry.answers, [&](auto &held, auto table) {
-        takeHeaderAge(held, age);
-        readSiteItems(held, table, items, site, entry.answered);
+        takeHeaderAge(held, header.age);
+        auto open = held;
+        readSiteItems(held, open, table, items, site, header, entry.answered, entry.given);
+        entry.openAnswers = open;
     });
     return entry;
 }
@@ -407,10 +608,13 @@ Assessment assessmentOf(const QJsonObject &resource)
     return { *site, rules::RiskGroup::ToBeDetermined, methodOf(resource, *site, title) };
 }
 
-void giveGroups(Bundle &bundle, const std::vector<QJsonObject> &assessments)
+void giveGroups(
+    Bundle &bundle, const std::vector<QJsonObject> &assessments, const std::vector<Site> &closed)
 {
     for (const QJsonObject &resource : assessments) {
         const Assessment assessment = assessmentOf(resource);
+        if (std::find(closed.begin(), closed.end(), assessment.site) != closed.end())
+            continue;
         const auto entry = std::find_if(bundle.sites.begin(), bundle.sites.end(),
             [&](const SiteEntry &site) { return site.site == assessment.site; });
         if (entry == bundle.sites.end())
@@ -424,18 +628,11 @@ void giveGroups(Bundle &bundle, const std::vector<QJsonObject> &assessments)
     }
 }
 
-// A man's file answers no question of the cervix or breast, a woman's none of the prostate; a
-// file that does not say the sex cannot hold sites of both.
+// A file that does not say the sex cannot hold sites of both (when it says it, the other sex's
+// sites are closed).
 void checkSitesFitSex(const Bundle &bundle)
 {
-    const std::optional<bool> woman = bundle.patient.woman;
-    for (const SiteEntry &entry : bundle.sites) {
-        if (woman && !siteAppliesTo(entry.site, *woman))
-            refuse(QStringLiteral("Le fichier répond pour le site %1, qui ne concerne pas %2.")
-                       .arg(quoted(siteTitle(entry.site)),
-                           *woman ? QStringLiteral("une femme") : QStringLiteral("un homme")));
-    }
-    if (woman)
+    if (bundle.patient.woman)
         return;
     const auto only = [&](bool forWoman) {
         return std::any_of(bundle.sites.begin(), bundle.sites.end(),
@@ -450,8 +647,7 @@ Bundle readBundleObject(const QByteArray &file)
 {
     const QJsonObject object = json::readResource(file, QStringLiteral("Bundle"));
     const Resources resources = resourcesOf(object);
-    const QJsonObject &response = *resources.response;
-    checkQuestionnaire(response);
+    const QJsonObject &response = resources.response->resource;
     const ResponseItems items = itemsOf(response);
 
     Bundle bundle;
@@ -462,10 +658,17 @@ Bundle readBundleObject(const QByteArray &file)
     bundle.patient.woman = sexOf(json::patientIsWoman(patient), answeredSex(items.sex));
     bundle.patient.age = answeredAge(items.age);
     bundle.patient.date = authoredDate(response);
-    for (const auto &[site, group] : items.groups)
-        bundle.sites.push_back(readSite(site, group, bundle.patient.age));
+    const Header header { bundle.patient.woman, bundle.patient.age };
+    std::vector<Site> closed;
+    for (const auto &[site, group] : items.groups) {
+        // A site of the other sex is closed, its answers and its evaluation ignored.
+        if (opens(layout::siteGate(site), header, {}))
+            bundle.sites.push_back(readSite(site, group, header));
+        else
+            closed.push_back(site);
+    }
     checkSitesFitSex(bundle);
-    giveGroups(bundle, resources.assessments);
+    giveGroups(bundle, resources.assessments, closed);
     return bundle;
 }
 

@@ -43,10 +43,22 @@ struct Patient {
 // the file had found for each site it had evaluated.
 struct SiteEntry {
     Site site;
+    // The answers as the site's page holds them, the answers of the questions it keeps closed
+    // included (greyed out): what the window shows again, and decides again the way the file's
+    // RiskAssessment says.
     SiteAnswers answers;
+    // The answers as SDC reads a response: those of the questions the page keeps closed (a
+    // follow-up of an unticked box, a question the age does not open, a woman's question for a
+    // man) ignored, their questions on their defaults. A site given by answers alone is decided
+    // from these.
+    SiteAnswers openAnswers;
     std::optional<rules::RiskGroup> groupInFile;
     rules::Method methodInFile = rules::Method::Page; // Page in files that do not say
-    std::vector<QString> answered; // the questions the file gave an answer to, in file order
+    // The site's questions the file answered, in file order: neither the age boxes, which follow
+    // the age, nor the questions the page keeps closed.
+    std::vector<QString> answered;
+    // Every question of the site the file answered, the closed ones included (not the age boxes).
+    std::vector<QString> given;
 };
 struct Bundle {
     Patient patient;
@@ -64,10 +76,13 @@ inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 // A FHIR R4 Patient in JSON: name (text, or family and given), gender, birthDate, identifier.
 // It gives no date and no age: the age follows from the birth date and the consultation's date.
 std::variant<Patient, Refusal> readPatient(const QByteArray &json);
-// A bundle ZAL exported: refused when it is not JSON, not a FHIR Bundle, holds no
-// QuestionnaireResponse of ZAL's questionnaire, comes from a newer format, names an unknown
-// question, holds an answer of the wrong type or out of range, answers a site the patient's sex
-// does not have, or is larger than kMaxFileSize.
+// A bundle of any type holding one QuestionnaireResponse of ZAL's questionnaire (ZAL's export, a
+// record system's extract): the other resources are left aside. A site of the other sex is
+// ignored, as SDC says of disabled items, and so are, in SiteEntry::openAnswers, the answers of
+// the questions a page keeps closed; the age boxes are ticked from the age. Refused when it is not
+// JSON, not a FHIR Bundle, holds no or two responses of ZAL's questionnaire, comes from a newer
+// format, names an unknown question, holds an answer of the wrong type or out of range, or is
+// larger than kMaxFileSize.
 std::variant<Bundle, Refusal> readBundle(const QByteArray &json);
 
 // ZAL's questionnaire: its canonical URL (with the version, as the QuestionnaireResponse names

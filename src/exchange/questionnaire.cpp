@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ZAL's questionnaire as a FHIR R4 Questionnaire, written from the question tables: the header's
-// sex and age, then one group per site with one item per question of its table.
+// sex and age, then one group per site with one item per question of its table, the runs of
+// questions a page frames nested in a group named as the frame. What the pages grey out is
+// disabled the same way (enableWhen), and the age boxes are computed from the age (SDC's
+// calculatedExpression, the one word R4 lacks), never asked.
 #include "exchange/exchange.h"
+#include "exchange/formlayout.h"
 #include "exchange/siteanswers.h"
 #include "rules/agegates.h"
 #include "version/version.h"
@@ -37,6 +41,22 @@ QJsonObject answerOption(const QString &linkId, int index, const QString &displa
             { QStringLiteral("display"), display } } } };
 }
 
+// A choice shows its items as the page's radio group does, all at once (a renderer's default
+// for a choice is a drop-down list).
+QJsonObject radioButtons()
+{
+    return QJsonObject {
+        { QStringLiteral("url"),
+            QStringLiteral("http://hl7.org/fhir/StructureDefinition/questionnaire-itemControl") },
+        { QStringLiteral("valueCodeableConcept"),
+            QJsonObject { { QStringLiteral("coding"),
+                QJsonArray { QJsonObject {
+                    { QStringLiteral("system"),
+                        QStringLiteral("http://hl7.org/fhir/questionnaire-item-control") },
+                    { QStringLiteral("code"), QStringLiteral("radio-button") } } } } } },
+    };
+}
+
 QJsonObject item(const QString &linkId, const QString &text, const QString &type)
 {
     return QJsonObject { { QStringLiteral("linkId"), linkId }, { QStringLiteral("text"), text },
@@ -58,6 +78,7 @@ QJsonArray headerItems()
     sex.insert(QStringLiteral("answerOption"),
         QJsonArray { answerOption(QStringLiteral("sexe"), 0, QStringLiteral("Homme")),
             answerOption(QStringLiteral("sexe"), 1, QStringLiteral("Femme")) });
+    sex.insert(QStringLiteral("extension"), QJsonArray { radioButtons() });
     QJsonObject age
         = item(QStringLiteral("p_age"), QStringLiteral("Age (ans)"), QStringLiteral("integer"));
     age.insert(QStringLiteral("extension"),
@@ -66,36 +87,129 @@ QJsonArray headerItems()
     return QJsonArray { sex, age };
 }
 
+QJsonObject sdcExtension(const char *name, const QString &expression)
+{
+    return QJsonObject { { QStringLiteral("url"),
+                             QStringLiteral("http://hl7.org/fhir/uv/sdc/StructureDefinition/")
+                                 + QLatin1String(name) },
+        { QStringLiteral("valueExpression"),
+            QJsonObject { { QStringLiteral("language"), QStringLiteral("text/fhirpath") },
+                { QStringLiteral("expression"), expression } } } };
+}
+
+// An age box is shown as the page shows it, never asked: read-only, and ticked from the age by a
+// renderer that computes SDC's expressions. The reader takes it from the age too.
+void makeAgeBox(QJsonObject &item, const layout::AgeBox &box)
+{
+    const QString expression
+        = QStringLiteral("%resource.item.where(linkId = 'p_age').answer.value %1 %2")
+              .arg(box.over ? QStringLiteral(">") : QStringLiteral("<="))
+              .arg(box.threshold);
+    item.insert(QStringLiteral("readOnly"), true);
+    item.insert(QStringLiteral("extension"),
+        QJsonArray { sdcExtension("sdc-questionnaire-calculatedExpression", expression) });
+}
+
+QJsonObject sexCondition(bool woman)
+{
+    return QJsonObject { { QStringLiteral("question"), QStringLiteral("sexe") },
+        { QStringLiteral("operator"), QStringLiteral("=") },
+        { QStringLiteral("answerCoding"),
+            QJsonObject { { QStringLiteral("system"), answerSystem() },
+                { QStringLiteral("code"),
+                    woman ? QStringLiteral("sexe-1") : QStringLiteral("sexe-0") } } } };
+}
+
+// What opens an item on its page, as FHIR's enableWhen says it.
+void insertGate(QJsonObject &item, const layout::Gate &gate)
+{
+    using Kind = layout::Gate::Kind;
+    QJsonObject condition;
+    switch (gate.kind) {
+    case Kind::Always:
+        return;
+    case Kind::Man:
+    case Kind::Woman:
+        condition = sexCondition(gate.kind == Kind::Woman);
+        break;
+    case Kind::AgeOver:
+        condition = QJsonObject { { QStringLiteral("question"), QStringLiteral("p_age") },
+            { QStringLiteral("operator"), QStringLiteral(">") },
+            { QStringLiteral("answerInteger"), gate.age } };
+        break;
+    case Kind::Ticked:
+        condition = QJsonObject { { QStringLiteral("question"), QLatin1String(gate.box) },
+            { QStringLiteral("operator"), QStringLiteral("=") },
+            { QStringLiteral("answerBoolean"), true } };
+        break;
+    }
+    item.insert(QStringLiteral("enableWhen"), QJsonArray { condition });
+}
+
 // A question of a table as the file answers it: a radio group is a choice among its items, every
 // other question a yes or no (a radio button answers whether it is the one checked).
 template <typename Answers> QJsonObject questionItem(const Question<Answers> &question)
 {
     const QString linkId = QLatin1String(question.name);
     const QString text = fromUtf8(question.caption);
-    if (question.kind != QuestionKind::RadioGroup)
-        return item(linkId, text, QStringLiteral("boolean"));
-    QJsonObject choice = item(linkId, text, QStringLiteral("choice"));
-    QJsonArray options;
-    for (std::size_t i = 0; i < question.items.size(); ++i)
-        options.append(answerOption(linkId, int(i), fromUtf8(question.items[i])));
-    choice.insert(QStringLiteral("answerOption"), options);
-    return choice;
+    QJsonObject result = item(linkId, text,
+        question.kind == QuestionKind::RadioGroup ? QStringLiteral("choice")
+                                                  : QStringLiteral("boolean"));
+    if (question.kind == QuestionKind::RadioGroup) {
+        QJsonArray options;
+        for (std::size_t i = 0; i < question.items.size(); ++i)
+            options.append(answerOption(linkId, int(i), fromUtf8(question.items[i])));
+        result.insert(QStringLiteral("answerOption"), options);
+        result.insert(QStringLiteral("extension"), QJsonArray { radioButtons() });
+    }
+    if (const std::optional<layout::AgeBox> box = layout::ageBoxNamed(linkId))
+        makeAgeBox(result, *box);
+    insertGate(result, layout::gateOf(linkId));
+    return result;
 }
 
+QJsonObject frameGroup(const layout::Frame &frame)
+{
+    QJsonObject group
+        = item(QLatin1String(frame.name), fromUtf8(frame.caption), QStringLiteral("group"));
+    insertGate(group, layout::gateOf(QLatin1String(frame.name)));
+    return group;
+}
+
+// A site's questions in table order, a run of questions its page frames nested in a group
+// named as the frame.
 QJsonObject siteGroup(Site site)
 {
     SiteAnswers answers = defaultAnswers(site);
-    QJsonArray questions = withTable(answers, [](const auto &, auto table) {
+    QJsonArray questions = withTable(answers, [site](const auto &, auto table) {
         QJsonArray items;
+        const layout::Frame *openFrame = nullptr;
+        QJsonArray framed;
+        const auto closeFrame = [&] {
+            if (!openFrame)
+                return;
+            QJsonObject group = frameGroup(*openFrame);
+            group.insert(QStringLiteral("item"), framed);
+            items.append(group);
+            openFrame = nullptr;
+            framed = {};
+        };
         for (const auto &question : table) {
             // A mirror keeps another answer for the rule: it is no question of its own.
-            if (question.kind != QuestionKind::Mirror)
-                items.append(questionItem(question));
+            if (question.kind == QuestionKind::Mirror)
+                continue;
+            const layout::Frame *frame = layout::frameOf(site, QLatin1String(question.name));
+            if (frame != openFrame)
+                closeFrame();
+            openFrame = frame;
+            (frame ? framed : items).append(questionItem(question));
         }
+        closeFrame();
         return items;
     });
     QJsonObject group
         = item(QLatin1String(siteKey(site)), siteTitle(site), QStringLiteral("group"));
+    insertGate(group, layout::siteGate(site));
     group.insert(QStringLiteral("item"), questions);
     return group;
 }

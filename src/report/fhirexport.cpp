@@ -2,7 +2,10 @@
 #include "report/fhirexport.h"
 
 #include "exchange/exchange.h"
+#include "exchange/formlayout.h"
+#include "exchange/siteanswers.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -93,6 +96,37 @@ QJsonObject answerItem(const RecordAnswer &answer, const QString &fallbackLinkId
     return item;
 }
 
+// A site's answers nested as the Questionnaire nests its questions: each run its page frames in
+// a group named as the frame, where the frame's first question stands.
+QJsonArray framed(const QString &siteId, const QJsonArray &answers)
+{
+    const std::optional<exchange::Site> site = exchange::siteOfKey(siteId);
+    if (!site)
+        return answers;
+    QJsonArray items;
+    QHash<const exchange::layout::Frame *, qsizetype> groupAt;
+    for (const QJsonValue &answer : answers) {
+        const exchange::layout::Frame *frame = exchange::layout::frameOf(
+            *site, answer.toObject().value(QStringLiteral("linkId")).toString());
+        if (!frame) {
+            items.append(answer);
+            continue;
+        }
+        if (!groupAt.contains(frame)) {
+            groupAt.insert(frame, items.size());
+            items.append(QJsonObject { { QStringLiteral("linkId"), QLatin1String(frame->name) },
+                { QStringLiteral("text"), QString::fromUtf8(frame->caption) },
+                { QStringLiteral("item"), QJsonArray() } });
+        }
+        QJsonObject group = items.at(groupAt.value(frame)).toObject();
+        QJsonArray held = group.value(QStringLiteral("item")).toArray();
+        held.append(answer);
+        group.insert(QStringLiteral("item"), held);
+        items.replace(groupAt.value(frame), group);
+    }
+    return items;
+}
+
 QJsonObject patient(const PatientRecord &record)
 {
     QJsonObject resource { { QStringLiteral("resourceType"), QStringLiteral("Patient") } };
@@ -112,8 +146,8 @@ QJsonObject patient(const PatientRecord &record)
 QJsonObject questionnaireResponse(const PatientRecord &record, const QString &patientUrl)
 {
     QJsonArray items;
-    RecordAnswer sex { QStringLiteral("sexe"), QStringLiteral("Patient"),
-        RecordAnswer::Kind::Choice, false, record.woman ? 1 : 0, sexText(record), 0 };
+    RecordAnswer sex { QStringLiteral("sexe"), QStringLiteral("Sexe"), RecordAnswer::Kind::Choice,
+        false, record.woman ? 1 : 0, sexText(record), 0 };
     items.append(answerItem(sex, {}));
     RecordAnswer age { QStringLiteral("p_age"), QStringLiteral("Age (ans)"),
         RecordAnswer::Kind::Integer, false, -1, {}, record.age };
@@ -130,6 +164,7 @@ QJsonObject questionnaireResponse(const PatientRecord &record, const QString &pa
         for (qsizetype q = 0; q < site.answers.size(); ++q)
             questions.append(
                 answerItem(site.answers.at(q), QStringLiteral("%1-q%2").arg(siteId).arg(q + 1)));
+        questions = framed(site.id, questions);
         QJsonObject group { { QStringLiteral("linkId"), siteId } };
         insertText(group, QStringLiteral("text"), site.title);
         group.insert(QStringLiteral("item"), questions);

@@ -46,8 +46,35 @@ inline SiteAnswers defaultsOf(Site site)
     return rules::ProstateAnswers {};
 }
 
+// What a page shows of the answers: the age boxes ticked from the age (the questions it keeps
+// closed keep their answers, greyed out), and the hidden states as the forms keep them.
+inline void asThePageShows(rules::ProstateAnswers &answers, int age)
+{
+    answers.ageAtMost50 = age <= 50;
+}
+inline void asThePageShows(rules::SkinAnswers &answers, int age)
+{
+    answers.over40Box = age > 40;
+}
+inline void asThePageShows(rules::MelanomaAnswers &, int) { }
+inline void asThePageShows(rules::MouthAnswers &answers, int age)
+{
+    answers.over50Box = age > 50;
+    answers.smoker = rules::smokerFromTobacco(answers.tobaccoIndex);
+}
+inline void asThePageShows(rules::ColorectalAnswers &answers, int age)
+{
+    answers.over45Box = age > 45;
+}
+inline void asThePageShows(rules::CervixAnswers &, int) { }
+inline void asThePageShows(rules::BreastAnswers &answers, int age)
+{
+    answers.over35 = age > 35;
+    answers.firstPregnancyEnabled = answers.pregnancy;
+}
+
 // The answers a form would hold, each question answered from `pattern`: a box ticked or not, a
-// radio group on one of its items or none. The hidden states follow as the forms keep them.
+// radio group on one of its items or none, then as the page shows them.
 inline SiteAnswers patternAnswers(Site site, unsigned pattern, int age)
 {
     SiteAnswers answers = defaultsOf(site);
@@ -65,10 +92,7 @@ inline SiteAnswers patternAnswers(Site site, unsigned pattern, int age)
             }
             if constexpr (requires { held.age; })
                 held.age = age;
-            if constexpr (std::is_same_v<Answers, rules::MouthAnswers>)
-                held.smoker = rules::smokerFromTobacco(held.tobaccoIndex);
-            if constexpr (std::is_same_v<Answers, rules::BreastAnswers>)
-                held.firstPregnancyEnabled = held.pregnancy;
+            asThePageShows(held, age);
         },
         answers);
     return answers;

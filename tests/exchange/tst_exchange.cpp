@@ -4,16 +4,19 @@
 // read; file names safe on Linux and Windows.
 #include "bundlefixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 
 using namespace zal;
+using namespace Qt::StringLiterals;
 using exchange::Bundle;
 using exchange::Refusal;
 using exchange::Site;
@@ -90,18 +93,26 @@ void editItems(
     });
 }
 
+// Applies `edit` to the item `linkId` among `items`, in a frame's group too.
+void editNested(QJsonArray &items, const QString &linkId, const Edit &edit)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        if (item.value(QStringLiteral("linkId")).toString() == linkId) {
+            edit(item);
+        } else if (item.contains(QStringLiteral("item"))) {
+            QJsonArray nested = item.value(QStringLiteral("item")).toArray();
+            editNested(nested, linkId, edit);
+            item.insert(QStringLiteral("item"), nested);
+        }
+        items.replace(i, item);
+    }
+}
+
 // Applies `edit` to the item `linkId` of the group `group` (top items when empty).
 void editItem(QJsonObject &bundle, const QString &group, const QString &linkId, const Edit &edit)
 {
-    editItems(bundle, group, [&](QJsonArray &items) {
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            QJsonObject item = items.at(i).toObject();
-            if (item.value(QStringLiteral("linkId")).toString() != linkId)
-                continue;
-            edit(item);
-            items.replace(i, item);
-        }
-    });
+    editItems(bundle, group, [&](QJsonArray &items) { editNested(items, linkId, edit); });
 }
 
 QJsonObject answerWith(const QString &key, const QJsonValue &value)
@@ -144,12 +155,50 @@ QString acceptedSites(const std::variant<Bundle, Refusal> &read)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The site's entry read from the file, or nullptr.
+const exchange::SiteEntry *siteIn(const Bundle &bundle, Site site)
+{
+    for (const exchange::SiteEntry &entry : bundle.sites) {
+        if (entry.site == site)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The top item `linkId` of the bundle's response.
+QJsonObject topItem(const QJsonObject &bundle, const QString &linkId)
+{
+    QJsonObject found;
+    QJsonObject copy = bundle;
+    editItems(copy, QString(), [&](QJsonArray &items) {
+        for (const QJsonValue &item : items) {
+            if (item.toObject().value(QStringLiteral("linkId")).toString() == linkId)
+                found = item.toObject();
+        }
+    });
+    return found;
+}
+
+QJsonObject entryOf(const QJsonObject &resource, const QString &fullUrl)
+{
+    return QJsonObject { { QStringLiteral("fullUrl"), fullUrl },
+        { QStringLiteral("resource"), resource } };
+}
+
+void appendEntry(QJsonObject &bundle, const QJsonObject &entry)
+{
+    QJsonArray entries = bundle.value(QStringLiteral("entry")).toArray();
+    entries.append(entry);
+    bundle.insert(QStringLiteral("entry"), entries);
+}
+
 } // namespace
 
 class TestExchange : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void roundTrip_data();
     void roundTrip();
     void exportNamesQuestionnaireAndRecordId();
@@ -157,6 +206,15 @@ private slots:
     void hiddenStatesRestored();
     void refused_data();
     void refused();
+    void closedAnswersIgnored_data();
+    void closedAnswersIgnored();
+    void ageBoxesFollowTheAge_data();
+    void ageBoxesFollowTheAge();
+    void recordSystemBundles_data();
+    void recordSystemBundles();
+    void authoredInThePracticesTimeZone_data();
+    void authoredInThePracticesTimeZone();
+    void answeredInFileOrder();
     void patient_data();
     void patient();
     void patientRefused_data();
@@ -396,17 +454,32 @@ void TestExchange::refused_data()
             answerWith(
                 QStringLiteral("valueCoding"), coding(QStringLiteral("sein_q4-4294967297")))))
                                        << "n'est pas un de ses choix";
+    // "Age de début" is open once "Activité sexuelle" is ticked.
+    const auto startAnswer = [answer](const QJsonObject &value) {
+        return [=](QJsonObject &bundle) {
+            answer(QStringLiteral("cervix"), QStringLiteral("ut_q1"),
+                answerWith(QStringLiteral("valueBoolean"), true))(bundle);
+            answer(QStringLiteral("cervix"), QStringLiteral("ut_q2"), value)(bundle);
+        };
+    };
     QTest::newRow("choice coded for another question") << edited(true,
-        answer(QStringLiteral("cervix"), QStringLiteral("ut_q2"),
-            answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("tabac-1")))))
+        startAnswer(answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("tabac-1")))))
                                                        << "n'est pas un de ses choix";
     QTest::newRow("choice of another code system") << edited(true,
-        answer(QStringLiteral("cervix"), QStringLiteral("ut_q2"),
-            answerWith(QStringLiteral("valueCoding"),
-                QJsonObject {
-                    { QStringLiteral("system"), QStringLiteral("http://snomed.info/sct") },
-                    { QStringLiteral("code"), QStringLiteral("ut_q2-0") } })))
+        startAnswer(answerWith(QStringLiteral("valueCoding"),
+            QJsonObject { { QStringLiteral("system"), QStringLiteral("http://snomed.info/sct") },
+                { QStringLiteral("code"), QStringLiteral("ut_q2-0") } })))
                                                    << "autre système";
+    QTest::newRow("question out of its frame") << edited(false, [](QJsonObject &b) {
+        editItems(b, QStringLiteral("skin"), [](QJsonArray &items) {
+            QJsonObject personal = items.at(1).toObject();
+            QJsonArray framed = personal.value(QStringLiteral("item")).toArray();
+            framed.append(items.at(2).toObject().value(QStringLiteral("item")).toArray().at(0));
+            personal.insert(QStringLiteral("item"), framed);
+            items.replace(1, personal);
+            items.removeAt(2);
+        });
+    }) << "« pcb4 » du fichier n'est pas dans le cadre « Antécédents personnels »";
     QTest::newRow("two answers to one question") << edited(false, [](QJsonObject &b) {
         editItem(b, QStringLiteral("skin"), QStringLiteral("pcb2"), [](QJsonObject &item) {
             const QJsonObject yes = answerWith(QStringLiteral("valueBoolean"), true);
@@ -417,12 +490,6 @@ void TestExchange::refused_data()
         editItems(
             b, QStringLiteral("melanoma"), [](QJsonArray &items) { items.append(items.at(0)); });
     }) << "deux fois à la question « mela1 »";
-    QTest::newRow("both prostate buttons checked") << edited(false, [&](QJsonObject &b) {
-        answer(QStringLiteral("prostate"), QStringLiteral("pros_a1"),
-            answerWith(QStringLiteral("valueBoolean"), true))(b);
-        answer(QStringLiteral("prostate"), QStringLiteral("pros_a2"),
-            answerWith(QStringLiteral("valueBoolean"), true))(b);
-    }) << "se contredisent";
     QTest::newRow("age 200") << edited(false,
         answer(QString(), QStringLiteral("p_age"), answerWith(QStringLiteral("valueInteger"), 200)))
                              << "200 ans, est hors des âges";
@@ -445,32 +512,6 @@ void TestExchange::refused_data()
         answer(QString(), QStringLiteral("sexe"),
             answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sexe-2")))))
                                            << "« sexe-2 », n'est pas un de ses choix";
-    QTest::newRow("prostate answers for a woman") << [] {
-        QJsonObject woman = bundleOf(true);
-        QJsonObject man = bundleOf(false);
-        QJsonObject prostate;
-        editItems(man, QString(), [&](QJsonArray &items) {
-            for (const QJsonValue &item : items) {
-                if (item.toObject().value(QStringLiteral("linkId")) == QStringLiteral("prostate"))
-                    prostate = item.toObject();
-            }
-        });
-        editItems(woman, QString(), [&](QJsonArray &items) { items.append(prostate); });
-        return jsonOf(woman);
-    }() << "« Cancer de la Prostate », qui ne concerne pas une femme";
-    QTest::newRow("cervix answers for a man") << [] {
-        QJsonObject woman = bundleOf(true);
-        QJsonObject man = bundleOf(false);
-        QJsonObject cervix;
-        editItems(woman, QString(), [&](QJsonArray &items) {
-            for (const QJsonValue &item : items) {
-                if (item.toObject().value(QStringLiteral("linkId")) == QStringLiteral("cervix"))
-                    cervix = item.toObject();
-            }
-        });
-        editItems(man, QString(), [&](QJsonArray &items) { items.append(cervix); });
-        return jsonOf(man);
-    }() << "« Cancer Col utérin », qui ne concerne pas un homme";
     QTest::newRow("sex answer against gender") << edited(false,
         answer(QString(), QStringLiteral("sexe"),
             answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sexe-1")))))
@@ -558,6 +599,383 @@ void TestExchange::refused()
     QVERIFY2(refusal.contains(reason), qPrintable(refusal));
     QVERIFY2(refusal.endsWith(QLatin1Char('.')) && !refusal.contains(QLatin1Char('\n')),
         qPrintable(refusal));
+}
+
+void TestExchange::initTestCase()
+{
+    // The practice's time zone, in which a response's date-time is a day.
+    qputenv("TZ", "Europe/Paris");
+}
+
+void TestExchange::closedAnswersIgnored_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("site");
+    QTest::addColumn<QString>("linkId");
+    QTest::addColumn<QString>("described"); // as SDC reads the answers
+    QTest::addColumn<QString>("pageHolds"); // as the page holds them, greyed out
+
+    const auto tick
+        = [](bool woman, const QString &group, const QString &linkId, const Edit &more = {}) {
+              return edited(woman, [=](QJsonObject &b) {
+                  editItem(b, group, linkId, [](QJsonObject &item) {
+                      setAnswer(item, answerWith(QStringLiteral("valueBoolean"), true));
+                  });
+                  if (more)
+                      more(b);
+              });
+          };
+    const auto setAge = [](int age) {
+        return [age](QJsonObject &b) {
+            editItem(b, QString(), QStringLiteral("p_age"), [age](QJsonObject &item) {
+                setAnswer(item, answerWith(QStringLiteral("valueInteger"), age));
+            });
+        };
+    };
+    const auto untick = [](const QString &group, const QString &linkId) {
+        return [=](QJsonObject &b) {
+            editItem(b, group, linkId, [](QJsonObject &item) {
+                setAnswer(item, answerWith(QStringLiteral("valueBoolean"), false));
+            });
+        };
+    };
+    // One click in a site of the other sex: the site and its evaluation are left aside.
+    const auto otherSexSite = [](bool woman, const QString &key) {
+        QJsonObject bundle = bundleOf(woman);
+        const QJsonObject other = topItem(bundleOf(!woman), key);
+        editItems(bundle, QString(), [&](QJsonArray &items) { items.append(other); });
+        return jsonOf(bundle);
+    };
+    QTest::newRow("prostate for a woman")
+        << otherSexSite(true, QStringLiteral("prostate")) << int(Site::Prostate) << QString()
+        << QString() << QString();
+    QTest::newRow("cervix for a man") << otherSexSite(false, QStringLiteral("cervix"))
+                                      << int(Site::Cervix) << QString() << QString() << QString();
+    QTest::newRow("a woman's colorectal question for a man")
+        << tick(false, QStringLiteral("colorectal"), QStringLiteral("colo_q2"))
+        << int(Site::Colorectal) << QStringLiteral("colo_q2") << QStringLiteral("colo_q2=0")
+        << QStringLiteral("colo_q2=1");
+    QTest::newRow("cervix follow-up, sexual activity unticked")
+        << tick(true, QStringLiteral("cervix"), QStringLiteral("ut_q3"),
+               untick(QStringLiteral("cervix"), QStringLiteral("ut_q1")))
+        << int(Site::Cervix) << QStringLiteral("ut_q3") << QStringLiteral("ut_q3=0")
+        << QStringLiteral("ut_q3=1");
+    QTest::newRow("first pregnancy, no pregnancy ticked") << edited(true,
+        [&](QJsonObject &b) {
+            untick(QStringLiteral("breast"), QStringLiteral("sein_q1"))(b);
+            editItem(b, QStringLiteral("breast"), QStringLiteral("sein_q2"), [](QJsonObject &item) {
+                setAnswer(item,
+                    answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sein_q2-1"))));
+            });
+        }) << int(Site::Breast) << QStringLiteral("sein_q2")
+                                                          << QStringLiteral("sein_q2=-1")
+                                                          << QStringLiteral("sein_q2=1");
+    QTest::newRow("skin factor at 40")
+        << tick(false, QStringLiteral("skin"), QStringLiteral("pcb5"), setAge(40))
+        << int(Site::Skin) << QStringLiteral("pcb5") << QStringLiteral("pcb5=0")
+        << QStringLiteral("pcb5=1");
+    QTest::newRow("mouth at 50") << tick(
+        false, QStringLiteral("mouth"), QStringLiteral("orl_q4"), setAge(50))
+                                 << int(Site::Mouth) << QStringLiteral("orl_q4")
+                                 << QStringLiteral("orl_q4=0") << QStringLiteral("orl_q4=1");
+    QTest::newRow("life expectancy at 50") << edited(false,
+        [&](QJsonObject &b) {
+            setAge(50)(b);
+            untick(QStringLiteral("prostate"), QStringLiteral("pros_a3"))(b);
+        }) << int(Site::Prostate) << QStringLiteral("pros_a3")
+                                           << QStringLiteral("pros_a3=1")
+                                           << QStringLiteral("pros_a3=0");
+    QTest::newRow("breast family at 25") << edited(true,
+        [&](QJsonObject &b) {
+            setAge(25)(b);
+            editItem(b, QStringLiteral("breast"), QStringLiteral("sein_q3"), [](QJsonObject &item) {
+                setAnswer(item,
+                    answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("sein_q3-2"))));
+            });
+        }) << int(Site::Breast) << QStringLiteral("sein_q3")
+                                         << QStringLiteral("sein_q3=0")
+                                         << QStringLiteral("sein_q3=2");
+}
+
+// What a page keeps closed cannot be answered there: the file opens, and SDC's reading of it
+// ignores the answer (a renderer that honours enableWhen leaves such answers out; one that does
+// not, or a click before the sex was chosen, keeps them). A site of the other sex is left aside
+// whole; within a site, the page holds the answer greyed out, as ZAL's own exports keep it.
+void TestExchange::closedAnswersIgnored()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, site);
+    QFETCH(QString, linkId);
+    QFETCH(QString, described);
+    QFETCH(QString, pageHolds);
+    const auto read = exchange::readBundle(file);
+    QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+    const exchange::SiteEntry *entry = siteIn(std::get<Bundle>(read), Site(site));
+    if (linkId.isEmpty()) {
+        QVERIFY(!entry);
+        return;
+    }
+    QVERIFY(entry);
+    QVERIFY2(testing::describe(entry->openAnswers).split(QLatin1Char(' ')).contains(described),
+        qPrintable(testing::describe(entry->openAnswers)));
+    QVERIFY2(testing::describe(entry->answers).split(QLatin1Char(' ')).contains(pageHolds),
+        qPrintable(testing::describe(entry->answers)));
+    QVERIFY(
+        std::find(entry->answered.begin(), entry->answered.end(), linkId) == entry->answered.end());
+}
+
+void TestExchange::ageBoxesFollowTheAge_data()
+{
+    QTest::addColumn<bool>("woman");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("ticked"); // what the file says of every age box
+    QTest::addColumn<QString>("described");
+    for (const bool ticked : { false, true }) {
+        const char *says = ticked ? "ticked" : "unticked";
+        QTest::addRow("man 63, %s", says)
+            << false << 63 << ticked << "pros_a1=0 pros_a2=1 pcb0=1 orl_q0=1 colo_q0=1";
+        QTest::addRow("man 50, %s", says)
+            << false << 50 << ticked << "pros_a1=1 pros_a2=0 pcb0=1 orl_q0=0 colo_q0=1";
+        QTest::addRow("woman 36, %s", says)
+            << true << 36 << ticked << "pcb0=0 orl_q0=0 colo_q0=0 sein_q0=1";
+        QTest::addRow("woman 35, %s", says)
+            << true << 35 << ticked << "pcb0=0 orl_q0=0 colo_q0=0 sein_q0=0";
+    }
+}
+
+// Every age box, the prostate's pair too, is ticked from the age whatever the file says of it,
+// as the pages tick them: a man of 63 whose file ticks "Age <= 50 ans" is past 50.
+void TestExchange::ageBoxesFollowTheAge()
+{
+    QFETCH(bool, woman);
+    QFETCH(int, age);
+    QFETCH(bool, ticked);
+    QFETCH(QString, described);
+    QJsonObject bundle = bundleOf(woman);
+    editItem(bundle, QString(), QStringLiteral("p_age"), [age](QJsonObject &item) {
+        setAnswer(item, answerWith(QStringLiteral("valueInteger"), age));
+    });
+    for (const char *box : { "pros_a1", "pros_a2", "pcb0", "orl_q0", "colo_q0", "sein_q0" }) {
+        for (const char *site : { "prostate", "skin", "mouth", "colorectal", "breast" }) {
+            editItem(bundle, QLatin1String(site), QLatin1String(box), [ticked](QJsonObject &item) {
+                setAnswer(item, answerWith(QStringLiteral("valueBoolean"), ticked));
+            });
+        }
+    }
+    const auto read = exchange::readBundle(jsonOf(bundle));
+    QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+    QStringList fields;
+    for (const exchange::SiteEntry &entry : std::get<Bundle>(read).sites) {
+        fields << testing::describe(entry.answers).split(QLatin1Char(' '))
+               << testing::describe(entry.openAnswers).split(QLatin1Char(' '));
+        for (const QString &answered : entry.answered)
+            QVERIFY2(!QStringList({ u"pros_a1"_s, u"pros_a2"_s, u"pcb0"_s, u"orl_q0"_s,
+                                      u"colo_q0"_s, u"sein_q0"_s })
+                          .contains(answered),
+                qPrintable(answered));
+    }
+    for (const QString &expected : described.split(QLatin1Char(' '))) {
+        QVERIFY2(fields.contains(expected),
+            qPrintable(expected + QStringLiteral(" in ") + fields.join(QLatin1Char(' '))));
+    }
+}
+
+void TestExchange::recordSystemBundles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("woman");
+
+    const auto bundleType = [](const QString &type) {
+        return [type](QJsonObject &b) { b.insert(QStringLiteral("type"), type); };
+    };
+    for (const bool woman : { false, true }) {
+        const char *who = woman ? "woman" : "man";
+        QTest::addRow("%s, transaction", who) << edited(woman, [&](QJsonObject &b) {
+            bundleType(QStringLiteral("transaction"))(b);
+            QJsonArray entries = b.value(QStringLiteral("entry")).toArray();
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                QJsonObject entry = entries.at(i).toObject();
+                entry.insert(QStringLiteral("request"),
+                    QJsonObject { { QStringLiteral("method"), QStringLiteral("POST") },
+                        { QStringLiteral("url"),
+                            entry.value(QStringLiteral("resource"))
+                                .toObject()
+                                .value(QStringLiteral("resourceType")) } });
+                entries.replace(i, entry);
+            }
+            b.insert(QStringLiteral("entry"), entries);
+        }) << woman;
+        QTest::addRow("%s, searchset with other resources", who) << edited(
+            woman, [&](QJsonObject &b) {
+                bundleType(QStringLiteral("searchset"))(b);
+                appendEntry(b,
+                    entryOf(QJsonObject { { QStringLiteral("resourceType"),
+                                              QStringLiteral("Observation") },
+                                { QStringLiteral("status"), QStringLiteral("final") } },
+                        QStringLiteral("urn:uuid:obs-1")));
+                // The record system's own risk assessment, on its own basis.
+                appendEntry(b,
+                    entryOf(
+                        QJsonObject {
+                            { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
+                            { QStringLiteral("status"), QStringLiteral("final") },
+                            { QStringLiteral("basis"),
+                                QJsonArray { QJsonObject { { QStringLiteral("reference"),
+                                    QStringLiteral("urn:uuid:obs-1") } } } },
+                            { QStringLiteral("prediction"),
+                                QJsonArray { QJsonObject { { QStringLiteral("outcome"),
+                                    QJsonObject { { QStringLiteral("text"),
+                                        QStringLiteral("Risque cardio-vasculaire") } } } } } } },
+                        QStringLiteral("urn:uuid:risk-1")));
+            }) << woman;
+        QTest::addRow("%s, document with another questionnaire's response", who) << edited(
+            woman, [&](QJsonObject &b) {
+                bundleType(QStringLiteral("document"))(b);
+                appendEntry(b,
+                    entryOf(QJsonObject { { QStringLiteral("resourceType"),
+                                              QStringLiteral("QuestionnaireResponse") },
+                                { QStringLiteral("questionnaire"),
+                                    QStringLiteral("http://example.org/other/Questionnaire/phq9") },
+                                { QStringLiteral("status"), QStringLiteral("completed") },
+                                { QStringLiteral("item"),
+                                    QJsonArray { QJsonObject {
+                                        { QStringLiteral("linkId"), QStringLiteral("q1") } } } } },
+                        QStringLiteral("urn:uuid:other-response")));
+            }) << woman;
+        QTest::addRow("%s, items in reverse order", who) << edited(woman, [](QJsonObject &b) {
+            const auto reverse = [](QJsonArray &items) {
+                QJsonArray reversed;
+                for (const QJsonValue &item : items)
+                    reversed.prepend(item);
+                items = reversed;
+            };
+            editItems(b, QString(), reverse);
+            for (const char *site :
+                { "prostate", "skin", "melanoma", "mouth", "colorectal", "cervix", "breast" })
+                editItems(b, QLatin1String(site), reverse);
+        }) << woman;
+        QTest::addRow("%s, earlier flat form", who) << edited(woman, [](QJsonObject &b) {
+            for (const char *site :
+                { "prostate", "skin", "melanoma", "mouth", "colorectal", "cervix", "breast" }) {
+                editItems(b, QLatin1String(site), [](QJsonArray &items) {
+                    QJsonArray flat;
+                    for (const QJsonValue &item : items) {
+                        if (item.toObject().contains(QStringLiteral("item"))) {
+                            for (const QJsonValue &framed :
+                                item.toObject().value(QStringLiteral("item")).toArray())
+                                flat.append(framed);
+                        } else {
+                            flat.append(item);
+                        }
+                    }
+                    items = flat;
+                });
+            }
+        }) << woman;
+        QTest::addRow("%s, the subject among two patients", who) << [&] {
+            QJsonObject b = bundleOf(woman);
+            QJsonObject other { { QStringLiteral("resourceType"), QStringLiteral("Patient") },
+                { QStringLiteral("gender"),
+                    woman ? QStringLiteral("male") : QStringLiteral("female") },
+                { QStringLiteral("name"),
+                    QJsonArray {
+                        QJsonObject { { QStringLiteral("text"), QStringLiteral("Autre") } } } } };
+            QJsonArray entries = b.value(QStringLiteral("entry")).toArray();
+            entries.prepend(entryOf(other, QStringLiteral("urn:uuid:someone-else")));
+            b.insert(QStringLiteral("entry"), entries);
+            return jsonOf(b);
+        }() << woman;
+    }
+}
+
+// A record system's bundle holds ZAL's response among its own resources, in any bundle type and
+// item order, nested as the Questionnaire nests it or flat as earlier exports were: the same
+// answers, header and risk groups come back as from ZAL's own export.
+void TestExchange::recordSystemBundles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, woman);
+    const testing::Patient patient = testing::patternPatient(woman, 60, 4);
+    const auto read = exchange::readBundle(file);
+    QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+    const Bundle &bundle = std::get<Bundle>(read);
+    QCOMPARE(bundle.patient.name, patient.record.name);
+    QCOMPARE(bundle.patient.woman, std::optional<bool>(woman));
+    QCOMPARE(bundle.sites.size(), patient.answers.size());
+    for (const auto &[site, answers] : patient.answers) {
+        const exchange::SiteEntry *entry = siteIn(bundle, site);
+        QVERIFY(entry);
+        QCOMPARE(testing::describe(entry->answers), testing::describe(answers));
+        const report::SiteRecord &exported = patient.record.sites.at(
+            qsizetype(std::find_if(patient.answers.begin(), patient.answers.end(),
+                          [site](const auto &held) { return held.first == site; })
+                - patient.answers.begin()));
+        QCOMPARE(entry->groupInFile.has_value(), exported.evaluated);
+    }
+}
+
+void TestExchange::authoredInThePracticesTimeZone_data()
+{
+    QTest::addColumn<QString>("authored");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("a date") << "2026-12-13" << QDate(2026, 12, 13);
+    QTest::newRow("23:30 UTC in winter") << "2026-12-13T23:30:00Z" << QDate(2026, 12, 14);
+    QTest::newRow("22:30 UTC in summer") << "2026-07-13T22:30:00Z" << QDate(2026, 7, 14);
+    QTest::newRow("21:59 UTC in summer") << "2026-07-13T21:59:59.123Z" << QDate(2026, 7, 13);
+    QTest::newRow("with the practice's offset")
+        << "2026-12-14T00:30:00+01:00" << QDate(2026, 12, 14);
+    QTest::newRow("with another offset") << "2026-12-13T20:00:00-05:00" << QDate(2026, 12, 14);
+    QTest::newRow("no offset: the practice's time") << "2026-12-13T23:30:00" << QDate(2026, 12, 13);
+}
+
+// A response's date-time is the day it was in the practice, which is in France.
+void TestExchange::authoredInThePracticesTimeZone()
+{
+    QFETCH(QString, authored);
+    QFETCH(QDate, date);
+    // Qt on Windows takes the local zone from the system, not from TZ.
+    const bool inParis = QDateTime(QDate(2026, 7, 13), QTime(22, 30), Qt::UTC).toLocalTime().date()
+        == QDate(2026, 7, 14);
+    static const QRegularExpression offset(QStringLiteral("T.*(Z|[+-]\\d\\d:\\d\\d)$"));
+    if (!inParis && offset.match(authored).hasMatch())
+        QSKIP("The practice's time zone, Europe/Paris, cannot be set on this platform.");
+    QJsonObject bundle = bundleOf(true);
+    editResources(bundle, QStringLiteral("QuestionnaireResponse"),
+        [&](QJsonObject &r) { r.insert(QStringLiteral("authored"), authored); });
+    const auto read = exchange::readBundle(jsonOf(bundle));
+    QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+    QCOMPARE(std::get<Bundle>(read).patient.date, std::optional<QDate>(date));
+}
+
+// The questions a file answered are listed in file order; an unanswered one is not.
+void TestExchange::answeredInFileOrder()
+{
+    QJsonObject bundle = bundleOf(true);
+    editItems(bundle, QStringLiteral("cervix"), [](QJsonArray &items) {
+        QJsonArray kept;
+        for (const char *name : { "ut_q6", "ut_q1", "ut_q3", "ut_q2" }) {
+            for (const QJsonValue &item : items) {
+                if (item.toObject().value(QStringLiteral("linkId")).toString()
+                    == QLatin1String(name))
+                    kept.append(item);
+            }
+        }
+        items = kept;
+    });
+    editItem(bundle, QStringLiteral("cervix"), QStringLiteral("ut_q1"), [](QJsonObject &item) {
+        setAnswer(item, answerWith(QStringLiteral("valueBoolean"), true));
+    });
+    editItem(bundle, QStringLiteral("cervix"), QStringLiteral("ut_q2"), [](QJsonObject &item) {
+        setAnswer(
+            item, answerWith(QStringLiteral("valueCoding"), coding(QStringLiteral("ut_q2-1"))));
+    });
+    editItem(bundle, QStringLiteral("cervix"), QStringLiteral("ut_q3"),
+        [](QJsonObject &item) { item.remove(QStringLiteral("answer")); });
+    const auto read = exchange::readBundle(jsonOf(bundle));
+    QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
+    const exchange::SiteEntry *cervix = siteIn(std::get<Bundle>(read), Site::Cervix);
+    QVERIFY(cervix);
+    QCOMPARE(cervix->answered, std::vector<QString>({ u"ut_q6"_s, u"ut_q1"_s, u"ut_q2"_s }));
 }
 
 void TestExchange::patient_data()

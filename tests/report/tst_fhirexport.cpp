@@ -3,6 +3,7 @@
 // references that resolve inside the bundle, codes from our code systems.
 #include "fhirchecks.h"
 #include "fhirschema.h"
+#include "pageframes.h"
 #include "recordfixture.h"
 #include "report/fhirexport.h"
 
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -244,16 +246,35 @@ void TestFhirExport::bundleHoldsTheRecord()
     QCOMPARE(response.value(QStringLiteral("subject")).toObject(), reference(fullUrlAt(bundle, 0)));
     QCOMPARE(response.value(QStringLiteral("authored")), record.date.toString(Qt::ISODate));
     QJsonArray expectedItems {
-        expectedItem({ QStringLiteral("sexe"), QStringLiteral("Patient"),
-            RecordAnswer::Kind::Choice, false, record.woman ? 1 : 0,
+        expectedItem({ QStringLiteral("sexe"), QStringLiteral("Sexe"), RecordAnswer::Kind::Choice,
+            false, record.woman ? 1 : 0,
             record.woman ? QStringLiteral("Femme") : QStringLiteral("Homme"), 0 }),
         expectedItem({ QStringLiteral("p_age"), QStringLiteral("Age (ans)"),
             RecordAnswer::Kind::Integer, false, -1, {}, record.age }),
     };
+    // The questions a page frames in a group named as the frame, where its first one stands.
     for (const SiteRecord &site : record.sites) {
         QJsonArray questions;
-        for (const RecordAnswer &answer : site.answers)
-            questions.append(expectedItem(answer));
+        QMap<QString, qsizetype> frameAt;
+        for (const RecordAnswer &answer : site.answers) {
+            const zal::testing::PageFrame *frame
+                = zal::testing::pageFrameOf(site.id, answer.linkId);
+            if (!frame) {
+                questions.append(expectedItem(answer));
+                continue;
+            }
+            if (!frameAt.contains(frame->name)) {
+                frameAt.insert(frame->name, questions.size());
+                questions.append(QJsonObject { { QStringLiteral("linkId"), frame->name },
+                    { QStringLiteral("text"), frame->caption },
+                    { QStringLiteral("item"), QJsonArray() } });
+            }
+            QJsonObject group = questions.at(frameAt.value(frame->name)).toObject();
+            QJsonArray framed = group.value(QStringLiteral("item")).toArray();
+            framed.append(expectedItem(answer));
+            group.insert(QStringLiteral("item"), framed);
+            questions.replace(frameAt.value(frame->name), group);
+        }
         expectedItems.append(QJsonObject { { QStringLiteral("linkId"), site.id },
             { QStringLiteral("text"), site.title }, { QStringLiteral("item"), questions } });
     }
