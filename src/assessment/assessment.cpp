@@ -192,11 +192,6 @@ SiteAnswers pageAnswers(SiteAnswers answers, const std::set<std::string> &answer
         if constexpr (requires { held.age; })
             held.age = years;
         followAge(held, years);
-        // Under 35 the page answers the first pregnancy "1ère avant 35 ans" unless told otherwise.
-        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, rules::BreastAnswers>) {
-            if (age::firstPregnancyBefore35Only(years) && !answered.contains("sein_q2"))
-                held.firstPregnancyIndex = 1;
-        }
         restoreHidden(held);
     });
     return answers;

@@ -102,8 +102,8 @@ struct FileEvaluation {
 FileEvaluation evaluateFile(Assessment &assessment, const exchange::Bundle &bundle);
 
 // The answers of a site as its page shows them for a patient of `age` (the age boxes, the
-// prostate's age pair, the hidden smoker box, the first pregnancy under 35), with every question
-// the file did not answer unticked or unanswered.
+// prostate's age pair, the hidden smoker box), with every question the file did not answer
+// unticked or unanswered.
 SiteAnswers pageAnswers(SiteAnswers answers, const std::set<std::string> &answered, int age);
 
 } // namespace zal::assessment

@@ -87,6 +87,17 @@ struct Written {
     QString sex;
 };
 
+// The questions answered under a site's group, its frames' groups included.
+void collectAnswered(const QJsonObject &group, const QString &site, QStringList &answered)
+{
+    for (const QJsonValue &value : group.value(u"item"_s).toArray()) {
+        const QJsonObject item = value.toObject();
+        if (item.contains(u"answer"_s))
+            answered << site + u':' + item.value(u"linkId"_s).toString();
+        collectAnswered(item, site, answered);
+    }
+}
+
 Written readWritten(const QByteArray &json)
 {
     Written written;
@@ -113,12 +124,7 @@ Written readWritten(const QByteArray &json)
                                       .toObject()
                                       .value(u"valueInteger"_s)
                                       .toInt();
-                for (const QJsonValue &question : item.value(u"item"_s).toArray()) {
-                    const QJsonObject asked = question.toObject();
-                    if (asked.contains(u"answer"_s))
-                        written.answered << item.value(u"linkId"_s).toString() + u':'
-                                + asked.value(u"linkId"_s).toString();
-                }
+                collectAnswered(item, item.value(u"linkId"_s).toString(), written.answered);
             }
         }
     }

@@ -30,12 +30,8 @@ void TestPageFrames::framesAreThePages()
 {
     QFETCH(int, site);
     const exchange::Site exchanged = exchange::Site(site);
-    const pages::Site *shown = nullptr;
-    for (const pages::Site &candidate : pages::sites()) {
-        if (qstrcmp(candidate.key, exchange::siteKey(exchanged)) == 0)
-            shown = &candidate;
-    }
-    QVERIFY(shown);
+    // One site table: the exchange's site is the page's.
+    const pages::Site *shown = &pages::site(exchanged);
     QWidget parent;
     pages::SitePage *page = pages::makePage(*shown, {}, &parent);
 
