@@ -211,6 +211,7 @@ Assessment fromBundle(const exchange::Bundle &bundle)
         site.answers = entry.answers;
         for (const QString &name : entry.given)
             site.answered.insert(name.toStdString());
+        site.evaluatedInFile = entry.groupInFile.has_value();
     }
     return assessment;
 }

@@ -55,8 +55,10 @@ struct SiteState {
     std::optional<Outcome> outcome; // none: nothing shown yet
     // The questions whose answer is missing for the site to be decided (radio groups), by caption.
     std::vector<std::string> missing;
+    // A file evaluated it (its answers may all have been left out, every box unticked).
+    bool evaluatedInFile = false;
 
-    bool touched() const { return !answered.empty(); }
+    bool touched() const { return evaluatedInFile || !answered.empty(); }
 };
 
 struct Assessment {

@@ -465,8 +465,13 @@ void readSiteItems(Answers &page, Answers &open, std::span<const Question<Answer
             refuse(QStringLiteral("La question %1 du fichier n'est pas dans le cadre %2 de sa "
                                   "page.")
                        .arg(quoted(item.linkId), quoted(fromUtf8(item.frame->caption))));
-        if (layout::ageBoxNamed(item.linkId))
+        if (layout::ageBoxNamed(item.linkId)) {
+            // Never read (the age ticks it), but a site whose age box alone is answered was
+            // answered all the same: every box of it left unticked.
+            if (!item.item.value(QStringLiteral("answer")).toArray().isEmpty())
+                given.push_back(item.linkId);
             continue;
+        }
         const std::optional<QJsonObject> answer = answerOf(item.item, item.linkId);
         writeAnswer(page, question, item.linkId, answer);
         if (answer)

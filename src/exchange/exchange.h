@@ -57,7 +57,7 @@ struct SiteEntry {
     // The site's questions the file answered, in file order: neither the age boxes, which follow
     // the age, nor the questions the page keeps closed.
     std::vector<QString> answered;
-    // Every question of the site the file answered, the closed ones included (not the age boxes).
+    // Every question of the site the file answered, the closed ones and the age boxes included.
     std::vector<QString> given;
 };
 struct Bundle {

@@ -13,7 +13,7 @@ export const cases = [
         age: 52,
         answers: {
             ut_q1: true, ut_q2: 'ut_q2-1', ut_q3: true,
-            sein_q1: true, sein_q2: 'sein_q2-0', sein_q3: 'sein_q3-1',
+            sein_q1: true, sein_q2: 'sein_q2-0', sein_q3: 'sein_q3-1', sein_q4: 'sein_q4-0',
             colo_q2: true, pcb1: true, mela2: true,
             tabac: 'tabac-1', orl_q2: 'orl_q2-1',
         },
