@@ -13,11 +13,12 @@ BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translati
 # bundles with HL7's JSON schema through Python's jsonschema.
 # The packaging checks run the desktop entry, AppStream, manual page and package validators.
 # The listening tests run the program under the Orca screen reader on a private X server with a
-# window manager, the AT-SPI bus and a session bus, and type into it with xdotool.
+# window manager, the AT-SPI bus and a session bus, and type into it with xdotool; another drives
+# the program over the AT-SPI bus with Python's pyatspi.
 TEST_PACKAGES="pkg-config libpoppler-qt6-dev libpdfbox2-java libactivation-java
     libjaxb-api-java default-jre-headless python3-jsonschema
     desktop-file-utils appstream man-db lintian dpkg-dev
-    orca openbox dbus-x11 at-spi2-core xdotool xclip"
+    orca openbox dbus-x11 at-spi2-core xdotool xclip python3-pyatspi"
 
 if [ "${1:-}" = "--no-tests" ]; then
     shift
