@@ -6,11 +6,11 @@
 #include <QString>
 
 #if defined(ZAL_SCREEN_READER_DBUS)
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QFile>
+#include <algorithm>
 #elif defined(Q_OS_WIN)
 #include <windows.h>
 #endif
@@ -32,9 +32,6 @@ constexpr int kBusTimeoutMs = 250;
 
 const QString kStatusService = QStringLiteral("org.a11y.Bus");
 const QString kStatusPath = QStringLiteral("/org/a11y/bus");
-const QString kRegistryService = QStringLiteral("org.a11y.atspi.Registry");
-const QString kDesktopPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-const QString kAccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kProbeConnection = QStringLiteral("zal-screen-reader");
 
 QDBusMessage callOn(const QDBusConnection &bus, const QDBusMessage &call)
@@ -82,34 +79,40 @@ qint64 processOf(const QDBusConnection &bus, const QString &service)
     return reply.arguments().constFirst().toLongLong();
 }
 
-// The registry's desktop holds one child per accessible application; Orca is one, by its name.
+// Whether the process is Orca: its name, or the script a Python runs ("python3 /usr/bin/orca").
+bool isOrca(qint64 pid)
+{
+    const QString folder = QStringLiteral("/proc/%1/").arg(pid);
+    QFile name(folder + QStringLiteral("comm"));
+    if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "orca")
+        return true;
+    QFile command(folder + QStringLiteral("cmdline"));
+    if (!command.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> arguments = command.read(4096).split('\0');
+    return std::any_of(arguments.begin(),
+        arguments.begin() + std::min<qsizetype>(2, arguments.size()),
+        [](const QByteArray &argument) {
+            return argument == "orca" || argument.endsWith("/orca");
+        });
+}
+
+// Orca is a client of the accessibility bus. The bus itself says which process each client is:
+// nothing is asked of the clients, which may be too busy to answer (Orca while it speaks).
 bool orcaOnBus(const QDBusConnection &bus)
 {
     const QDBusMessage reply = callOn(bus,
-        QDBusMessage::createMethodCall(
-            kRegistryService, kDesktopPath, kAccessibleInterface, QStringLiteral("GetChildren")));
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("ListNames")));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
-    const auto children = reply.arguments().constFirst().value<QDBusArgument>();
-    QList<std::pair<QString, QString>> applications;
-    children.beginArray();
-    while (!children.atEnd()) {
-        QString service;
-        QDBusObjectPath path;
-        children.beginStructure();
-        children >> service >> path;
-        children.endStructure();
-        applications.append({ service, path.path() });
-    }
-    children.endArray();
-    for (const auto &[service, path] : applications) {
-        // The program itself is one of them: asked over the bus, it could not answer while it
-        // waits for the answer.
-        if (processOf(bus, service) == QCoreApplication::applicationPid())
-            continue;
-        const QVariant name
-            = property(bus, service, path, kAccessibleInterface, QStringLiteral("Name"));
-        if (name.toString().compare(QStringLiteral("orca"), Qt::CaseInsensitive) == 0)
+    const QStringList names = reply.arguments().constFirst().toStringList();
+    for (const QString &name : names) {
+        if (!name.startsWith(u':'))
+            continue; // a well-known name is one of the clients listed by their unique names
+        const qint64 pid = processOf(bus, name);
+        if (pid > 0 && pid != QCoreApplication::applicationPid() && isOrca(pid))
             return true;
     }
     return false;
@@ -117,8 +120,10 @@ bool orcaOnBus(const QDBusConnection &bus)
 
 bool askPlatform()
 {
-    // Without a session bus D-Bus would launch one, which outlives the program.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    // No client of the accessibility bus at all (Qt's bridge is off): no screen reader, and the
+    // bus is not started by asking for it. Without a session bus D-Bus would launch one, which
+    // outlives the program.
+    if (!QAccessible::isActive() || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return false;
     const QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())

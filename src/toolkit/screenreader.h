@@ -9,10 +9,11 @@
 namespace zal::toolkit {
 
 // Asked each time, since a screen reader may start or stop while the program runs. Linux: the
-// accessibility bus's status says a screen reader is enabled, or Orca is one of the applications
-// on that bus. Windows: the system's screen reader flag, which screen readers set. Elsewhere:
-// whenever Qt's accessibility is active. Costs a few calls on the session bus on Linux, each
-// bounded in time: never call it for every event.
+// accessibility bus's status says a screen reader is enabled, or Orca's process is one of the
+// clients of that bus (desktops that start Orca by hand leave the status unset). Windows: the
+// system's screen reader flag, which screen readers set. Elsewhere: whenever Qt's accessibility
+// is active. On Linux it costs a call to the bus daemons per client, each bounded in time: ask it
+// once per pause, never for every event.
 bool screenReaderRunning();
 
 // For tests: from now on screenReaderRunning() answers `running`; nothing asks the platform again.

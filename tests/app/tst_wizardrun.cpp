@@ -24,6 +24,7 @@
 
 using zal::questionnaire::QuizDialog;
 using zal::testing::MainWindowFixture;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -92,20 +93,29 @@ public:
     ScreenReader &operator=(const ScreenReader &) = delete;
 };
 
+// What a man of 50 saw of a run: the dialogs in the order they showed, and the milliseconds from
+// what was done during the pause to the colorectal dialog showing (-1 if it never did).
+struct PauseOutcome {
+    QStringList shown;
+    qint64 gap = -1;
+};
+
 // A screen reader listens to a man of 50 running the Wizard. Once the skin dialog's "Valider" has
 // closed it and the main window is active again, its verdicts are being said and the colorectal
-// dialog waits: `duringPause` then acts as the user would. Returns the milliseconds from the end
-// of `duringPause` to the colorectal dialog showing (-1 if it never did).
-qint64 actDuringPause(MainWindowFixture &f, const std::function<void()> &duringPause, bool *inPause)
+// dialog waits: `duringPause` then acts as the user would.
+PauseOutcome actDuringPause(
+    MainWindowFixture &f, const std::function<void()> &duringPause, bool *inPause)
 {
     QElapsedTimer sinceAct;
     qint64 gap = -1;
+    bool acted = false; // once: a second skin dialog would be a second run
     auto step = [&](QuizDialog &dialog) {
-        if (dialog.objectName() != QStringLiteral("qpeau")) {
+        if (dialog.objectName() != QStringLiteral("qpeau") || acted) {
             gap = sinceAct.isValid() ? sinceAct.elapsed() : -1;
             f.click(dialog.BitBtn1);
             return;
         }
+        acted = true;
         f.click(dialog.BitBtn1);
         QTimer::singleShot(0, &f.main(), [&f] { QApplication::setActiveWindow(&f.main()); });
         QTimer::singleShot(300, &f.main(), [&] {
@@ -117,7 +127,7 @@ qint64 actDuringPause(MainWindowFixture &f, const std::function<void()> &duringP
     };
     const DialogDriver driver(step);
     f.click(f.ui->BitBtn1);
-    return gap;
+    return { driver.shown, gap };
 }
 
 // What the skin dialog's verdicts take to say: the pause a screen reader gets at most.
@@ -140,6 +150,7 @@ private slots:
     void noPauseWithoutAScreenReader_data();
     void noPauseWithoutAScreenReader();
     void keyDuringPauseStillWorks();
+    void keyEndingPauseIsNotLost();
     void wizardPressedDuringPauseStartsNoSecondRun();
     void windowClosedDuringPauseEndsTheRun();
 };
@@ -314,7 +325,7 @@ void TstWizardRun::keyDuringPauseStillWorks()
     bool inPause = false;
     QString menuOpened;
     bool dialogOverMenu = true;
-    const qint64 gap = actDuringPause(
+    const PauseOutcome outcome = actDuringPause(
         f,
         [&] {
             QTest::keyClick(&f.main(), Qt::Key_O, Qt::AltModifier);
@@ -324,13 +335,43 @@ void TstWizardRun::keyDuringPauseStillWorks()
             dialogOverMenu = QApplication::activeModalWidget() != nullptr;
             if (menu)
                 QTest::keyClick(menu, Qt::Key_Escape);
+            if (menu && menu->isVisible()) // Escape did not reach it: close it so the test ends
+                menu->close();
         },
         &inPause);
     QVERIFY(inPause);
     QCOMPARE(menuOpened, QStringLiteral("&Options"));
     QVERIFY(!dialogOverMenu);
-    QVERIFY2(gap >= 0 && gap < skinPauseMs() / 2, qPrintable(QString::number(gap)));
+    QCOMPARE(outcome.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
+    QVERIFY2(outcome.gap >= 0 && outcome.gap < skinPauseMs() / 2,
+        qPrintable(QString::number(outcome.gap)));
     QVERIFY(f.ui->sitePage(5)->isEvaluated()); // the run went on to its end
+}
+
+// The key that ends the pause reaches the window as at any other time: Ctrl+Tab, typed where
+// the focus is, opens the next page, and the next dialog follows at once.
+void TstWizardRun::keyEndingPauseIsNotLost()
+{
+    const ScreenReader orca(true);
+    MainWindowFixture f;
+    bool inPause = false;
+    int pageBefore = -1;
+    int pageAfter = -1;
+    const PauseOutcome outcome = actDuringPause(
+        f,
+        [&] {
+            pageBefore = f.ui->PageControl1->currentIndex();
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : &f.main(), Qt::Key_Tab, Qt::ControlModifier);
+            pageAfter = f.ui->PageControl1->currentIndex();
+        },
+        &inPause);
+    QVERIFY(inPause);
+    QCOMPARE(pageBefore, 0);
+    QCOMPARE(pageAfter, 1); // the prostate page, a man's next one
+    QCOMPARE(outcome.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
+    QVERIFY2(outcome.gap >= 0 && outcome.gap < skinPauseMs() / 2,
+        qPrintable(QString::number(outcome.gap)));
 }
 
 // "Wizard" pressed while the verdicts are said starts no second run: the first goes on, once a
@@ -342,7 +383,7 @@ void TstWizardRun::wizardPressedDuringPauseStartsNoSecondRun()
     int presses = 0;
     QObject::connect(f.ui->BitBtn1, &QPushButton::clicked, &f.main(), [&presses] { ++presses; });
     bool inPause = false;
-    const qint64 gap = actDuringPause(
+    const PauseOutcome outcome = actDuringPause(
         f,
         [&] {
             f.click(f.ui->BitBtn1);
@@ -351,7 +392,9 @@ void TstWizardRun::wizardPressedDuringPauseStartsNoSecondRun()
         &inPause);
     QVERIFY(inPause);
     QCOMPARE(presses, 2); // the press during the pause reached the button
-    QVERIFY2(gap >= 0 && gap < skinPauseMs() / 2, qPrintable(QString::number(gap)));
+    QCOMPARE(outcome.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
+    QVERIFY2(outcome.gap >= 0 && outcome.gap < skinPauseMs() / 2,
+        qPrintable(QString::number(outcome.gap)));
     QCOMPARE(f.main().findChildren<QuizDialog *>().size(), 0);
     QVERIFY(!zal::questionnaire::wizardRunning());
     QVERIFY(f.ui->sitePage(5)->isEvaluated());
@@ -366,7 +409,7 @@ void TstWizardRun::windowClosedDuringPauseEndsTheRun()
     bool inPause = false;
     QElapsedTimer run;
     run.start();
-    const qint64 gap = actDuringPause(
+    const PauseOutcome outcome = actDuringPause(
         f, [&] { f.main().close(); }, &inPause);
     QVERIFY(inPause);
     QVERIFY(run.elapsed() < skinPauseMs());
@@ -375,7 +418,8 @@ void TstWizardRun::windowClosedDuringPauseEndsTheRun()
     QCOMPARE(f.main().findChildren<QuizDialog *>().size(), 0);
     QVERIFY(!zal::questionnaire::wizardRunning());
     QVERIFY(f.ui->sitePage(2)->isEvaluated()); // the skin dialog's answers are kept
-    QCOMPARE(gap, -1); // the colorectal dialog never showed
+    QCOMPARE(outcome.shown, QStringList { u"qpeau"_s }); // the colorectal dialog never showed
+    QCOMPARE(outcome.gap, -1);
     QVERIFY(!f.ui->sitePage(5)->isEvaluated());
 }
 
