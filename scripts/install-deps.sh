@@ -13,14 +13,15 @@ BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translati
 # bundles with HL7's JSON schema through Python's jsonschema.
 # The packaging checks run the desktop entry, AppStream, manual page and package validators.
 # The listening tests run the program under the Orca screen reader on a private X server with a
-# window manager, the AT-SPI bus and a session bus, and type into it with xdotool.
+# window manager, the AT-SPI bus and a session bus, and type into it with xdotool; another drives
+# the program over the AT-SPI bus with Python's pyatspi.
 # The hand-back checks make a FAT image (mkfs.vfat) for a folder that ignores letter case.
 # The forms round trip renders the Questionnaire in LHC-Forms in headless chromium, from node
 # (npm fetches the schema and the test's npm tools; some nodejs builds bring their own npm).
 TEST_PACKAGES="pkg-config libpoppler-qt6-dev libpdfbox2-java libactivation-java
     libjaxb-api-java default-jre-headless python3-jsonschema
     desktop-file-utils appstream man-db lintian dpkg-dev
-    orca openbox dbus-x11 at-spi2-core xdotool xclip dosfstools
+    orca openbox dbus-x11 at-spi2-core xdotool xclip python3-pyatspi dosfstools
     nodejs chromium"
 if ! command -v npm >/dev/null 2>&1; then
     TEST_PACKAGES="$TEST_PACKAGES npm"

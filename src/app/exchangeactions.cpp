@@ -64,6 +64,7 @@ void Tzal_main::applyPatient(const exchange::Patient &patient)
         sexe->setItemIndex(-1);
         m_sexUnknown = true;
     }
+    announcePatient();
 }
 
 void Tzal_main::showSexToChoose()

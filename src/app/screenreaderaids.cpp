@@ -8,6 +8,8 @@
 #include "toolkit/builders.h"
 #include "toolkit/keyboard.h"
 
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace zal::app {
@@ -83,6 +85,24 @@ QString Tzal_main::undecidedAnnouncement(const pages::SitePage &page) const
         return QString();
     return QStringLiteral("Aucun groupe à risque décidé. Réponse manquante : ")
         + missing.join(QStringLiteral(", "));
+}
+
+// Whose assessment is open, as the header shows it: "Patient : Marie Dupont. Femme. Age : 45 ans".
+// Said once the window has the focus: a window opened with a patient names only itself.
+QString Tzal_main::patientAnnouncement() const
+{
+    const QString name = p_name->text().trimmed();
+    const int sex = sexe->itemIndex();
+    return QStringList { name.isEmpty() ? QStringLiteral("Patient sans nom")
+                                        : QStringLiteral("Patient : ") + name,
+        sex >= 0 ? spokenCaption(sexe->item(sex)->text()) : QStringLiteral("Sexe non renseigné"),
+        QStringLiteral("Age : %1 ans").arg(p_age->text()) }
+        .join(QStringLiteral(". "));
+}
+
+void Tzal_main::announcePatient()
+{
+    m_announcer->announceOnceActive(patientAnnouncement());
 }
 
 QString Tzal_main::resetAnnouncement(const pages::SitePage &page) const

@@ -123,15 +123,18 @@ void Tzal_main::BitBtn1Click()
 
 void Tzal_main::runWizard(const std::function<void(questionnaire::QuizDialog &)> &showing)
 {
-    // Each dialog's verdicts are spoken once it has closed, before the next one shows.
+    // "Wizard" pressed again while a screen reader says a dialog's verdicts: the run goes on.
+    if (questionnaire::wizardRunning())
+        return;
+    // Each dialog's verdicts are spoken once it has closed, before the next one shows; after the
+    // last one nothing waits.
     m_announcer->hold();
-    const auto speakThenShow = [this, showing](questionnaire::QuizDialog &dialog) {
-        m_announcer->release();
+    const auto speakThenGoOn = [this] {
+        const bool open = m_announcer->releaseAndPause();
         m_announcer->hold();
-        if (showing)
-            showing(dialog);
+        return open;
     };
-    questionnaire::runWizard({ this, this, speakThenShow });
+    questionnaire::runWizard({ this, this, showing, speakThenGoOn });
     m_announcer->release();
 }
 

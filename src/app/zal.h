@@ -190,6 +190,9 @@ private:
     QString enteredPageAnnouncement();
     QString undecidedAnnouncement(const pages::SitePage &page) const;
     QString resetAnnouncement(const pages::SitePage &page) const;
+    QString patientAnnouncement() const;
+    // The patient arrived from outside is said once the window has the focus.
+    void announcePatient();
 
     // Patient header (synthesis page).
     toolkit::TDateTimePicker *DateTimePicker1 = nullptr;

@@ -52,6 +52,21 @@ void clampAge(toolkit::TSpinEdit &age)
         age.setValue(age.minValue()); // raises onChange: the main window refreshes the profile
 }
 
+bool &runGoingOn()
+{
+    static bool going = false;
+    return going;
+}
+
+// Marks a run as going on for as long as it lasts.
+class RunGoingOn {
+public:
+    RunGoingOn() { runGoingOn() = true; }
+    ~RunGoingOn() { runGoingOn() = false; }
+    RunGoingOn(const RunGoingOn &) = delete;
+    RunGoingOn &operator=(const RunGoingOn &) = delete;
+};
+
 } // namespace
 
 std::span<const WizardTransition> wizardTransitions()
@@ -98,8 +113,16 @@ WizardState nextState(WizardState from, const WizardFacts &facts)
     return EndOfRun;
 }
 
+bool wizardRunning()
+{
+    return runGoingOn();
+}
+
 void runWizard(const WizardRun &run)
 {
+    if (wizardRunning())
+        return;
+    const RunGoingOn going;
     WizardHost &host = *run.host;
     clampAge(host.ageFieldToClamp());
 
@@ -131,6 +154,8 @@ void runWizard(const WizardRun &run)
     while (state != EndOfRun) {
         WizardFacts facts;
         if (QuizDialog *dialog = dialogOf(state)) {
+            if (run.pause && !run.pause())
+                break;
             if (run.showing)
                 run.showing(*dialog);
             facts.result = dialog->exec();

@@ -79,10 +79,16 @@ struct WizardRun {
     WizardHost *host = nullptr;
     // Called with each dialog right before it is shown, if set: a seam for tests and tools.
     std::function<void(QuizDialog &)> showing;
+    // Called before each dialog shows, before `showing`, if set: the owner says what the dialog
+    // before decided. False ends the run there, at End of run, with no other dialog shown (the
+    // owner's window was closed meanwhile).
+    std::function<bool()> pause;
 };
 
 // The "Wizard" button: the whole run, from the age clamp to the final prostate evaluation. Each
-// dialog is modal; the function returns when the run has ended.
+// dialog is modal; the function returns when the run has ended. Called while a run is going on
+// (from its pause, when the owner's window takes input), it does nothing: runs never overlap.
 void runWizard(const WizardRun &run);
+bool wizardRunning();
 
 } // namespace zal::questionnaire

@@ -2,6 +2,7 @@
 #include "toolkit/announcer.h"
 
 #include "toolkit/accessibility.h"
+#include "toolkit/screenreader.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace zal::toolkit {
 
@@ -42,29 +44,96 @@ QPointer<TAnnouncer> &lastAnnouncer()
 constexpr int kMsPerCharacter = 70;
 constexpr int kMsPerSentence = 250;
 constexpr int kActivationWaitMs = 2000;
+// How often a pause looks again whether the menu or box a key opened has closed.
+constexpr int kRecheckMs = 100;
 
-// Ends a wait on the user's first key, which goes no further: she has heard enough, and the key
-// was not meant for the window behind the speech.
-class KeyEndsWait : public QObject {
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Ends a pause on the user's first key, which still goes where it was meant to go: a shortcut
+// (Alt+O) works as at any other time. A modifier pressed alone (Ctrl, which silences Orca) ends
+// it when let go; pressed with a key, the key ends it. A menu or box the key opened keeps the
+// pause going until it has closed, and the window closing ends the pause at once.
+class PauseEnd : public QObject {
 public:
-    explicit KeyEndsWait(QEventLoop &loop)
+    PauseEnd(QEventLoop &loop, QWidget *window)
         : m_loop(loop)
+        , m_window(window)
     {
         qApp->installEventFilter(this);
     }
-    ~KeyEndsWait() override { qApp->removeEventFilter(this); }
+    ~PauseEnd() override { qApp->removeEventFilter(this); }
+
+    void timeUp()
+    {
+        m_over = true;
+        finishWhenFree();
+    }
+    bool windowClosed() const { return m_windowClosed; }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        m_loop.quit();
-        return true;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            m_modifierAlone = isModifierKey(static_cast<QKeyEvent *>(event)->key());
+            if (!m_modifierAlone)
+                endAfterThisEvent();
+            break;
+        case QEvent::KeyRelease:
+            if (m_modifierAlone && isModifierKey(static_cast<QKeyEvent *>(event)->key()))
+                endAfterThisEvent();
+            break;
+        case QEvent::Hide:
+        case QEvent::Close:
+            if (watched == m_window)
+                endAfterThisEvent();
+            break;
+        default:
+            break;
+        }
+        return false;
     }
 
 private:
+    // The key goes on to its receiver first; what it did is looked at once it has been handled.
+    void endAfterThisEvent()
+    {
+        m_over = true;
+        QTimer::singleShot(0, this, &PauseEnd::finishWhenFree);
+    }
+
+    void finishWhenFree()
+    {
+        if (!m_window || !m_window->isVisible()) {
+            m_windowClosed = true;
+            m_loop.quit();
+        } else if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+            QTimer::singleShot(kRecheckMs, this, &PauseEnd::finishWhenFree);
+        } else if (m_over) {
+            m_loop.quit();
+        }
+    }
+
     QEventLoop &m_loop;
+    QPointer<QWidget> m_window;
+    bool m_over = false;
+    bool m_modifierAlone = false;
+    bool m_windowClosed = false;
 };
 
 } // namespace
@@ -115,7 +184,7 @@ void TAnnouncer::hold()
 
 void TAnnouncer::announceWhenActive(const QString &text)
 {
-    if (QAccessible::isActive() && !m_held)
+    if (!m_held && screenReaderRunning())
         waitForActiveWindow();
     announce(text);
 }
@@ -127,12 +196,23 @@ void TAnnouncer::release()
         return;
     const QString text = m_kept.join(QStringLiteral(". "));
     m_kept.clear();
-    const bool listened = QAccessible::isActive();
-    if (listened)
+    if (screenReaderRunning())
         waitForActiveWindow();
     announce(text);
-    if (listened)
-        waitWhileSpoken(text);
+}
+
+bool TAnnouncer::releaseAndPause()
+{
+    m_held = false;
+    if (m_kept.isEmpty())
+        return window()->isVisible();
+    const QString text = m_kept.join(QStringLiteral(". "));
+    m_kept.clear();
+    const bool spoken = screenReaderRunning();
+    if (spoken)
+        waitForActiveWindow();
+    announce(text);
+    return spoken ? pauseWhileSpoken(text) : window()->isVisible();
 }
 
 // The window manager hands the focus back to the announcer's window some milliseconds after a
@@ -141,16 +221,50 @@ void TAnnouncer::waitForActiveWindow()
 {
     QElapsedTimer waited;
     waited.start();
-    while (!window()->isActiveWindow() && waited.elapsed() < kActivationWaitMs)
+    while (window()->isVisible() && !window()->isActiveWindow()
+        && waited.elapsed() < kActivationWaitMs)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-void TAnnouncer::waitWhileSpoken(const QString &text)
+bool TAnnouncer::pauseWhileSpoken(const QString &text)
 {
+    if (!window()->isVisible())
+        return false;
     QEventLoop loop;
-    const KeyEndsWait keyEndsWait(loop);
-    QTimer::singleShot(speakingTimeMs(text), &loop, &QEventLoop::quit);
+    PauseEnd end(loop, window());
+    QTimer::singleShot(speakingTimeMs(text), &end, &PauseEnd::timeUp);
     loop.exec();
+    return !end.windowClosed();
+}
+
+// Said once the window is active and the screen reader has said the window and its focus, which
+// it does on activation and which would cut off what is said sooner.
+void TAnnouncer::announceOnceActive(const QString &text)
+{
+    m_onActivation = text;
+    if (window()->isActiveWindow()) {
+        QTimer::singleShot(kAfterActivationMs, this, &TAnnouncer::announceKeptForActivation);
+        return;
+    }
+    if (!m_watchingWindow) {
+        m_watchingWindow = true;
+        window()->installEventFilter(this);
+    }
+}
+
+bool TAnnouncer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate && !m_onActivation.isEmpty())
+        QTimer::singleShot(kAfterActivationMs, this, &TAnnouncer::announceKeptForActivation);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TAnnouncer::announceKeptForActivation()
+{
+    if (m_onActivation.isEmpty() || !window()->isActiveWindow())
+        return;
+    const QString text = std::exchange(m_onActivation, QString());
+    announce(text);
 }
 
 void announce(const QString &text)

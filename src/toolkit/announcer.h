@@ -25,22 +25,38 @@ public:
     void hold();
     // Speaks `text` once the announcer's window is active again (after a dialog it opened).
     void announceWhenActive(const QString &text);
-    // Speaks what was kept, in one announcement, once the announcer's window is active, and
-    // while a screen reader listens, waits about the time it takes to say it (any key ends the
-    // wait), so that the next window does not cut it off. Nothing kept: returns at once.
+    // Speaks what was kept, in one announcement, once the announcer's window is active. Nothing
+    // kept: returns at once.
     void release();
+    // As release(), then, while a screen reader speaks it (not for any other assistive
+    // technology), pauses about the time it takes to say it, so that the next window does not cut
+    // it off. A key ends the pause and still does what it does; a menu or box it opened keeps the
+    // pause until it closes. False when the window was closed meanwhile: open no other window.
+    bool releaseAndPause();
+    // Speaks `text` once the announcer's window has been activated and the screen reader has
+    // said so; at once (nearly) when it is active already. A later call replaces the text.
+    void announceOnceActive(const QString &text);
     bool isHeld() const { return m_held; }
 
     // The announcer made last that still exists: the one of the program's main window.
     static TAnnouncer *current();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void waitForActiveWindow();
-    void waitWhileSpoken(const QString &text);
+    bool pauseWhileSpoken(const QString &text);
+    void announceKeptForActivation();
+
+    // What Orca says on a window's activation ("Zal frame. Pages.") takes this long to start.
+    static constexpr int kAfterActivationMs = 400;
 
     QString m_text;
     QStringList m_kept;
     bool m_held = false;
+    QString m_onActivation;
+    bool m_watchingWindow = false;
 };
 
 // Announces `text` through the current announcer; nothing without one (a dialog shown alone).

@@ -25,6 +25,8 @@ private slots:
     void riskGroupAnnouncedOnEnteringAPage();
     void wizardAnnouncesEachVerdictAndTheSynthesis();
     void announcerIsInvisible();
+    void patientSaidOnceTheWindowIsActive_data();
+    void patientSaidOnceTheWindowIsActive();
 };
 
 namespace {
@@ -229,6 +231,43 @@ void TstAccessibility::announcerIsInvisible()
     QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
     for (int page = 0; page < f.ui->PageControl1->count(); ++page)
         QVERIFY(!f.ui->PageControl1->widget(page)->isAncestorOf(announcer));
+}
+
+void TstAccessibility::patientSaidOnceTheWindowIsActive_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sex"); // 1 a woman, 0 a man, -1 not given
+    QTest::addColumn<QString>("heard");
+    QTest::addRow("a woman of 45")
+        << u"Anne Lefèvre"_s << 1 << u"Patient : Anne Lefèvre. Femme. Age : 45 ans"_s;
+    QTest::addRow("a man, no name") << QString() << 0 << u"Patient sans nom. Homme. Age : 45 ans"_s;
+    QTest::addRow("sex not given")
+        << u"Camille Roy"_s << -1 << u"Patient : Camille Roy. Sexe non renseigné. Age : 45 ans"_s;
+}
+
+// A patient handed over by the practice's software (or by a file opened) arrives while another
+// window has the focus: she is named, as the header shows her, once the window is active.
+void TstAccessibility::patientSaidOnceTheWindowIsActive()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sex);
+    QFETCH(QString, heard);
+    MainWindowFixture f;
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    Announcements announcements;
+    zal::exchange::Patient patient;
+    patient.name = name;
+    if (sex >= 0)
+        patient.woman = sex == 1;
+    patient.age = 45;
+    f->applyPatient(patient);
+    QTest::qWait(800);
+    QCOMPARE(announcements.texts.filter(u"Patient"_s), QStringList());
+    QApplication::setActiveWindow(&f.main());
+    QTRY_COMPARE(announcements.texts.filter(u"Patient"_s), QStringList { heard });
+    QCOMPARE(f.ui->p_name->text(), name); // as the header shows it
 }
 
 QTEST_MAIN(TstAccessibility)

@@ -9,16 +9,22 @@
 #include "questionnaire/quizpeau.h"
 #include "questionnaire/quizsein.h"
 #include "questionnaire/quizut.h"
+#include "questionnaire/wizard.h"
+#include "toolkit/announcer.h"
+#include "toolkit/screenreader.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 
 using zal::questionnaire::QuizDialog;
 using zal::testing::MainWindowFixture;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -78,6 +84,58 @@ QStringList unnamedFocusableControls(QWidget *root)
     return unnamed;
 }
 
+// Whether a screen reader runs, as the program will see it for the test's length.
+class ScreenReader {
+public:
+    explicit ScreenReader(bool running) { zal::toolkit::setScreenReaderRunningForTesting(running); }
+    ~ScreenReader() { zal::toolkit::setScreenReaderRunningForTesting(std::nullopt); }
+    ScreenReader(const ScreenReader &) = delete;
+    ScreenReader &operator=(const ScreenReader &) = delete;
+};
+
+// What a man of 50 saw of a run: the dialogs in the order they showed, and the milliseconds from
+// what was done during the pause to the colorectal dialog showing (-1 if it never did).
+struct PauseOutcome {
+    QStringList shown;
+    qint64 gap = -1;
+};
+
+// A screen reader listens to a man of 50 running the Wizard. Once the skin dialog's "Valider" has
+// closed it and the main window is active again, its verdicts are being said and the colorectal
+// dialog waits: `duringPause` then acts as the user would.
+PauseOutcome actDuringPause(
+    MainWindowFixture &f, const std::function<void()> &duringPause, bool *inPause)
+{
+    QElapsedTimer sinceAct;
+    qint64 gap = -1;
+    bool acted = false; // once: a second skin dialog would be a second run
+    auto step = [&](QuizDialog &dialog) {
+        if (dialog.objectName() != QStringLiteral("qpeau") || acted) {
+            gap = sinceAct.isValid() ? sinceAct.elapsed() : -1;
+            f.click(dialog.BitBtn1);
+            return;
+        }
+        acted = true;
+        f.click(dialog.BitBtn1);
+        QTimer::singleShot(0, &f.main(), [&f] { QApplication::setActiveWindow(&f.main()); });
+        QTimer::singleShot(300, &f.main(), [&] {
+            *inPause = zal::questionnaire::wizardRunning() && !QApplication::activeModalWidget()
+                && zal::toolkit::TAnnouncer::current()->text().startsWith(u"Epithéliomas : ");
+            duringPause();
+            sinceAct.start();
+        });
+    };
+    const DialogDriver driver(step);
+    f.click(f.ui->BitBtn1);
+    return { driver.shown, gap };
+}
+
+// What the skin dialog's verdicts take to say: the pause a screen reader gets at most.
+int skinPauseMs()
+{
+    return zal::toolkit::speakingTimeMs(zal::toolkit::TAnnouncer::current()->text());
+}
+
 } // namespace
 
 class TstWizardRun : public QObject {
@@ -89,6 +147,12 @@ private slots:
     void wholeRunByKeyboard();
     void everyFocusableControlHasAName();
     void riskPanelsTellWhatDecided();
+    void noPauseWithoutAScreenReader_data();
+    void noPauseWithoutAScreenReader();
+    void keyDuringPauseStillWorks();
+    void keyEndingPauseIsNotLost();
+    void wizardPressedDuringPauseStartsNoSecondRun();
+    void windowClosedDuringPauseEndsTheRun();
 };
 
 void TstWizardRun::mirrorsFollowTheDialogsOnlyAtTheEnd()
@@ -217,6 +281,146 @@ void TstWizardRun::riskPanelsTellWhatDecided()
     f.setAge(50); // the refresh's "Non concerné" was decided by no evaluation
     QCOMPARE(f.ui->TabSheet3->riskPanel()->toolTip(), QStringLiteral("Pas encore évalué"));
     QCOMPARE(f.ui->mirrors[3]->toolTip(), QStringLiteral("Pas encore évalué"));
+}
+
+void TstWizardRun::noPauseWithoutAScreenReader_data()
+{
+    QTest::addColumn<bool>("accessibilityClient");
+    QTest::addRow("no assistive technology") << false;
+    QTest::addRow("a client of the accessibility bus, no screen reader") << true;
+}
+
+// Testing tools, magnifiers and on-screen keyboards make Qt's accessibility active and hear
+// nothing: each dialog shows at once after the one before, whatever its verdicts.
+void TstWizardRun::noPauseWithoutAScreenReader()
+{
+    QFETCH(bool, accessibilityClient);
+    const ScreenReader none(false);
+    QAccessible::setActive(accessibilityClient);
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(55);
+    QElapsedTimer sinceClosed;
+    QList<qint64> gaps;
+    DialogDriver driver([&](QuizDialog &dialog) {
+        if (sinceClosed.isValid())
+            gaps << sinceClosed.elapsed();
+        f.click(dialog.BitBtn1);
+        sinceClosed.start();
+    });
+    f.click(f.ui->BitBtn1);
+    QAccessible::setActive(false);
+    QCOMPARE(driver.shown.size(), 5);
+    for (const qint64 gap : std::as_const(gaps))
+        QVERIFY2(gap < 500, qPrintable(QStringLiteral("%1 ms between two dialogs").arg(gap)));
+}
+
+// Under a screen reader, a key pressed while a dialog's verdicts are said ends the pause and does
+// what it does at any other time: Alt+O opens the menu "Options". The next dialog waits while the
+// menu is open, and shows once it has closed, long before the verdicts' time is out.
+void TstWizardRun::keyDuringPauseStillWorks()
+{
+    const ScreenReader orca(true);
+    MainWindowFixture f;
+    bool inPause = false;
+    QString menuOpened;
+    bool dialogOverMenu = true;
+    const PauseOutcome outcome = actDuringPause(
+        f,
+        [&] {
+            QTest::keyClick(&f.main(), Qt::Key_O, Qt::AltModifier);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            menuOpened = menu ? menu->title() : QString();
+            QTest::qWait(400); // longer than the pause looks again at what is open
+            dialogOverMenu = QApplication::activeModalWidget() != nullptr;
+            if (menu)
+                QTest::keyClick(menu, Qt::Key_Escape);
+            if (menu && menu->isVisible()) // Escape did not reach it: close it so the test ends
+                menu->close();
+        },
+        &inPause);
+    QVERIFY(inPause);
+    QCOMPARE(menuOpened, QStringLiteral("&Options"));
+    QVERIFY(!dialogOverMenu);
+    QCOMPARE(outcome.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
+    QVERIFY2(outcome.gap >= 0 && outcome.gap < skinPauseMs() / 2,
+        qPrintable(QString::number(outcome.gap)));
+    QVERIFY(f.ui->sitePage(5)->isEvaluated()); // the run went on to its end
+}
+
+// The key that ends the pause reaches the window as at any other time: Ctrl+Tab, typed where
+// the focus is, opens the next page, and the next dialog follows at once.
+void TstWizardRun::keyEndingPauseIsNotLost()
+{
+    const ScreenReader orca(true);
+    MainWindowFixture f;
+    bool inPause = false;
+    int pageBefore = -1;
+    int pageAfter = -1;
+    const PauseOutcome outcome = actDuringPause(
+        f,
+        [&] {
+            pageBefore = f.ui->PageControl1->currentIndex();
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : &f.main(), Qt::Key_Tab, Qt::ControlModifier);
+            pageAfter = f.ui->PageControl1->currentIndex();
+        },
+        &inPause);
+    QVERIFY(inPause);
+    QCOMPARE(pageBefore, 0);
+    QCOMPARE(pageAfter, 1); // the prostate page, a man's next one
+    QCOMPARE(outcome.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
+    QVERIFY2(outcome.gap >= 0 && outcome.gap < skinPauseMs() / 2,
+        qPrintable(QString::number(outcome.gap)));
+}
+
+// "Wizard" pressed while the verdicts are said starts no second run: the first goes on, once a
+// key (Ctrl alone, which silences the screen reader) has ended the pause.
+void TstWizardRun::wizardPressedDuringPauseStartsNoSecondRun()
+{
+    const ScreenReader orca(true);
+    MainWindowFixture f;
+    int presses = 0;
+    QObject::connect(f.ui->BitBtn1, &QPushButton::clicked, &f.main(), [&presses] { ++presses; });
+    bool inPause = false;
+    const PauseOutcome outcome = actDuringPause(
+        f,
+        [&] {
+            f.click(f.ui->BitBtn1);
+            QTest::keyClick(&f.main(), Qt::Key_Control);
+        },
+        &inPause);
+    QVERIFY(inPause);
+    QCOMPARE(presses, 2); // the press during the pause reached the button
+    QCOMPARE(outcome.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
+    QVERIFY2(outcome.gap >= 0 && outcome.gap < skinPauseMs() / 2,
+        qPrintable(QString::number(outcome.gap)));
+    QCOMPARE(f.main().findChildren<QuizDialog *>().size(), 0);
+    QVERIFY(!zal::questionnaire::wizardRunning());
+    QVERIFY(f.ui->sitePage(5)->isEvaluated());
+}
+
+// The window closed (by the window manager) while the verdicts are said: the pause ends, no other
+// dialog shows, the run ends, and what the skin dialog decided stays on its pages.
+void TstWizardRun::windowClosedDuringPauseEndsTheRun()
+{
+    const ScreenReader orca(true);
+    MainWindowFixture f;
+    bool inPause = false;
+    QElapsedTimer run;
+    run.start();
+    const PauseOutcome outcome = actDuringPause(
+        f, [&] { f.main().close(); }, &inPause);
+    QVERIFY(inPause);
+    QVERIFY(run.elapsed() < skinPauseMs());
+    QVERIFY(!f.main().isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(f.main().findChildren<QuizDialog *>().size(), 0);
+    QVERIFY(!zal::questionnaire::wizardRunning());
+    QVERIFY(f.ui->sitePage(2)->isEvaluated()); // the skin dialog's answers are kept
+    QCOMPARE(outcome.shown, QStringList { u"qpeau"_s }); // the colorectal dialog never showed
+    QCOMPARE(outcome.gap, -1);
+    QVERIFY(!f.ui->sitePage(5)->isEvaluated());
 }
 
 QTEST_MAIN(TstWizardRun)

@@ -119,7 +119,7 @@ struct ScriptedRun {
     {
         ObservedHost host(*this);
         questionnaire::runWizard(
-            { &f.window, &host, [this](QuizDialog &dialog) { showing(dialog); } });
+            { &f.window, &host, [this](QuizDialog &dialog) { showing(dialog); }, pause });
     }
 
     void showing(QuizDialog &dialog)
@@ -147,6 +147,7 @@ struct ScriptedRun {
 
     QuizFixture &f;
     QList<Action> actions;
+    std::function<bool()> pause; // the owner's pause before each dialog, if set
     QStringList shown;
     QStringList existingAtFirstShow;
     QStringList released;
@@ -174,6 +175,8 @@ private slots:
     void validerTwiceInARunLeavesOneSetOfLines();
     void closedByTheWindowManagerMovesOnWithoutCopying();
     void escapeInsideARunDoesNothing();
+    void pauseRefusedEndsTheRunThere();
+    void noSecondRunWhileOneGoesOn();
     void ageTextMadeWholeBeforeTheFirstDialog_data();
     void ageTextMadeWholeBeforeTheFirstDialog();
 };
@@ -469,6 +472,45 @@ void TestWizard::escapeInsideARunDoesNothing()
     QVERIFY(openAfterEscape);
     QCOMPARE(run.shown, (QStringList { u"qpeau"_s, u"qcolo"_s }));
     QCOMPARE(f.pages.skin->verdict(), u"Groupe à rique moyen"_s);
+}
+
+// The owner's window closed during the pause before the colorectal dialog: no dialog shows any
+// more, the run still ends as every run does (dialogs released, then the prostate rule).
+void TestWizard::pauseRefusedEndsTheRunThere()
+{
+    QuizFixture f;
+    ScriptedRun run(f);
+    int pauses = 0;
+    run.pause = [&pauses] { return ++pauses < 2; };
+    run.run();
+    QCOMPARE(pauses, 2);
+    QCOMPARE(run.shown, QStringList { u"qpeau"_s });
+    QCOMPARE(run.prostateRuns, 1);
+    QCOMPARE(run.dialogsLeftAtProstate, 0);
+    QCOMPARE(run.released.size(), 5);
+}
+
+// "Wizard" pressed again from inside a run (its window takes input during a pause) does nothing:
+// the run goes on as if it had not been pressed.
+void TestWizard::noSecondRunWhileOneGoesOn()
+{
+    QuizFixture f;
+    ScriptedRun run(f);
+    ScriptedRun second(f);
+    QList<bool> runningInPause;
+    run.pause = [&] {
+        runningInPause << questionnaire::wizardRunning();
+        second.run();
+        return true;
+    };
+    QVERIFY(!questionnaire::wizardRunning());
+    run.run();
+    QVERIFY(!questionnaire::wizardRunning());
+    QCOMPARE(run.shown, (QStringList { u"qpeau"_s, u"qcolo"_s })); // a man of 50
+    QCOMPARE(runningInPause, (QList<bool> { true, true }));
+    QVERIFY(second.shown.isEmpty());
+    QCOMPARE(second.prostateRuns, 0);
+    QCOMPARE(run.prostateRuns, 1);
 }
 
 void TestWizard::ageTextMadeWholeBeforeTheFirstDialog_data()

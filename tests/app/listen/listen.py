@@ -138,6 +138,8 @@ def followed_by(after, expected):
 TO_SEX = ["Tab"] * 10
 TO_AGE = TO_SEX + ["Tab"]
 WOMAN_OF_52 = TO_SEX + ["Down", "Tab", "ctrl+a", "type:52", "Tab"]
+# The menu "Options" opened by Alt+O: Orca names the menu or its first entry.
+MENU_OPENED = r"^(Options|Presse-papier)\.$"
 # A dialog's verdicts are spoken while the next dialog waits: a key would cut them short.
 HEAR_OUT = "sleep:16"
 
@@ -259,6 +261,31 @@ JOURNEYS = {
             not_heard(r"\.pd selected"),
         ],
     },
+    # Alt+O pressed while the skin dialog's verdicts are said ends the pause and opens the menu
+    # "Options"; the next dialog waits while the menu is open and shows once Escape has closed it.
+    "menu_during_pause": {
+        "keys": TO_AGE + ["Tab", "Return", "sleep:2", "Return", "sleep:2", "alt+o", "sleep:2",
+                          "Escape", "sleep:3", "Return", "sleep:20"],
+        "checks": [
+            heard_in_order(r"^Wizard push button", r"^ZAL - Peau dialog\.$",
+                           r"^notification Epithéliomas : ", MENU_OPENED,
+                           r"^COLO-RECTAL dialog\.$", r"^notification Cancer Colo-Rectal : "),
+            followed_by(r"^notification Epithéliomas : ", MENU_OPENED),
+        ],
+    },
+    # Started by the practice's software with a patient file, the window says whose assessment
+    # it is, as its header shows it, once it has the focus, heard whole.
+    "patient": {
+        "options": ["--orca-first"],
+        "args": ["--patient", "{patient.json}"],
+        "files": {"patient.json": '{"resourceType":"Patient","name":[{"family":"Lefèvre",'
+                                  '"given":["Anne"]}],"gender":"female","birthDate":"1974-06-30"}'},
+        "keys": ["sleep:6"],
+        "checks": [
+            heard_in_order(r"^notification Patient : Anne Lefèvre\. Femme\. Age : \d+ ans\.?$"),
+            heard_whole(r"^notification Patient : "),
+        ],
+    },
     # The keys she can find: Ctrl+Suppr on the synthesis page resets all; Return on the focused
     # "Wizard" opens the first dialog.
     "keys": {
@@ -277,7 +304,17 @@ def run(program, journey):
         debug_log = os.path.join(work, "orca.debug")
         command = [os.path.join(HERE, "screenreader.sh"), "--debug-log", debug_log]
         command += journey.get("options", [])
-        command += [program, "--", *journey["keys"]]
+        files = {}
+        for name, text in journey.get("files", {}).items():
+            files[name] = os.path.join(work, name)
+            with open(files[name], "w", encoding="utf-8") as file:
+                file.write(text)
+        arguments = []
+        for argument in journey.get("args", []):
+            for name, path in files.items():
+                argument = argument.replace("{" + name + "}", path)
+            arguments.append(argument)
+        command += [program, *arguments, "--", *journey["keys"]]
         tool = subprocess.run(command, capture_output=True, text=True)
         if tool.returncode == 2:  # a tool is missing: the message names its package
             print(tool.stdout + tool.stderr)
