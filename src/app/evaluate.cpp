@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/evaluate.h"
 
+#include "app/commandline.h"
 #include "app/console.h"
 #include "app/startup.h"
-#include "app/commandline.h"
 #include "assessment/assessment.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
@@ -99,7 +99,8 @@ private:
         }
         const auto read = exchange::readBundle(*bytes);
         if (const auto *refusal = std::get_if<exchange::Refusal>(&read)) {
-            say(QStringLiteral("Le fichier est refusé : %1 Rien n'a été écrit.").arg(refusal->reason));
+            say(QStringLiteral("Le fichier est refusé : %1 Rien n'a été écrit.")
+                    .arg(refusal->reason));
             return std::nullopt;
         }
         const exchange::Bundle &bundle = std::get<exchange::Bundle>(read);
@@ -121,8 +122,9 @@ private:
             titles << QString::fromUtf8(questiontable::siteInfo(id).title);
         if (!titles.isEmpty())
             printText(stdout,
-                oneLine(QDir::toNativeSeparators(m_current)) + QStringLiteral(" : évalués pour la "
-                                                                            "première fois : ")
+                oneLine(QDir::toNativeSeparators(m_current))
+                    + QStringLiteral(" : évalués pour la "
+                                     "première fois : ")
                     + titles.join(QStringLiteral(", ")) + u'\n');
     }
 

@@ -176,10 +176,10 @@ void Tzal_main::showFileEvaluation(
         QStringList missing;
         for (const std::string &caption : read.site(id).missing)
             missing << toolkit::fromUtf8(caption.c_str());
-        undecided << (missing.isEmpty() ? sitePage(id)->title()
-                                        : QStringLiteral("%1 (Réponse manquante : %2)")
-                                              .arg(sitePage(id)->title(),
-                                                  missing.join(QStringLiteral(", "))));
+        undecided << (missing.isEmpty()
+                ? sitePage(id)->title()
+                : QStringLiteral("%1 (Réponse manquante : %2)")
+                      .arg(sitePage(id)->title(), missing.join(QStringLiteral(", "))));
     }
     if (!undecided.isEmpty())
         said << QStringLiteral("Non évalués, une réponse manque : %1.")

@@ -262,9 +262,9 @@ FileEvaluation evaluateFile(Assessment &assessment, const exchange::Bundle &bund
         }
         const rules::Method method = inFile ? entry->methodInFile : rules::Method::Page;
         // Answers alone are read as SDC reads them: a closed question's answer does not count.
-        const SiteAnswers decided = inFile ? site.answers
-                                           : pageAnswers(entry->openAnswers,
-                                               namesOf(entry->answered), years);
+        const SiteAnswers decided = inFile
+            ? site.answers
+            : pageAnswers(entry->openAnswers, namesOf(entry->answered), years);
         site.missing = missingAnswers(decided);
         const std::optional<rules::Evaluation> evaluation
             = site.missing.empty() ? decide(decided, method, years) : std::nullopt;

@@ -3,11 +3,9 @@
 #include "exchange/exchange.h"
 #include "exchange/jsonreading.h"
 
-
 namespace zal::exchange {
 
 namespace {
-
 
 Patient readPatientResource(const QByteArray &file)
 {

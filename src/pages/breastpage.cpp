@@ -22,9 +22,9 @@ constexpr Placement kPlacements[] = {
 BreastPage::BreastPage(const PageContext &context, QWidget *parent)
     : QuestionsPage(context, parent)
 {
-    buildFrame(
-        { "Panel7", titleOf(SiteId::Breast), { 8, 8, 313, 33 }, "GroupBox20", { 8, 48, 313, 65 }, "sein_risk",
-            "GroupBox21", { 8, 120, 313, 145 }, "sein_depis", "Panel20", { 352, 8, 297, 33 } });
+    buildFrame({ "Panel7", titleOf(SiteId::Breast), { 8, 8, 313, 33 }, "GroupBox20",
+        { 8, 48, 313, 65 }, "sein_risk", "GroupBox21", { 8, 120, 313, 145 }, "sein_depis",
+        "Panel20", { 352, 8, 297, 33 } });
 
     QGroupBox *reminder
         = build.groupBox(this, "GroupBox24", QStringLiteral("Rappel"), { 8, 272, 313, 57 });

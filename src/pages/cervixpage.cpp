@@ -23,8 +23,8 @@ constexpr Placement kPlacements[] = {
 CervixPage::CervixPage(const PageContext &context, QWidget *parent)
     : QuestionsPage(context, parent)
 {
-    buildFrame({ "Panel6", titleOf(SiteId::Cervix), { 8, 8, 313, 33 }, "GroupBox17", { 8, 48, 313, 65 },
-        "ut_risk", "GroupBox18", { 8, 120, 313, 145 }, "ut_depis", "Panel19",
+    buildFrame({ "Panel6", titleOf(SiteId::Cervix), { 8, 8, 313, 33 }, "GroupBox17",
+        { 8, 48, 313, 65 }, "ut_risk", "GroupBox18", { 8, 120, 313, 145 }, "ut_depis", "Panel19",
         { 392, 8, 249, 33 } });
 
     QGroupBox *reminder

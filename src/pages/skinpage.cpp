@@ -30,9 +30,9 @@ constexpr Placement kPlacements[] = {
 SkinPage::SkinPage(const PageContext &context, QWidget *parent)
     : QuestionsPage(context, parent)
 {
-    buildFrame(
-        { "Panel2", titleOf(SiteId::Skin), { 8, 8, 313, 33 }, "GroupBox6", { 8, 48, 313, 65 }, "peau_risk",
-            "GroupBox7", { 8, 120, 313, 161 }, "peau_depis", "Panel15", { 360, 8, 281, 33 } });
+    buildFrame({ "Panel2", titleOf(SiteId::Skin), { 8, 8, 313, 33 }, "GroupBox6",
+        { 8, 48, 313, 65 }, "peau_risk", "GroupBox7", { 8, 120, 313, 161 }, "peau_depis", "Panel15",
+        { 360, 8, 281, 33 } });
 
     m_questions = new questions::SkinQuestions(this, build, kPlacements);
     setAgeBox(m_questions->controls().checkBox("pcb0"), rules::age::skinBoxTicked);

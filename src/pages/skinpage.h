@@ -14,7 +14,6 @@ public:
 
     // A click never changes the age box: it shows the age, and opens the factors past 40.
     void pcb0Click();
-
 };
 
 } // namespace zal::pages

@@ -58,7 +58,8 @@ QByteArray bundle(const QJsonObject &patient, const QJsonArray &items)
 
 QJsonObject claire(const char *gender, const char *birthDate)
 {
-    QJsonObject patient { { u"name"_s, QJsonArray { QJsonObject { { u"text"_s, u"Claire"_s } } } } };
+    QJsonObject patient { { u"name"_s,
+        QJsonArray { QJsonObject { { u"text"_s, u"Claire"_s } } } } };
     if (gender)
         patient.insert(u"gender"_s, QString::fromLatin1(gender));
     if (birthDate)
@@ -75,8 +76,7 @@ QJsonObject woman()
     return choice("sexe", 1);
 }
 
-const QJsonObject kBreastAnswered
-    = site("breast", { choice("sein_q3", 2), choice("sein_q4", 0) });
+const QJsonObject kBreastAnswered = site("breast", { choice("sein_q3", 2), choice("sein_q4", 0) });
 
 // The linkIds answered in the written bundle, site by site ("melanoma:mela1"), and its risk
 // groups by site title.
@@ -204,7 +204,8 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten()
     QVERIFY(QDir().mkdir(out));
 
     QProcess zal;
-    zal.start(QStringLiteral(ZAL_PROGRAM), { u"--evaluate"_s, input.fileName(), u"--output-dir"_s, out });
+    zal.start(
+        QStringLiteral(ZAL_PROGRAM), { u"--evaluate"_s, input.fileName(), u"--output-dir"_s, out });
     QVERIFY(zal.waitForFinished(60000));
     const QString output = QString::fromUtf8(zal.readAllStandardOutput());
     const QString errors = QString::fromUtf8(zal.readAllStandardError());

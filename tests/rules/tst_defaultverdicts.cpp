@@ -26,20 +26,19 @@ void TestDefaultVerdicts::shownBeforeAnyEvaluation_data()
 
     const QStringList none;
     const QStringList noScreening { u"Pas de dépistage proposé"_s };
-    QTest::addRow("prostate at 50") << SiteId::Prostate << 50 << RiskGroup::NotConcerned
-                                    << QStringList();
-    QTest::addRow("prostate at 51") << SiteId::Prostate << 51 << RiskGroup::ToBeDetermined
-                                    << QStringList();
+    QTest::addRow("prostate at 50")
+        << SiteId::Prostate << 50 << RiskGroup::NotConcerned << QStringList();
+    QTest::addRow("prostate at 51")
+        << SiteId::Prostate << 51 << RiskGroup::ToBeDetermined << QStringList();
     QTest::addRow("skin at 40") << SiteId::Skin << 40 << RiskGroup::NotConcerned << none;
     QTest::addRow("skin at 41") << SiteId::Skin << 41 << RiskGroup::ToBeDetermined << none;
     QTest::addRow("melanoma at 18") << SiteId::Melanoma << 18 << RiskGroup::ToBeDetermined << none;
     QTest::addRow("mouth at 50") << SiteId::Mouth << 50 << RiskGroup::NotConcerned << none;
     QTest::addRow("mouth at 51") << SiteId::Mouth << 51 << RiskGroup::ToBeDetermined << none;
-    QTest::addRow("colorectal at 20") << SiteId::Colorectal << 20 << RiskGroup::ToBeDetermined
-                                      << none;
+    QTest::addRow("colorectal at 20")
+        << SiteId::Colorectal << 20 << RiskGroup::ToBeDetermined << none;
     QTest::addRow("cervix at 30") << SiteId::Cervix << 30 << RiskGroup::ToBeDetermined << none;
-    QTest::addRow("breast at 24") << SiteId::Breast << 24 << RiskGroup::NotConcerned
-                                  << noScreening;
+    QTest::addRow("breast at 24") << SiteId::Breast << 24 << RiskGroup::NotConcerned << noScreening;
     QTest::addRow("breast at 25") << SiteId::Breast << 25 << RiskGroup::ToBeDetermined << none;
 }
 

@@ -51,8 +51,7 @@ DefaultVerdict defaultOf(const rules::SkinAnswers &, int age)
 
 DefaultVerdict defaultOf(const rules::MouthAnswers &, int age)
 {
-    return { rules::age::mouthBoxTicked(age) ? RiskGroup::ToBeDetermined
-                                             : RiskGroup::NotConcerned,
+    return { rules::age::mouthBoxTicked(age) ? RiskGroup::ToBeDetermined : RiskGroup::NotConcerned,
         {} };
 }
 

@@ -38,9 +38,8 @@ std::optional<SiteId> siteOfKey(std::string_view key);
 std::optional<SiteId> siteOfTitle(std::string_view title);
 
 // One site's answers, the alternative matching SiteId's order.
-using SiteAnswers = std::variant<rules::ProstateAnswers, rules::SkinAnswers,
-    rules::MelanomaAnswers, rules::MouthAnswers, rules::ColorectalAnswers, rules::CervixAnswers,
-    rules::BreastAnswers>;
+using SiteAnswers = std::variant<rules::ProstateAnswers, rules::SkinAnswers, rules::MelanomaAnswers,
+    rules::MouthAnswers, rules::ColorectalAnswers, rules::CervixAnswers, rules::BreastAnswers>;
 
 namespace detail {
 template <std::size_t I = 0> SiteAnswers initialAnswersAt(std::size_t index)
