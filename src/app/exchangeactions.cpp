@@ -120,6 +120,7 @@ void Tzal_main::applyBundle(const exchange::Bundle &bundle)
     applyPatient(header);
     if (!read.header.age) {
         p_age->setText(QString());
+        sbar->setPanelText(1, QString()); // no age to show, not the last one refreshed
         m_toFillIn = QStringLiteral("L'âge du patient n'est pas connu : tapez-le dans l'en-tête, "
                                     "puis cliquez « Valider » sur chaque page à évaluer.");
         m_announcer->announce(m_toFillIn);

@@ -96,6 +96,8 @@ private slots:
     void startedWithPatientIsAsTyped();
     void patientWithoutSexIsAskedFor();
     void exportOpenedAgainRestoresEverything();
+    void answersAloneOpenedInTheWindow_data();
+    void answersAloneOpenedInTheWindow();
     void refusedFileLeavesTheWindowAsItWas_data();
     void refusedFileLeavesTheWindowAsItWas();
     void handedBackWithSafeNamesNeverOverwriting();
@@ -161,6 +163,57 @@ void TestWorkflow::exportOpenedAgainRestoresEverything()
     QVERIFY(f->openBundle(exported));
     QCOMPARE(f.errorCount(), 0);
     QCOMPARE(seen(f), before);
+}
+
+// A record system's bundle: a Patient (born on 30 June 1974 when `born`) and the breast's answers
+// alone, authored on 13 December 2026, nothing evaluated.
+QByteArray answersAlone(bool born)
+{
+    const QByteArray birth = born ? R"(,"birthDate":"1974-06-30")" : "";
+    return R"({"resourceType":"Bundle","type":"collection","entry":[
+{"resource":{"resourceType":"Patient","name":[{"text":"Anne Lefèvre"}],"gender":"female")"
+        + birth + R"(}},
+{"resource":{"resourceType":"QuestionnaireResponse","status":"completed","authored":"2026-12-13",
+"item":[{"linkId":"breast","item":[
+{"linkId":"sein_q3","answer":[{"valueCoding":{"code":"sein_q3-2"}}]},
+{"linkId":"sein_q4","answer":[{"valueCoding":{"code":"sein_q4-0"}}]}]}]}}]})";
+}
+
+void TestWorkflow::answersAloneOpenedInTheWindow_data()
+{
+    QTest::addColumn<bool>("born");
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("breast");
+    QTest::addColumn<QString>("said");
+    QTest::addRow("the age from the birth date: evaluated at once")
+        << true << u"52"_s << u"Groupe à rique important"_s
+        << u"Evalués pour la première fois (le fichier n'en donnait que les réponses) : Cancer "
+           "Sein."_s;
+    QTest::addRow("no age: the field empty, the physician told, nothing decided")
+        << false << QString() << u"A déterminer"_s
+        << u"L'âge du patient n'est pas connu : tapez-le dans l'en-tête"_s;
+}
+
+void TestWorkflow::answersAloneOpenedInTheWindow()
+{
+    QFETCH(bool, born);
+    QFETCH(QString, age);
+    QFETCH(QString, breast);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString path = writeFile(folder, u"envoi.json"_s, answersAlone(born));
+    MainWindowFixture f;
+    QVERIFY(f->openBundle(path));
+    f->showSexToChoose();
+    QCOMPARE(f.ui->p_age->text(), age);
+    // The status bar says no age the file did not give.
+    QCOMPARE(f->findChild<zal::toolkit::TAdvStatus *>()->panelText(1),
+        age.isEmpty() ? QString() : u"Age : %1 ans"_s.arg(age));
+    QCOMPARE(f.ui->sexe->itemIndex(), 1);
+    // What the breast page's risk panel shows.
+    QCOMPARE(f->findChild<zal::toolkit::TPanel *>(u"sein_risk"_s)->caption(), breast);
+    QVERIFY(!f.messages.isEmpty());
+    QVERIFY2(f.messages.constLast().text.contains(said), qPrintable(f.messages.constLast().text));
 }
 
 void TestWorkflow::refusedFileLeavesTheWindowAsItWas_data()
