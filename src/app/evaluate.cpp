@@ -110,22 +110,39 @@ private:
             return std::nullopt;
         }
         const assessment::FileEvaluation evaluation = assessment::evaluateFile(assessment, bundle);
-        tellFirstEvaluations(evaluation);
+        tellFirstEvaluations(evaluation, assessment);
         return report::recordOf(assessment);
     }
 
-    // The sites the file gave answers for and no evaluation: evaluated here for the first time.
-    void tellFirstEvaluations(const assessment::FileEvaluation &evaluation)
+    // The sites the file gave answers for and no evaluation: evaluated here for the first time;
+    // and those a missing answer leaves undecided, with what is missing, as the window says it.
+    void tellFirstEvaluations(
+        const assessment::FileEvaluation &evaluation, const assessment::Assessment &read)
     {
         QStringList titles;
         for (const assessment::SiteId id : evaluation.firstTime)
             titles << QString::fromUtf8(questiontable::siteInfo(id).title);
         if (!titles.isEmpty())
-            printText(stdout,
-                oneLine(QDir::toNativeSeparators(m_current))
-                    + QStringLiteral(" : évalués pour la "
-                                     "première fois : ")
-                    + titles.join(QStringLiteral(", ")) + u'\n');
+            tell(QStringLiteral("évalués pour la première fois : ")
+                + titles.join(QStringLiteral(", ")));
+        QStringList undecided;
+        for (const assessment::SiteId id : evaluation.undecided) {
+            QStringList missing;
+            for (const std::string &caption : read.site(id).missing)
+                missing << QString::fromStdString(caption);
+            undecided << QStringLiteral("%1 (Réponse manquante : %2)")
+                             .arg(QString::fromUtf8(questiontable::siteInfo(id).title),
+                                 missing.join(QStringLiteral(", ")));
+        }
+        if (!undecided.isEmpty())
+            tell(QStringLiteral("non évalués, une réponse manque : ")
+                + undecided.join(QStringLiteral(", ")));
+    }
+
+    void tell(const QString &text)
+    {
+        printText(stdout,
+            oneLine(QDir::toNativeSeparators(m_current)) + QStringLiteral(" : ") + text + u'\n');
     }
 
     void say(const QString &text)

@@ -182,8 +182,8 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
     // A radio group the rule needs, left unanswered: the site stays undecided.
     QTest::addRow("a needed choice missing: the site is not decided")
         << bundle(claire("female", nullptr), { age(50), site("breast", { choice("sein_q3", 0) }) })
-        << 0 << QString() << 50 << QStringList { u"breast:sein_q0"_s, u"breast:sein_q3"_s }
-        << QStringList();
+        << 0 << u"non évalués, une réponse manque : Cancer Sein (Réponse manquante : Opérée"_s << 50
+        << QStringList { u"breast:sein_q0"_s, u"breast:sein_q3"_s } << QStringList();
 }
 
 void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten()
