@@ -97,21 +97,14 @@ private:
             say(QStringLiteral("Le fichier ne peut pas être ouvert : %1.").arg(why));
             return std::nullopt;
         }
-        const auto read = exchange::readBundle(*bytes);
-        if (const auto *refusal = std::get_if<exchange::Refusal>(&read)) {
-            say(QStringLiteral("Le fichier est refusé : %1 Rien n'a été écrit.")
-                    .arg(refusal->reason));
+        auto evaluated = evaluateBundle(*bytes);
+        if (const auto *refusal = std::get_if<QString>(&evaluated)) {
+            say(*refusal + QStringLiteral(" Rien n'a été écrit."));
             return std::nullopt;
         }
-        const exchange::Bundle &bundle = std::get<exchange::Bundle>(read);
-        assessment::Assessment assessment = assessment::fromBundle(bundle);
-        if (const QString missing = assessment::missingForRecord(assessment); !missing.isEmpty()) {
-            say(missing + QStringLiteral(" Rien n'a été écrit."));
-            return std::nullopt;
-        }
-        const assessment::FileEvaluation evaluation = assessment::evaluateFile(assessment, bundle);
-        tellFirstEvaluations(evaluation, assessment);
-        return report::recordOf(assessment);
+        const EvaluatedBundle &done = std::get<EvaluatedBundle>(evaluated);
+        tellFirstEvaluations(done.evaluation, done.assessment);
+        return done.record;
     }
 
     // The sites the file gave answers for and no evaluation: evaluated here for the first time;
@@ -210,6 +203,20 @@ int evaluateWithoutWindow(int argc, char *argv[], const LaunchOptions &options)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zal"));
     return evaluateFiles(options) ? 1 : 0;
+}
+
+std::variant<EvaluatedBundle, QString> evaluateBundle(const QByteArray &bytes)
+{
+    const auto read = exchange::readBundle(bytes);
+    if (const auto *refusal = std::get_if<exchange::Refusal>(&read))
+        return QStringLiteral("Le fichier est refusé : %1").arg(refusal->reason);
+    const exchange::Bundle &bundle = std::get<exchange::Bundle>(read);
+    EvaluatedBundle done { assessment::fromBundle(bundle), {}, {} };
+    if (const QString missing = assessment::missingForRecord(done.assessment); !missing.isEmpty())
+        return missing;
+    done.evaluation = assessment::evaluateFile(done.assessment, bundle);
+    done.record = report::recordOf(done.assessment);
+    return done;
 }
 
 int evaluateFiles(const LaunchOptions &options)

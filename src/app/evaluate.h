@@ -3,6 +3,12 @@
 #pragma once
 
 #include "app/commandline.h"
+#include "assessment/assessment.h"
+#include "report/patientrecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <variant>
 
 namespace zal::app {
 
@@ -12,5 +18,16 @@ namespace zal::app {
 int evaluateWithoutWindow(int argc, char *argv[], const LaunchOptions &options);
 // The same within an application that already exists: the number of files that failed.
 int evaluateFiles(const LaunchOptions &options);
+
+// One bundle read into an assessment and evaluated with the rules, with no window: its record,
+// and what the evaluation did (sites evaluated for the first time, left undecided).
+struct EvaluatedBundle {
+    assessment::Assessment assessment;
+    assessment::FileEvaluation evaluation;
+    report::PatientRecord record;
+};
+// The bundle's bytes evaluated, or the French reason it gives no record (refused, or the age or
+// the sex unknown).
+std::variant<EvaluatedBundle, QString> evaluateBundle(const QByteArray &bytes);
 
 } // namespace zal::app

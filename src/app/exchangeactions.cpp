@@ -43,9 +43,12 @@ const QString kFhirFilter = QStringLiteral("Exports FHIR (*.json)");
 
 } // namespace
 
-// The header as typed: each change goes through the handlers typing it would run.
+// The header as typed: each change goes through the handlers typing it would run, after the
+// first refresh at the starting age, as in a window started without a patient.
 void Tzal_main::applyPatient(const exchange::Patient &patient)
 {
+    if (!m_profileRefreshed)
+        FormPaint();
     if (patient.date)
         DateTimePicker1->setDate(*patient.date);
     p_name->setText(patient.name);
@@ -115,9 +118,11 @@ bool Tzal_main::openBundle(const QString &path)
 void Tzal_main::applyBundle(const exchange::Bundle &bundle)
 {
     assessment::Assessment read = assessment::fromBundle(bundle);
+    startAgain();
     exchange::Patient header = bundle.patient;
     header.age = read.header.age; // from the answer, else the birth date
     applyPatient(header);
+    FormPaint(); // at the header's age, even where applying it changed nothing
     if (!read.header.age) {
         p_age->setText(QString());
         sbar->setPanelText(1, QString()); // no age to show, not the last one refreshed

@@ -53,7 +53,14 @@ void Tzal_main::FormPaint()
     if (!converted)
         return; // reported once; nothing changes while the age is unreadable
     const pages::Profile profile { *converted, isWoman() };
+    refreshProfile(profile);
+    sbar->setPanelText(0, profile.woman ? QStringLiteral("Femme") : QStringLiteral("Homme"));
+    sbar->setPanelText(1, QStringLiteral("Age : %1 ans").arg(p_age->value()));
+}
 
+void Tzal_main::refreshProfile(const pages::Profile &profile)
+{
+    m_profileRefreshed = true;
     for (const pages::Site &site : pages::sites()) {
         sitePage(site.id)->applyProfile(profile);
         // The prostate is evaluated as soon as its page shows the age, before the other pages.
@@ -63,10 +70,17 @@ void Tzal_main::FormPaint()
     showSexTabs(profile.woman);
     for (pages::SitePage *page : m_pages)
         page->applyDefaultVerdict(profile);
-
     maj();
-    sbar->setPanelText(0, profile.woman ? QStringLiteral("Femme") : QStringLiteral("Homme"));
-    sbar->setPanelText(1, QStringLiteral("Age : %1 ans").arg(p_age->value()));
+}
+
+// Every page as the window starts, before its patient's header: nothing of what was on show stays
+// (the next patient is another one), and the defaults are those of a window just started.
+void Tzal_main::startAgain()
+{
+    for (pages::SitePage *page : m_pages)
+        page->clear();
+    m_evaluations.fill(std::nullopt);
+    refreshProfile({ questiontable::kStartingAge, isWoman() });
 }
 
 // Every change of the age text refreshes the profile, except while the text is not yet an age:

@@ -11,7 +11,9 @@
 namespace zal::app {
 
 // The assessment on show: the header, and every page's answers (the window answers every question)
-// and what it shows.
+// and its evaluation. A page not evaluated gives the site table's default for its answers and the
+// age, as a file read without a window does: what such a page shows depends on the session (a
+// reset, an age typed through a smaller one), and a record never carries that.
 assessment::Assessment Tzal_main::assessment() const
 {
     const PatientHeader header = patientHeader();
@@ -24,6 +26,10 @@ assessment::Assessment Tzal_main::assessment() const
         state.answers = page.siteAnswers();
         for (const questiontable::AnswerRow &row : page.answerRows())
             state.answered.insert(row.name);
+        if (!page.isEvaluated()) {
+            state.outcome = assessment::defaultOutcome(state.answers, header.age);
+            continue;
+        }
         std::vector<std::string> decidedBy;
         for (const QString &answer : page.decidedBy())
             decidedBy.push_back(answer.toStdString());

@@ -166,7 +166,7 @@ void Tzal_main::buildSynthesisPage()
     connect(sexe, &TRadioGroup::onClick, this, &Tzal_main::sexeClick);
 
     QGroupBox *ageBox = headerBox("GroupBox25", QStringLiteral("Age (ans)"), 440, 81);
-    p_age = new toolkit::TSpinEdit(18, 120, 50, ageBox);
+    p_age = new toolkit::TSpinEdit(18, 120, questiontable::kStartingAge, ageBox);
     p_age->setObjectName(QStringLiteral("p_age"));
     p_age->setGeometry(8, 18, 65, 22);
     QFont ageFont = arial8;

@@ -165,6 +165,10 @@ private:
     void buildSynthesisPage();
     void buildStatusBar();
     void buildMenu();
+    // The profile refresh for `profile`; FormPaint runs it for the header's.
+    void refreshProfile(const pages::Profile &profile);
+    // Every page as the window starts, before a patient's header (a file opened).
+    void startAgain();
     std::optional<rules::Evaluation> evaluateSite(pages::SiteId id);
     static Rule ruleOf(pages::SiteId id);
     void applyBundle(const exchange::Bundle &bundle);
@@ -227,6 +231,7 @@ private:
     toolkit::TAnnouncer *m_announcer = nullptr;
 
     bool m_firstShowDone = false;
+    bool m_profileRefreshed = false; // the first refresh, at the starting age, has run
     bool m_firstFrameReported = false;
     bool m_selectingPageFromCode = false;
     // The keys of a site page, and those of the synthesis page, are said on entering the first one.

@@ -54,14 +54,4 @@ void BreastPage::applyProfile(const Profile &profile)
     SitePage::applyProfile(profile); // the age box
 }
 
-void BreastPage::applyDefaultVerdict(const Profile &profile)
-{
-    const questiontable::DefaultVerdict shown = tableDefault(profile);
-    if (shown.group == rules::RiskGroup::NotConcerned) {
-        setDefaultVerdict(rules::RiskGroup::NotConcerned);
-        setStrategy(toolkit::toQStringList(shown.strategy));
-    }
-    setDefaultIfNoVerdict(rules::RiskGroup::ToBeDetermined);
-}
-
 } // namespace zal::pages

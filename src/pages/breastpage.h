@@ -17,7 +17,6 @@ public:
     void sein_q0Click();
 
     void applyProfile(const Profile &profile) override;
-    void applyDefaultVerdict(const Profile &profile) override;
 };
 
 } // namespace zal::pages

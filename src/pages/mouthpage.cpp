@@ -41,13 +41,4 @@ void MouthPage::orl_q0Click()
     m_questions->setOpen(ageBoxTicked());
 }
 
-// Past 50 a "Non concerné" left from a younger age gives way; any other verdict stays.
-void MouthPage::applyDefaultVerdict(const Profile &profile)
-{
-    if (tableDefault(profile).group == rules::RiskGroup::NotConcerned)
-        setDefaultVerdict(rules::RiskGroup::NotConcerned);
-    else if (riskGroup() == rules::RiskGroup::NotConcerned)
-        setDefaultVerdict(rules::RiskGroup::ToBeDetermined);
-}
-
 } // namespace zal::pages

@@ -15,8 +15,6 @@ public:
 
     // A click never changes the age box: it shows the age, and opens the questions past 50.
     void orl_q0Click();
-
-    void applyDefaultVerdict(const Profile &profile) override;
 };
 
 } // namespace zal::pages

@@ -56,9 +56,4 @@ void ProstatePage::applyProfile(const Profile &profile)
     applyAge(profile.age);
 }
 
-void ProstatePage::applyDefaultVerdict(const Profile &profile)
-{
-    setDefaultVerdict(tableDefault(profile).group);
-}
-
 } // namespace zal::pages

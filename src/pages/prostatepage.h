@@ -17,7 +17,6 @@ public:
     void applyAge(int age);
 
     void applyProfile(const Profile &profile) override;
-    void applyDefaultVerdict(const Profile &profile) override;
 
 private:
     TRadioButton *pros_a1; // "Age <= 50 ans"

@@ -140,9 +140,20 @@ void SitePage::reset()
     setStrategy({});
 }
 
-// What depends on the patient on most pages is their age box, if they show one; until evaluated
-// they show the site table's default (the skin "Non concerné" up to 40, the others
-// "A déterminer").
+void SitePage::clear()
+{
+    clearAnswers();
+    m_verdict.clear();
+    m_group.reset();
+    m_risk->setCaption(QString());
+    m_decidedBy.clear();
+    m_shownEvaluation.reset();
+    m_shownMethod = rules::Method::Page;
+    setDecisionNote(kNotEvaluated);
+    setStrategy({});
+}
+
+// What depends on the patient on most pages is their age box, if they show one.
 void SitePage::applyProfile(const Profile &profile)
 {
     if (m_ageBox)
@@ -151,13 +162,13 @@ void SitePage::applyProfile(const Profile &profile)
 
 void SitePage::applyDefaultVerdict(const Profile &profile)
 {
-    setDefaultIfNoVerdict(tableDefault(profile).group);
-}
-
-void SitePage::setDefaultIfNoVerdict(rules::RiskGroup group)
-{
-    if (!m_group)
-        setDefaultVerdict(group);
+    const std::optional<questiontable::RefreshedVerdict> refreshed
+        = questiontable::refreshedVerdictOf(siteAnswers(), profile.age, m_group);
+    if (!refreshed)
+        return;
+    setDefaultVerdict(refreshed->group);
+    if (refreshed->strategy)
+        setStrategy(toQStringList(*refreshed->strategy));
 }
 
 void SitePage::setDecisionNote(const QString &note)

@@ -85,15 +85,14 @@ public:
     std::optional<rules::Evaluation> evaluate();
     // The page's reset: its answers back to their initial values, "A déterminer", memo cleared.
     void reset();
+    // The page as built: its initial answers and no verdict at all, so that the next profile
+    // refresh shows the site table's default, whatever the page showed before.
+    void clear();
     // The profile refresh, in two passes over the pages: first what the age and the sex tick,
     // open or answer on the page, then the verdict a page shows while it has none of its own.
     virtual void applyProfile(const Profile &profile);
-    virtual void applyDefaultVerdict(const Profile &profile);
-    // The verdict the site table says the page shows before any evaluation, for this patient.
-    questiontable::DefaultVerdict tableDefault(const Profile &profile) const
-    {
-        return questiontable::defaultVerdictOf(siteAnswers(), profile.age);
-    }
+    // The second pass writes what the site table's refresh policy says over the verdict on show.
+    void applyDefaultVerdict(const Profile &profile);
 
     // Writes a decided verdict and its advice lines, and keeps how it was decided.
     void showEvaluation(
@@ -133,8 +132,8 @@ protected:
     // The site's rule over the page's answers.
     virtual std::optional<rules::Evaluation> decide() = 0;
     virtual void resetAnswers() = 0;
+    virtual void clearAnswers() = 0;
     void setStrategy(const QStringList &lines);
-    void setDefaultIfNoVerdict(rules::RiskGroup group);
     void buildFrame(const SiteFrameLayout &layout);
     int ageValue() const { return m_context.age->value(); }
     // The age field's text as a whole number; a text that is not one is reported.
@@ -214,6 +213,7 @@ protected:
     }
 
     void resetAnswers() override { m_questions->reset(); }
+    void clearAnswers() override { m_questions->clear(); }
 
     Questions *m_questions = nullptr;
 };

@@ -71,6 +71,9 @@ public:
         }
     }
 
+    // Every question as built, its mirrors included.
+    void clear() { setAnswers(m_initial); }
+
     // A mirror keeps what it mirrors: it follows its question's handler, not the reset.
     void reset() override
     {

@@ -29,6 +29,11 @@ QStringList seen(const MainWindowFixture &f)
         lines << u"tab %1 %2"_s.arg(i).arg(f.ui->PageControl1->isTabVisible(i));
     for (const QLineEdit *mirror : f.ui->mirrors)
         lines << mirror->objectName() + u'=' + mirror->text() + u'|' + mirror->toolTip();
+    for (const zal::pages::Site &site : zal::pages::sites()) {
+        const zal::pages::SitePage *page = f->sitePage(site.id);
+        lines << page->title() + u'=' + page->verdict() + u'|' + page->decisionNote() + u'|'
+                + page->strategy().join(u'/');
+    }
     for (int panel = 0; panel < f.ui->sbar->panelCount(); ++panel)
         lines << f.ui->sbar->panelText(panel);
     // Every answer, by name: the pages' order among the window's children follows the navigation.
@@ -96,6 +101,11 @@ private slots:
     void startedWithPatientIsAsTyped();
     void patientWithoutSexIsAskedFor();
     void exportOpenedAgainRestoresEverything();
+    void reasonsRestoredForEveryPatient_data();
+    void reasonsRestoredForEveryPatient();
+    void anotherPatientsFileKeepsNothingOfTheFirst();
+    void recordCarriesNoLeftoverVerdict();
+    void startedBeforeTheWindowShows();
     void answersAloneOpenedInTheWindow_data();
     void answersAloneOpenedInTheWindow();
     void refusedFileLeavesTheWindowAsItWas_data();
@@ -121,6 +131,30 @@ void TestWorkflow::startedWithPatientIsAsTyped()
     MainWindowFixture f;
     f->applyPatient(woman52());
     QCOMPARE(seen(f), typed);
+}
+
+// Started with the patient, the header is filled before the window first shows: every site still
+// gets its verdict before any evaluation (none left empty).
+void TestWorkflow::startedBeforeTheWindowShows()
+{
+    for (const int age : { 20, 45, 52, 77 }) {
+        for (const bool woman : { false, true }) {
+            zal::app::Tzal_main window;
+            zal::exchange::Patient patient = woman52();
+            patient.woman = woman;
+            patient.age = age;
+            window.applyPatient(patient);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (const zal::pages::Site *site : window.patientSites()) {
+                const QString verdict = window.sitePage(site->id)->verdict();
+                QVERIFY2(verdict == u"A déterminer"_s || verdict == u"Non concerné"_s,
+                    qPrintable(u"%1 %2 ans, %3 : « %4 »"_s.arg(woman ? u"femme"_s : u"homme"_s)
+                                   .arg(age)
+                                   .arg(window.sitePage(site->id)->title(), verdict)));
+            }
+        }
+    }
 }
 
 void TestWorkflow::patientWithoutSexIsAskedFor()
@@ -177,6 +211,135 @@ QByteArray answersAlone(bool born)
 "item":[{"linkId":"breast","item":[
 {"linkId":"sein_q3","answer":[{"valueCoding":{"code":"sein_q3-2"}}]},
 {"linkId":"sein_q4","answer":[{"valueCoding":{"code":"sein_q4-0"}}]}]}]}}]})";
+}
+
+// Each site of the record as the window must show it: the page's verdict, "Décidé par" and
+// strategy lines, and the synthesis mirror with its note.
+QStringList recordLines(const zal::report::PatientRecord &record)
+{
+    QStringList lines;
+    for (const zal::report::SiteRecord &site : record.sites)
+        lines << site.title + u'=' + site.verdict + u'|' + site.decisionNote + u'|'
+                + site.strategy.join(u'/') + u'|' + site.verdict + u'|' + site.decisionNote;
+    return lines;
+}
+
+QStringList shownLines(const MainWindowFixture &f)
+{
+    QStringList lines;
+    for (const zal::pages::Site *site : f->patientSites()) {
+        const zal::pages::SitePage *page = f->sitePage(site->id);
+        const QLineEdit *mirror = f.ui->mirrors[size_t(site->id)];
+        lines << page->title() + u'=' + page->verdict() + u'|' + page->decisionNote() + u'|'
+                + page->strategy().join(u'/') + u'|' + mirror->text() + u'|' + mirror->toolTip();
+    }
+    return lines;
+}
+
+// Whatever decided a verdict (the profile refresh, "Valider", the site table's default), the
+// reopened export shows every site as its record says, and the next profile refresh keeps it.
+void TestWorkflow::reasonsRestoredForEveryPatient_data()
+{
+    QTest::addColumn<bool>("woman");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("answered");
+    for (const bool woman : { false, true })
+        for (const int age : { 20, 30, 45, 52, 63, 77 })
+            for (const bool answered : { false, true })
+                QTest::addRow(
+                    "%s of %d%s", woman ? "woman" : "man", age, answered ? ", pages answered" : "")
+                    << woman << age << answered;
+}
+
+void TestWorkflow::reasonsRestoredForEveryPatient()
+{
+    QFETCH(bool, woman);
+    QFETCH(int, age);
+    QFETCH(bool, answered);
+    QTemporaryDir folder;
+    QString exported;
+    zal::report::PatientRecord record;
+    {
+        MainWindowFixture f;
+        zal::exchange::Patient patient = woman52();
+        patient.woman = woman;
+        patient.age = age;
+        f->applyPatient(patient);
+        if (answered) {
+            f.openPage(2);
+            MainWindowFixture::click(f->findChild<QAbstractButton *>(u"pcb5"_s));
+            f.validate();
+            f.openPage(5);
+            f.validate();
+            f.ui->PageControl1->setCurrentIndex(0);
+        }
+        record = f->patientRecord();
+        exported = writeFile(folder, u"export.json"_s, zal::report::fhirJson(record));
+    }
+    QVERIFY(!exported.isEmpty());
+    MainWindowFixture f;
+    QVERIFY(f->openBundle(exported));
+    QCOMPARE(f.errorCount(), 0);
+    QCOMPARE(shownLines(f), recordLines(record));
+    QCOMPARE(recordLines(f->patientRecord()), recordLines(record));
+    f->FormPaint();
+    QCOMPARE(shownLines(f), recordLines(record));
+}
+
+// A profile refresh keeps some verdicts on show that no longer hold: the breast's "Non concerné"
+// of a woman of 20 whose age is then corrected to 60, the strategy lines of the mouth evaluated
+// at 60 when the age is corrected to 45. The page keeps them, as it always did; the record
+// never does: it gives such a site the verdict a window started for this patient shows.
+void TestWorkflow::recordCarriesNoLeftoverVerdict()
+{
+    MainWindowFixture f;
+    f.setSex(1);
+    f.setAge(20);
+    f.setAge(60);
+    f.openPage(4);
+    MainWindowFixture::click(
+        f.ui->TabSheet3->findChild<zal::toolkit::TRadioGroup *>(u"tabac"_s)->item(1));
+    MainWindowFixture::click(
+        f.ui->TabSheet3->findChild<zal::toolkit::TRadioGroup *>(u"orl_q2"_s)->item(0));
+    f.validate();
+    f.ui->PageControl1->setCurrentIndex(0);
+    f.setAge(45);
+    const zal::pages::SitePage *breast = f->sitePage(zal::pages::SiteId::Breast);
+    const zal::pages::SitePage *mouth = f->sitePage(zal::pages::SiteId::Mouth);
+    QCOMPARE(breast->verdict(), u"Non concerné"_s);
+    QCOMPARE(breast->strategy(), QStringList { u"Pas de dépistage proposé"_s });
+    QCOMPARE(mouth->verdict(), u"Non concerné"_s);
+    QVERIFY(!mouth->strategy().isEmpty());
+
+    const zal::report::PatientRecord record = f->patientRecord();
+    QCOMPARE(record.age, 45);
+    QStringList sites;
+    for (const zal::report::SiteRecord &site : record.sites)
+        sites << site.title + u'=' + site.verdict + u'|' + site.decisionNote + u'|'
+                + site.strategy.join(u'/');
+    QVERIFY2(sites.contains(u"Cancer Sein=A déterminer|Pas encore évalué|"_s),
+        qPrintable(sites.join(u'\n')));
+    QVERIFY2(sites.contains(u"Cancer de la bouche et Oropharynx=Non concerné|Pas encore évalué|"_s),
+        qPrintable(sites.join(u'\n')));
+}
+
+// The physician assessed one patient, then opens another's file: the window shows the second
+// patient as a window that opened only her file would, nothing of the first one's answers.
+void TestWorkflow::anotherPatientsFileKeepsNothingOfTheFirst()
+{
+    QTemporaryDir folder;
+    const QString path = writeFile(folder, u"envoi.json"_s, answersAlone(true));
+    QVERIFY(!path.isEmpty());
+    QStringList alone;
+    {
+        MainWindowFixture f;
+        QVERIFY(f->openBundle(path));
+        alone = seen(f);
+    }
+    MainWindowFixture f;
+    answerSeveralSites(f);
+    QVERIFY(f->openBundle(path));
+    QCOMPARE(seen(f), alone);
 }
 
 void TestWorkflow::answersAloneOpenedInTheWindow_data()

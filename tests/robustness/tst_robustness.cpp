@@ -14,7 +14,10 @@
 //   (e) the shown tabs are the sex's tabs, and the page on show is one of them;
 //   (f) every verdict that an evaluation wrote has its strategy lines;
 //   (g) every so often and at the end, the FHIR bundle the window exports, opened in a fresh
-//       window and exported again, gives the same bundle (its random identifiers aside).
+//       window and exported again, gives the same bundle (its random identifiers aside); that
+//       window shows every verdict, "Décidé par" and strategy as the record says; and the same
+//       bundle evaluated without a window, as "zal --evaluate" does, gives the window's compte
+//       rendu text and FHIR bundle.
 // Besides the header and the pages, sessions move between pages with the keyboard and the wheel,
 // print to a temporary PDF, open the help and the about box, and close dialogs by the window
 // manager.
@@ -24,8 +27,10 @@
 // checks the export's round trip every N actions (25); ZAL_ROBUSTNESS_TRACE=1 prints
 // every action taken. ZAL_ROBUSTNESS_REAL_BOXES=1 shows the error boxes for real (on a real
 // display) and answers them as a user would.
+#include "app/evaluate.h"
 #include "app/mainwindowfixture.h"
 #include "questionnaire/quizdialog.h"
+#include "report/compterendu.h"
 #include "report/fhirexport.h"
 #include "report/printreport.h"
 #include "toolkit/convert.h"
@@ -149,6 +154,33 @@ QString firstDifference(const QString &expected, const QString &actual)
     return QStringLiteral("line %1: expected '%2', got '%3'")
         .arg(line + 1)
         .arg(a.value(line).trimmed(), b.value(line).trimmed());
+}
+
+// What a window shows of the verdicts of the patient's sites: each page's verdict, "Décidé par"
+// and strategy lines, and its synthesis mirror with its note.
+QStringList verdictsShown(const zal::app::Tzal_main &window)
+{
+    QStringList lines;
+    for (const zal::pages::Site *site : window.patientSites()) {
+        const zal::pages::SitePage *page = window.sitePage(site->id);
+        const auto *mirror
+            = window.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(int(site->id) + 1));
+        lines << QStringLiteral("%1: %2 | %3 | %4 | %5 | %6")
+                     .arg(page->title(), page->verdict(), page->decisionNote(),
+                         page->strategy().join(u'/'), mirror->text(), mirror->toolTip());
+    }
+    return lines;
+}
+
+// The same as a record gives them.
+QStringList verdictsRecorded(const zal::report::PatientRecord &record)
+{
+    QStringList lines;
+    for (const zal::report::SiteRecord &site : record.sites)
+        lines << QStringLiteral("%1: %2 | %3 | %4 | %5 | %6")
+                     .arg(site.title, site.verdict, site.decisionNote, site.strategy.join(u'/'),
+                         site.verdict, site.decisionNote);
+    return lines;
 }
 
 // The synthesis refresh sets the tooltip of all seven mirrors in one pass; nothing else touches
@@ -538,12 +570,45 @@ public:
         check(before == after,
             QStringLiteral("%1, the export opened and exported again differs, %2")
                 .arg(when, firstDifference(before, after)));
+        // The window opening the export shows every verdict and its reason as the record says.
+        const QString recorded = verdictsRecorded(m_f->patientRecord()).join(u'\n');
+        const QString reopenedShows = verdictsShown(reopened).join(u'\n');
+        check(recorded == reopenedShows,
+            QStringLiteral("%1, the reopened window shows other verdicts or reasons, %2")
+                .arg(when, firstDifference(recorded, reopenedShows)));
+        checkEvaluatedWithoutWindow(exported);
         m_trace.append(when);
         return m_failure;
     }
 
     int roundTrips = 0;
     int roundTripsAfterRefusal = 0;
+
+private:
+    // The same bundle through "zal --evaluate"'s path, with no window: the same compte rendu
+    // text and the same FHIR bundle as the window's.
+    void checkEvaluatedWithoutWindow(const QByteArray &exported)
+    {
+        const QString when = QStringLiteral("evaluated without a window");
+        const auto evaluated = zal::app::evaluateBundle(exported);
+        if (const auto *refusal = std::get_if<QString>(&evaluated)) {
+            check(false, QStringLiteral("%1, refused: %2").arg(when, *refusal));
+            return;
+        }
+        const zal::report::PatientRecord &record
+            = std::get<zal::app::EvaluatedBundle>(evaluated).record;
+        const zal::report::PatientRecord windowRecord = m_f->patientRecord();
+        const QString fhir = identifiersRanked(zal::report::fhirJson(record));
+        const QString windowFhir = identifiersRanked(zal::report::fhirJson(windowRecord));
+        check(fhir == windowFhir,
+            QStringLiteral("%1, its FHIR bundle differs from the window's, %2")
+                .arg(when, firstDifference(windowFhir, fhir)));
+        const QString text = zal::report::compteRenduHtml(record);
+        const QString windowText = zal::report::compteRenduHtml(windowRecord);
+        check(text == windowText,
+            QStringLiteral("%1, its compte rendu differs from the window's, %2")
+                .arg(when, firstDifference(windowText, text)));
+    }
 
 private:
     // An age the field accepts, typed over an unreadable one.

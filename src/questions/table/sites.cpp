@@ -27,40 +27,57 @@ constexpr std::array<SiteInfo, kSiteCount> kSites = {{
 
 using rules::RiskGroup;
 
+using Refreshed = std::optional<RefreshedVerdict>;
+using Shown = std::optional<RiskGroup>;
+
 // Sites with no age condition of their own show "A déterminer" until evaluated.
-template <typename Answers> DefaultVerdict defaultOf(const Answers &, int)
+template <typename Answers> Refreshed refreshedOf(const Answers &, int, Shown shown)
 {
-    return { RiskGroup::ToBeDetermined, {} };
+    if (shown)
+        return std::nullopt;
+    return RefreshedVerdict { RiskGroup::ToBeDetermined, std::nullopt };
 }
 
 // The refresh evaluates the prostate, then shows "Non concerné" up to 50 and "A déterminer" past
-// it over that evaluation: its strategy lines stay.
-DefaultVerdict defaultOf(const rules::ProstateAnswers &answers, int age)
+// it over that evaluation: the strategy lines are the evaluation's.
+Refreshed refreshedOf(const rules::ProstateAnswers &answers, int age, Shown)
 {
     rules::ProstateAnswers atAge = answers;
     atAge.ageAtMost50 = !rules::age::prostateOver50(age);
-    return { atAge.ageAtMost50 ? RiskGroup::NotConcerned : RiskGroup::ToBeDetermined,
+    return RefreshedVerdict { atAge.ageAtMost50 ? RiskGroup::NotConcerned
+                                                : RiskGroup::ToBeDetermined,
         rules::prostate(atAge).advice };
 }
 
-DefaultVerdict defaultOf(const rules::SkinAnswers &, int age)
+Refreshed refreshedOf(const rules::SkinAnswers &, int age, Shown shown)
 {
-    return { rules::age::skinBoxTicked(age) ? RiskGroup::ToBeDetermined : RiskGroup::NotConcerned,
-        {} };
+    if (shown)
+        return std::nullopt;
+    return RefreshedVerdict { rules::age::skinBoxTicked(age) ? RiskGroup::ToBeDetermined
+                                                             : RiskGroup::NotConcerned,
+        std::nullopt };
 }
 
-DefaultVerdict defaultOf(const rules::MouthAnswers &, int age)
+// Up to 50 "Non concerné" whatever was shown, the memo kept; past 50 a "Non concerné" left from a
+// younger age gives way.
+Refreshed refreshedOf(const rules::MouthAnswers &, int age, Shown shown)
 {
-    return { rules::age::mouthBoxTicked(age) ? RiskGroup::ToBeDetermined : RiskGroup::NotConcerned,
-        {} };
+    if (!rules::age::mouthBoxTicked(age))
+        return RefreshedVerdict { RiskGroup::NotConcerned, std::nullopt };
+    if (!shown || *shown == RiskGroup::NotConcerned)
+        return RefreshedVerdict { RiskGroup::ToBeDetermined, std::nullopt };
+    return std::nullopt;
 }
 
-DefaultVerdict defaultOf(const rules::BreastAnswers &, int age)
+Refreshed refreshedOf(const rules::BreastAnswers &, int age, Shown shown)
 {
     using rules::age::BreastNotConcerned;
     if (rules::age::breastNotConcerned(BreastNotConcerned::ProfileRefresh, age))
-        return { RiskGroup::NotConcerned, { rules::kNoScreening } };
-    return { RiskGroup::ToBeDetermined, {} };
+        return RefreshedVerdict { RiskGroup::NotConcerned,
+            std::vector<std::string> { rules::kNoScreening } };
+    if (shown)
+        return std::nullopt;
+    return RefreshedVerdict { RiskGroup::ToBeDetermined, std::nullopt };
 }
 
 } // namespace
@@ -106,9 +123,25 @@ std::optional<SiteId> siteOfTitle(std::string_view title)
     return std::nullopt;
 }
 
+std::optional<RefreshedVerdict> refreshedVerdictOf(
+    const SiteAnswers &answers, int age, std::optional<RiskGroup> shown)
+{
+    return std::visit([&](const auto &held) { return refreshedOf(held, age, shown); }, answers);
+}
+
 DefaultVerdict defaultVerdictOf(const SiteAnswers &answers, int age)
 {
-    return std::visit([age](const auto &held) { return defaultOf(held, age); }, answers);
+    DefaultVerdict shown { RiskGroup::ToBeDetermined, {} };
+    std::optional<RiskGroup> group;
+    for (const int refreshedAt : { kStartingAge, age }) {
+        std::optional<RefreshedVerdict> refreshed = refreshedVerdictOf(answers, refreshedAt, group);
+        if (!refreshed)
+            continue;
+        group = shown.group = refreshed->group;
+        if (refreshed->strategy)
+            shown.strategy = std::move(*refreshed->strategy);
+    }
+    return shown;
 }
 
 } // namespace zal::questiontable

@@ -79,13 +79,36 @@ template <typename Visitor> decltype(auto) withTable(const SiteAnswers &answers,
         answers);
 }
 
-// What a site's page shows while no evaluation decided its verdict, for a patient of `age` (the
-// profile refresh's defaults): the risk group (its text is rules::defaultVerdict) and the strategy
-// lines. `answers` are the page's: the prostate shows the lines of its evaluation at that age.
+// The age field's value as the window starts, at which its first profile refresh runs.
+inline constexpr int kStartingAge = 50;
+
+// A verdict no evaluation decided: the risk group (its text is rules::defaultVerdict) and the
+// strategy lines.
 struct DefaultVerdict {
     rules::RiskGroup group;
     std::vector<std::string> strategy;
 };
+
+// What the profile refresh at `age` writes over the verdict a page shows (`shown`, evaluated or
+// not; none before the first refresh): nothing where the page keeps its verdict, else the
+// default's group, and the strategy lines that replace the memo's (none where the memo keeps its
+// lines). `answers` are the page's: the prostate shows the lines of its evaluation at that age.
+//   - prostate: always "Non concerné" up to 50, "A déterminer" past it, over its evaluation;
+//   - mouth: "Non concerné" up to 50; past it, "A déterminer" over "Non concerné" or nothing;
+//   - breast: "Non concerné" and "Pas de dépistage proposé" under 25; else "A déterminer" over
+//     nothing;
+//   - skin: over nothing, "Non concerné" up to 40 and "A déterminer" past it;
+//   - the others: "A déterminer" over nothing.
+struct RefreshedVerdict {
+    rules::RiskGroup group;
+    std::optional<std::vector<std::string>> strategy;
+};
+std::optional<RefreshedVerdict> refreshedVerdictOf(
+    const SiteAnswers &answers, int age, std::optional<rules::RiskGroup> shown);
+
+// What a site not evaluated shows once the patient's header is typed into a window as it starts
+// (its first refresh at 50, then the patient's age): the verdict a record gives such a site,
+// whatever the session showed.
 DefaultVerdict defaultVerdictOf(const SiteAnswers &answers, int age);
 
 } // namespace zal::questiontable
