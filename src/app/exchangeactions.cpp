@@ -152,12 +152,15 @@ void Tzal_main::showFileEvaluation(
         if (!state.touched())
             continue;
         sitePage(id)->setSiteAnswers(state.answers);
-        if (state.outcome && state.outcome->evaluated()) {
-            const assessment::Outcome &outcome = *state.outcome;
-            showDecision(id,
+        if (!state.outcome)
+            continue;
+        const assessment::Outcome &outcome = *state.outcome;
+        if (outcome.evaluated())
+            sitePage(id)->showEvaluation(
                 { outcome.verdict, outcome.group, outcome.strategy, outcome.decidedBy },
                 outcome.method);
-        }
+        else // the default for the file's answers (the prostate's lines follow them)
+            sitePage(id)->showDefault({ outcome.group, outcome.strategy });
     }
     maj();
     QStringList lines;

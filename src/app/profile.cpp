@@ -79,7 +79,6 @@ void Tzal_main::startAgain()
 {
     for (pages::SitePage *page : m_pages)
         page->clear();
-    m_evaluations.fill(std::nullopt);
     refreshProfile({ questiontable::kStartingAge, isWoman() });
 }
 
@@ -146,12 +145,6 @@ pages::SitePage *Tzal_main::currentSitePage() const
 }
 
 namespace {
-// The rules of the sites, by SiteId: "Valider" dispatches through this table.
-using Rule = Tzal_main::Rule;
-constexpr std::array<Rule, pages::kSiteCount> kRules
-    = { &Tzal_main::prostate, &Tzal_main::epithelioma, &Tzal_main::melanome, &Tzal_main::korl,
-          &Tzal_main::colorectal, &Tzal_main::uterus, &Tzal_main::ksein };
-
 QString firstStrategyLine(const rules::Evaluation &evaluation)
 {
     for (const std::string &line : evaluation.advice) {
@@ -163,11 +156,6 @@ QString firstStrategyLine(const rules::Evaluation &evaluation)
 }
 } // namespace
 
-Tzal_main::Rule Tzal_main::ruleOf(pages::SiteId id)
-{
-    return kRules[size_t(id)];
-}
-
 // "Valider": the rule of the page on show; the synthesis page has nothing to evaluate. A page
 // that decides nothing (the mouth, an answer missing) announces nothing.
 void Tzal_main::SpeedButton1Click()
@@ -175,18 +163,18 @@ void Tzal_main::SpeedButton1Click()
     const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
     if (!site)
         return;
-    if ((this->*kRules[size_t(site->id)])())
-        announceVerdicts({ site->id });
+    if (evaluateSite(site->id))
+        announceVerdicts({ &site->id, 1 });
     else if (const QString missing = undecidedAnnouncement(*sitePage(site->id)); !missing.isEmpty())
         m_announcer->announce(missing);
 }
 
 // "Epithéliomas : Groupe à risque majoré. Inspection de la peau": the sites' last evaluations.
-void Tzal_main::announceVerdicts(std::initializer_list<pages::SiteId> ids)
+void Tzal_main::announceVerdicts(std::span<const pages::SiteId> ids)
 {
     QStringList parts;
     for (const pages::SiteId id : ids) {
-        const std::optional<rules::Evaluation> &evaluation = lastEvaluation(id);
+        const std::optional<rules::Evaluation> &evaluation = sitePage(id)->shownEvaluation();
         if (!evaluation)
             continue;
         QString part = sitePage(id)->title() + QStringLiteral(" : ")
@@ -202,18 +190,9 @@ void Tzal_main::announceVerdicts(std::initializer_list<pages::SiteId> ids)
 std::optional<rules::Evaluation> Tzal_main::evaluateSite(pages::SiteId id)
 {
     std::optional<rules::Evaluation> evaluation = sitePage(id)->evaluate();
-    if (evaluation) {
-        m_evaluations[size_t(id)] = evaluation;
+    if (evaluation)
         maj();
-    }
     return evaluation;
-}
-
-void Tzal_main::showDecision(
-    pages::SiteId id, const rules::Evaluation &evaluation, rules::Method method)
-{
-    sitePage(id)->showEvaluation(evaluation, method);
-    m_evaluations[size_t(id)] = evaluation;
 }
 
 std::optional<rules::Evaluation> Tzal_main::prostate()

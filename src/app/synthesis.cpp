@@ -46,20 +46,12 @@ void Tzal_main::showSitePage(int pageIndex)
     PageControl1Change();
 }
 
-namespace {
-// The page resets of the sites, by SiteId; the prostate page has none.
-using Reset = void (Tzal_main::*)();
-constexpr std::array<Reset, pages::kSiteCount> kResets
-    = { nullptr, &Tzal_main::raz_peau, &Tzal_main::raz_mela, &Tzal_main::raz_orl,
-          &Tzal_main::raz_colo, &Tzal_main::raz_ut, &Tzal_main::raz_sein };
-} // namespace
-
 // The page reset of the page on show; the synthesis and the prostate pages have none.
 void Tzal_main::SpeedButton2Click()
 {
     const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
-    if (site && kResets[size_t(site->id)]) {
-        (this->*kResets[size_t(site->id)])();
+    if (site && site->hasReset) {
+        resetSite(site->id);
         m_announcer->announce(resetAnnouncement(*sitePage(site->id)));
     }
 }
@@ -68,8 +60,8 @@ void Tzal_main::SpeedButton2Click()
 void Tzal_main::SpeedButton10Click()
 {
     for (const pages::Site *site : patientSites()) {
-        if (const Reset reset = kResets[size_t(site->id)])
-            (this->*reset)();
+        if (site->hasReset)
+            resetSite(site->id);
     }
     p_name->clear();
     FormPaint();
@@ -80,7 +72,6 @@ void Tzal_main::resetSite(SiteId id)
 {
     pages::SitePage *page = sitePage(id);
     page->reset();
-    m_evaluations[size_t(id)].reset();
     setMirror(pages::site(id), page->verdict(), page->decisionNote());
 }
 
@@ -153,54 +144,30 @@ bool Tzal_main::patientIsWoman() const
     return isWoman();
 }
 
-template <typename Page>
-void Tzal_main::applyQuestionnaire(SiteId id, const typename Page::Answers &answers)
+// The answers go on their pages first, then each verdict is shown, then said.
+void Tzal_main::applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers)
 {
-    page<Page>(id)->setAnswers(answers);
-    // Both mouth groups hold an answer after the questionnaire, so there is always a verdict.
-    if (const std::optional<rules::Evaluation> evaluation = rules::decide(answers))
-        showDecision(id, *evaluation, rules::Method::Questionnaire);
-}
-
-// The answers go on both pages first; the melanoma verdict comes first, then the skin
-// carcinoma's.
-void Tzal_main::applyAnswers(const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma)
-{
-    page<pages::SkinPage>(SiteId::Skin)->setAnswers(skin);
-    page<pages::MelanomaPage>(SiteId::Melanoma)->setAnswers(melanoma);
-    showDecision(SiteId::Melanoma, rules::melanome(melanoma), rules::Method::Questionnaire);
-    showDecision(SiteId::Skin, rules::epithelioma(skin), rules::Method::Questionnaire);
-    announceVerdicts({ SiteId::Skin, SiteId::Melanoma });
-}
-
-void Tzal_main::applyAnswers(const rules::MouthAnswers &answers)
-{
-    applyQuestionnaire<pages::MouthPage>(SiteId::Mouth, answers);
-    announceVerdicts({ SiteId::Mouth });
-}
-
-void Tzal_main::applyAnswers(const rules::ColorectalAnswers &answers)
-{
-    applyQuestionnaire<pages::ColorectalPage>(SiteId::Colorectal, answers);
-    announceVerdicts({ SiteId::Colorectal });
-}
-
-void Tzal_main::applyAnswers(const rules::CervixAnswers &answers)
-{
-    applyQuestionnaire<pages::CervixPage>(SiteId::Cervix, answers);
-    announceVerdicts({ SiteId::Cervix });
-}
-
-void Tzal_main::applyAnswers(const rules::BreastAnswers &answers)
-{
-    applyQuestionnaire<pages::BreastPage>(SiteId::Breast, answers);
-    announceVerdicts({ SiteId::Breast });
+    std::vector<SiteId> ids;
+    for (const questiontable::SiteAnswers &site : answers) {
+        ids.push_back(questiontable::siteOf(site));
+        sitePage(ids.back())->setSiteAnswers(site);
+    }
+    for (const questiontable::SiteAnswers &site : answers) {
+        // Both mouth groups hold an answer after the questionnaire: there is always a verdict.
+        const std::optional<rules::Evaluation> evaluation
+            = std::visit([](const auto &held) { return rules::decide(held); }, site);
+        if (evaluation)
+            sitePage(questiontable::siteOf(site))
+                ->showEvaluation(*evaluation, rules::Method::Questionnaire);
+    }
+    announceVerdicts(ids);
 }
 
 void Tzal_main::applyYoungBreast(const rules::Evaluation &evaluation)
 {
-    showDecision(SiteId::Breast, evaluation, rules::Method::YoungBreast);
-    announceVerdicts({ SiteId::Breast });
+    sitePage(SiteId::Breast)->showEvaluation(evaluation, rules::Method::YoungBreast);
+    const SiteId breast[] = { SiteId::Breast };
+    announceVerdicts(breast);
 }
 
 // The run ends on the synthesis page: every site's verdict is announced, the prostate's

@@ -97,9 +97,6 @@ public:
     void p_ageChange();
     void sexeClick();
 
-    // The window's rule of a site, as "Valider" dispatches it.
-    using Rule = std::optional<rules::Evaluation> (Tzal_main::*)();
-
     // Verdicts. Each rule evaluates its site's page and returns what it decided: nothing while the
     // page cannot decide (an unreadable age, reported; a missing answer). A decision is kept as the
     // site's last evaluation and the synthesis refreshed.
@@ -112,13 +109,6 @@ public:
     std::optional<rules::Evaluation> colorectal();
     std::optional<rules::Evaluation> uterus();
     std::optional<rules::Evaluation> ksein();
-    // The last evaluation decided for a site, by "Valider", the questionnaire or the profile
-    // refresh; none before the first, or since the site's reset.
-    const std::optional<rules::Evaluation> &lastEvaluation(pages::SiteId id) const
-    {
-        return m_evaluations[size_t(id)];
-    }
-
     // Synthesis navigation and resets.
     void TabSheet7Show();
     void PageControl1Change();
@@ -140,12 +130,7 @@ public:
     // What the questionnaire reads and where its answers go.
     const toolkit::TSpinEdit &ageField() const override;
     bool patientIsWoman() const override;
-    void applyAnswers(
-        const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma) override;
-    void applyAnswers(const rules::MouthAnswers &answers) override;
-    void applyAnswers(const rules::ColorectalAnswers &answers) override;
-    void applyAnswers(const rules::CervixAnswers &answers) override;
-    void applyAnswers(const rules::BreastAnswers &answers) override;
+    void applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers) override;
     toolkit::TSpinEdit &ageFieldToClamp() override;
     void applyYoungBreast(const rules::Evaluation &evaluation) override;
     void endOfRun() override;
@@ -170,22 +155,16 @@ private:
     // Every page as the window starts, before a patient's header (a file opened).
     void startAgain();
     std::optional<rules::Evaluation> evaluateSite(pages::SiteId id);
-    static Rule ruleOf(pages::SiteId id);
     void applyBundle(const exchange::Bundle &bundle);
     // What the file's assessment decided, shown on the pages; the box of what it changed.
     void showFileEvaluation(
         const assessment::Assessment &read, const assessment::FileEvaluation &evaluation);
     // False, with a box saying why, when the record cannot be given now (recordRefusal).
     bool recordReady();
-    // Writes a decision on the site's page and keeps it, without the synthesis refresh.
-    void showDecision(pages::SiteId id, const rules::Evaluation &evaluation, rules::Method method);
-    // A questionnaire's answers written on the site's page, and the verdict they decide.
-    template <typename Page>
-    void applyQuestionnaire(pages::SiteId id, const typename Page::Answers &answers);
     void resetSite(pages::SiteId id);
     void setMirror(const pages::Site &site, const QString &text, const QString &note);
     // Tells a screen reader the verdict of `ids`, each with its first strategy line.
-    void announceVerdicts(std::initializer_list<pages::SiteId> ids);
+    void announceVerdicts(std::span<const pages::SiteId> ids);
     void showSexTabs(bool woman);
     pages::SitePage *currentSitePage() const;
     // What a screen reader is told beyond the controls, and the keys it finds
@@ -208,7 +187,6 @@ private:
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet7 = nullptr; // synthesis page
     std::array<pages::SitePage *, pages::kSiteCount> m_pages {}; // by SiteId
-    std::array<std::optional<rules::Evaluation>, pages::kSiteCount> m_evaluations {}; // by SiteId
 
     std::array<TSpeedButton *, pages::kSiteCount> siteButtons {}; // SpeedButton3 .. 9, by SiteId
     std::array<QLineEdit *, pages::kSiteCount> mirrors {}; // Edit1 .. Edit7, by SiteId

@@ -120,6 +120,12 @@ void SitePage::setDefaultVerdict(rules::RiskGroup group)
     setDecisionNote(kNotEvaluated);
 }
 
+void SitePage::showDefault(const questiontable::DefaultVerdict &shown)
+{
+    setDefaultVerdict(shown.group);
+    setStrategy(toQStringList(shown.strategy));
+}
+
 void SitePage::setVerdict(const QString &verdict, rules::RiskGroup group)
 {
     m_verdict = verdict;

@@ -100,11 +100,15 @@ public:
     // Writes a verdict that no evaluation decided (the refresh's and the resets' defaults):
     // "Non concerné" or "A déterminer".
     void setDefaultVerdict(rules::RiskGroup group);
+    // The same with the default's own strategy lines.
+    void showDefault(const questiontable::DefaultVerdict &shown);
     // "Décidé par : ..." for the verdict on show, or "Pas encore évalué".
     QString decisionNote() const { return m_decisionNote; }
     // The answers that decided the verdict on show; empty while it is not evaluated.
     QStringList decidedBy() const { return m_decidedBy; }
     bool isEvaluated() const { return !m_decidedBy.isEmpty(); }
+    // The evaluation on show, if any.
+    const std::optional<rules::Evaluation> &shownEvaluation() const { return m_shownEvaluation; }
     // Whether the verdict on show is still what the way it was decided ("Valider", the
     // questionnaire) decides at `age` from the answers as they are now (a verdict no evaluation
     // decided always is): an answer changed since the last evaluation leaves the old verdict on

@@ -24,14 +24,14 @@ using enum SiteId;
 
 // clang-format off
 constexpr std::array<Site, kSiteCount> kSites = {{
-    // id        page         tab caption               button          button caption           mirror   top
-    {Prostate,   "ZAL1",      "&Prostate",              "SpeedButton3", "Prostate",              "Edit1", 88,  &make<ProstatePage>},
-    {Skin,       "TabSheet1", "&Epithéliomas",          "SpeedButton4", "Epithéliomas",          "Edit2", 128, &make<SkinPage>},
-    {Melanoma,   "TabSheet2", "&Mélanomes",             "SpeedButton5", "Mélanomes",             "Edit3", 160, &make<MelanomaPage>},
-    {Mouth,      "TabSheet3", "&Bouche et OroPharynx",  "SpeedButton6", "Bouche && oropharynx",  "Edit4", 192, &make<MouthPage>},
-    {Colorectal, "TabSheet4", "&Colo - Rectal",         "SpeedButton7", "Colo rectal",           "Edit5", 224, &make<ColorectalPage>},
-    {Cervix,     "TabSheet5", "Col &utérus",            "SpeedButton8", "Col utérus",            "Edit6", 264, &make<CervixPage>},
-    {Breast,     "TabSheet6", "&Sein",                  "SpeedButton9", "Sein",                  "Edit7", 296, &make<BreastPage>},
+    // id        page         tab caption               button          button caption           mirror   top  reset
+    {Prostate,   "ZAL1",      "&Prostate",              "SpeedButton3", "Prostate",              "Edit1", 88,  false, &make<ProstatePage>},
+    {Skin,       "TabSheet1", "&Epithéliomas",          "SpeedButton4", "Epithéliomas",          "Edit2", 128, true,  &make<SkinPage>},
+    {Melanoma,   "TabSheet2", "&Mélanomes",             "SpeedButton5", "Mélanomes",             "Edit3", 160, true,  &make<MelanomaPage>},
+    {Mouth,      "TabSheet3", "&Bouche et OroPharynx",  "SpeedButton6", "Bouche && oropharynx",  "Edit4", 192, true,  &make<MouthPage>},
+    {Colorectal, "TabSheet4", "&Colo - Rectal",         "SpeedButton7", "Colo rectal",           "Edit5", 224, true,  &make<ColorectalPage>},
+    {Cervix,     "TabSheet5", "Col &utérus",            "SpeedButton8", "Col utérus",            "Edit6", 264, true,  &make<CervixPage>},
+    {Breast,     "TabSheet6", "&Sein",                  "SpeedButton9", "Sein",                  "Edit7", 296, true,  &make<BreastPage>},
 }};
 // clang-format on
 

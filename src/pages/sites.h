@@ -23,6 +23,7 @@ struct Site {
     const char *buttonCaption; // UTF-8, "&&" for an ampersand
     const char *mirrorName; // the synthesis field that shows its verdict
     int synthesisRowTop; // the synthesis row's top, in pixels
+    bool hasReset; // the prostate's page has none
     SitePage *(*makePage)(const PageContext &context, QWidget *parent);
 
     const char *key() const { return questiontable::siteInfo(id).key; }

@@ -114,7 +114,7 @@ public:
     void SpeedButton2Click() override { m_questions->reset(); }
     void BitBtn1Click() override
     {
-        m_host.applyAnswers(answers());
+        m_host.applyAnswers({ answers() });
         done(ResultOk);
     }
     typename Questions::Answers answers() const { return questionnaireAnswers(*m_questions); }

@@ -4,7 +4,9 @@
 // this and applies the answers to its pages.
 #pragma once
 
-#include "rules/evaluation.h"
+#include "questiontable/sites.h"
+
+#include <initializer_list>
 
 namespace zal::toolkit {
 class TSpinEdit;
@@ -18,16 +20,10 @@ public:
     virtual const toolkit::TSpinEdit &ageField() const = 0;
     virtual bool patientIsWoman() const = 0;
 
-    // A validated dialog's answers, the questionnaire's age conditions set: the host writes them
-    // on its pages and shows the verdicts they decide. The skin dialog also asks the melanoma
-    // questions.
-    virtual void applyAnswers(
-        const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma)
-        = 0;
-    virtual void applyAnswers(const rules::MouthAnswers &answers) = 0;
-    virtual void applyAnswers(const rules::ColorectalAnswers &answers) = 0;
-    virtual void applyAnswers(const rules::CervixAnswers &answers) = 0;
-    virtual void applyAnswers(const rules::BreastAnswers &answers) = 0;
+    // A validated dialog's answers, the questionnaire's age conditions set, one site's (the skin
+    // dialog's: the skin's, then the melanoma's): the host writes them on its pages and shows the
+    // verdicts they decide.
+    virtual void applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers) = 0;
 
 protected:
     ~QuizHost() = default;

@@ -99,7 +99,7 @@ rules::MelanomaAnswers Tqpeau::melanomaAnswers() const
 
 void Tqpeau::BitBtn1Click()
 {
-    m_host.applyAnswers(skinAnswers(), melanomaAnswers());
+    m_host.applyAnswers({ skinAnswers(), melanomaAnswers() });
     done(ResultOk);
 }
 

@@ -266,6 +266,11 @@ void TestWorkflow::reasonsRestoredForEveryPatient()
         patient.age = age;
         f->applyPatient(patient);
         if (answered) {
+            // The life expectancy unticked and left so: the prostate shows its default.
+            if (!woman && age > 50) {
+                f.openPage(1);
+                MainWindowFixture::click(f->findChild<QAbstractButton *>(u"pros_a3"_s));
+            }
             f.openPage(2);
             MainWindowFixture::click(f->findChild<QAbstractButton *>(u"pcb5"_s));
             f.validate();

@@ -78,24 +78,7 @@ struct ScriptedRun {
         { }
         const toolkit::TSpinEdit &ageField() const override { return window.ageField(); }
         bool patientIsWoman() const override { return window.patientIsWoman(); }
-        void applyAnswers(
-            const rules::SkinAnswers &skin, const rules::MelanomaAnswers &melanoma) override
-        {
-            window.applyAnswers(skin, melanoma);
-        }
-        void applyAnswers(const rules::MouthAnswers &answers) override
-        {
-            window.applyAnswers(answers);
-        }
-        void applyAnswers(const rules::ColorectalAnswers &answers) override
-        {
-            window.applyAnswers(answers);
-        }
-        void applyAnswers(const rules::CervixAnswers &answers) override
-        {
-            window.applyAnswers(answers);
-        }
-        void applyAnswers(const rules::BreastAnswers &answers) override
+        void applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers) override
         {
             window.applyAnswers(answers);
         }

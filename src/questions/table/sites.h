@@ -52,6 +52,12 @@ template <std::size_t I = 0> SiteAnswers initialAnswersAt(std::size_t index)
 }
 } // namespace detail
 
+// The site whose answers these are.
+inline SiteId siteOf(const SiteAnswers &answers)
+{
+    return SiteId(answers.index());
+}
+
 // The rules' initial answers of a site, as the alternative of SiteAnswers that matches it.
 inline SiteAnswers initialAnswers(SiteId id)
 {
