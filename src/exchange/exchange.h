@@ -113,9 +113,15 @@ std::optional<rules::Method> evaluationMethodOfCode(const QString &code);
 // `date` comes before `birthDate`.
 int ageAt(const QDate &birthDate, const QDate &date);
 
+// Text from outside (a name, an id) as a part of a file name, at most `longest` UTF-16 units and
+// never half a character: invisible formatting dropped (no bidirectional override can disguise
+// the name), control characters, path separators and the characters Windows refuses as '_',
+// runs of dots as one '_', dots and blanks at either end removed. Empty when nothing is left.
+QString fileNamePart(const QString &text, qsizetype longest);
+
 // A file name that is safe on Linux and Windows, made from `stem` (the record id, else the
-// name) and the date: no path separator, no "..", no control character, no reserved Windows
-// name, at most 80 characters; never empty.
+// name) and the date: fileNamePart's rules, no reserved Windows name, at most 80 characters;
+// never empty.
 QString safeFileStem(const QString &stem, const QDate &date);
 
 } // namespace zal::exchange

@@ -95,18 +95,25 @@ int ageAt(const QDate &birthDate, const QDate &date)
     return birthdayToCome ? age - 1 : age;
 }
 
+QString fileNamePart(const QString &text, qsizetype longest)
+{
+    // Invisible characters first, so that none turns the name around on screen.
+    const QString part
+        = trimmedForWindows(withoutForbiddenCharacters(withoutFormatCharacters(text)));
+    return trimmedForWindows(cut(part, longest));
+}
+
 QString safeFileStem(const QString &stem, const QDate &date)
 {
     const QString suffix
         = date.isValid() ? QLatin1Char('_') + date.toString(Qt::ISODate) : QString();
     const qsizetype room = kLongestStem - suffix.size();
-    // Invisible characters first, so that none turns the name around on screen.
-    QString name = trimmedForWindows(withoutForbiddenCharacters(withoutFormatCharacters(stem)));
+    QString name = fileNamePart(stem, room);
     if (name.isEmpty())
         name = QStringLiteral("patient");
-    if (reservedOnWindows(trimmedForWindows(cut(name, room)) + suffix))
-        name.prepend(QLatin1Char('_'));
-    return trimmedForWindows(cut(name, room)) + suffix;
+    if (reservedOnWindows(name + suffix))
+        name = fileNamePart(QLatin1Char('_') + name, room);
+    return name + suffix;
 }
 
 } // namespace zal::exchange

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/exportfile.h"
 
+#include "exchange/exchange.h"
 #include "report/compterendu.h"
 #include "report/fhirexport.h"
 #include "toolkit/accessibility.h"
@@ -19,7 +20,9 @@ namespace zal::report {
 
 namespace {
 
-constexpr int kNameChars = 60;
+// The name's part of a suggested file name, in UTF-16 units: with the rest, far below the 255
+// bytes a Linux file name may hold, whatever the characters.
+constexpr qsizetype kNameLength = 60;
 
 SaveFileAsker &asker()
 {
@@ -112,36 +115,6 @@ QString askOpenWithDialog(QWidget *owner, const QString &caption, const QString 
     return dialog.selectedFiles().value(0);
 }
 
-bool unsafeInFileName(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format: // invisible: bidirectional overrides could disguise the suffix
-    case QChar::Other_NotAssigned:
-        return true;
-    default:
-        break;
-    }
-    // Separators and the characters other systems reserve, for a file carried elsewhere.
-    return c < 0x80 && QStringView(u"/\\:*?\"<>|").contains(QChar(char16_t(c)));
-}
-
-// The patient's name as a part of a file name.
-QString namePart(const QString &name)
-{
-    QString part;
-    for (const uint c : name.toUcs4()) {
-        const char32_t code = c;
-        part += unsafeInFileName(code) ? QStringLiteral(" ") : QString::fromUcs4(&code, 1);
-    }
-    part = part.simplified();
-    // At most kNameChars characters, never half of one.
-    qsizetype end = 0;
-    for (int n = 0; n < kNameChars && end < part.size(); ++n)
-        end += part.at(end).isHighSurrogate() && end + 1 < part.size() ? 2 : 1;
-    return part.left(end).trimmed();
-}
-
 QString withSuffix(const QString &fileName, const QString &suffix)
 {
     if (QFileInfo(fileName).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
@@ -199,7 +172,7 @@ void setSaveFileAsker(SaveFileAsker next)
 QString suggestedFileName(const PatientRecord &record, const QString &suffix)
 {
     QStringList parts { QStringLiteral("compte-rendu") };
-    const QString name = namePart(record.name);
+    const QString name = exchange::fileNamePart(record.name, kNameLength);
     if (!name.isEmpty())
         parts.append(name);
     if (record.date.isValid())

@@ -182,33 +182,39 @@ void TestExportFile::suggestedFileName_data()
     QTest::addRow("blanks only, no date")
         << QStringLiteral("   ") << QDate() << QStringLiteral("pdf")
         << QStringLiteral("compte-rendu.pdf");
+    // The same rules as the files handed back to the record's folder.
     QTest::addRow("path separators and a way up")
         << QStringLiteral("../../etc/passwd\\x") << date << QStringLiteral("pdf")
-        << QStringLiteral("compte-rendu .. .. etc passwd x 2026-12-13.pdf");
+        << QStringLiteral("compte-rendu ____etc_passwd_x 2026-12-13.pdf");
     QTest::addRow("characters other systems reserve")
         << QStringLiteral("a:b*c?d\"e<f>g|h") << date << QStringLiteral("json")
-        << QStringLiteral("compte-rendu a b c d e f g h 2026-12-13.json");
+        << QStringLiteral("compte-rendu a_b_c_d_e_f_g_h 2026-12-13.json");
     QTest::addRow("control characters and line breaks")
         << QStringLiteral("Du\npont\t\u0001Jeanne\r") << date << QStringLiteral("pdf")
-        << QStringLiteral("compte-rendu Du pont Jeanne 2026-12-13.pdf");
+        << QStringLiteral("compte-rendu Du_pont__Jeanne_ 2026-12-13.pdf");
     // A right-to-left override would show "...fdp.exe" as "...exe.pdf".
     QTest::addRow("invisible formatting: a bidirectional override")
         << QStringLiteral("Dupont\u202Efdp.exe") << date << QStringLiteral("pdf")
-        << QStringLiteral("compte-rendu Dupont fdp.exe 2026-12-13.pdf");
+        << QStringLiteral("compte-rendu Dupontfdp.exe 2026-12-13.pdf");
     QTest::addRow("emoji and right-to-left letters kept whole")
         << QStringLiteral("כהן 👩‍⚕️") << date << QStringLiteral("pdf")
-        << QStringLiteral("compte-rendu כהן 👩 ⚕️ 2026-12-13.pdf");
+        << QStringLiteral("compte-rendu כהן 👩⚕️ 2026-12-13.pdf");
     QTest::addRow("half a character")
         << QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B") << date
-        << QStringLiteral("pdf") << QStringLiteral("compte-rendu A\uFFFDB 2026-12-13.pdf");
+        << QStringLiteral("pdf") << QStringLiteral("compte-rendu A_B 2026-12-13.pdf");
     QTest::addRow("long name: 60 characters")
         << QString(32767, QLatin1Char('X')) << date << QStringLiteral("pdf")
         << QStringLiteral("compte-rendu ") + QString(60, QLatin1Char('X'))
             + QStringLiteral(" 2026-12-13.pdf");
-    QTest::addRow("long name of emoji: 60 whole characters")
+    // 60 emoji would make a name of 268 bytes, which no Linux folder accepts.
+    QTest::addRow("long name of emoji: 30 whole characters")
         << QString(QStringLiteral("😀")).repeated(100) << date << QStringLiteral("pdf")
-        << QStringLiteral("compte-rendu ") + QString(QStringLiteral("😀")).repeated(60)
+        << QStringLiteral("compte-rendu ") + QString(QStringLiteral("😀")).repeated(30)
             + QStringLiteral(" 2026-12-13.pdf");
+    QTest::addRow("long name of three-byte characters")
+        << QString(100, QChar(0x4E2D)) << date << QStringLiteral("json")
+        << QStringLiteral("compte-rendu ") + QString(60, QChar(0x4E2D))
+            + QStringLiteral(" 2026-12-13.json");
 }
 
 void TestExportFile::suggestedFileName()
@@ -223,6 +229,7 @@ void TestExportFile::suggestedFileName()
     const QString fileName = zal::report::suggestedFileName(record, suffix);
     QCOMPARE(fileName, expected);
     QCOMPARE(QFileInfo(fileName).fileName(), fileName); // no folder in it
+    QVERIFY(fileName.toUtf8().size() <= 255);
 }
 
 void TestExportFile::writesTheFileTheUserNames_data()
