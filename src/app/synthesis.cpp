@@ -3,13 +3,6 @@
 // questionnaire's answers applied to the pages.
 #include "app/zal.h"
 
-#include "pages/breastpage.h"
-#include "pages/cervixpage.h"
-#include "pages/colorectalpage.h"
-#include "pages/melanomapage.h"
-#include "pages/mouthpage.h"
-#include "pages/skinpage.h"
-
 #include <QLineEdit>
 #include <QTabWidget>
 

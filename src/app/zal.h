@@ -50,16 +50,11 @@ public:
     explicit Tzal_main(QWidget *parent = nullptr);
     ~Tzal_main() override;
 
-    // The page of a site, as its class.
+    // The page of a site.
     pages::SitePage *sitePage(pages::SiteId id) const { return m_pages[size_t(id)]; }
-    template <typename Page> Page *page(pages::SiteId id) const
-    {
-        return static_cast<Page *>(sitePage(id));
-    }
     // The sites of the patient's sex, in tab order.
     QList<const pages::Site *> patientSites() const;
     bool isWoman() const;
-    PatientHeader patientHeader() const;
     // The settings of the record dialogs ("&Charger", "&Enregistrer").
     const FileDialogSettings &openDialogSettings() const { return OpenDialog1; }
     const FileDialogSettings &saveDialogSettings() const { return SaveDialog1; }
@@ -127,13 +122,6 @@ public:
     // The run itself, with a seam called with each dialog before it shows (tests and tools).
     void runWizard(const std::function<void(questionnaire::QuizDialog &)> &showing = {});
 
-    // What the questionnaire reads and where its answers go.
-    const toolkit::TSpinEdit &ageField() const override;
-    bool patientIsWoman() const override;
-    void applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers) override;
-    toolkit::TSpinEdit &ageFieldToClamp() override;
-    void applyYoungBreast(const rules::Evaluation &evaluation) override;
-    void endOfRun() override;
 
 signals:
     // The synthesis has been refreshed (maj).
@@ -146,6 +134,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the questionnaire reads and where its answers go: the run reaches them through its
+    // WizardHost.
+    const toolkit::TSpinEdit &ageField() const override;
+    bool patientIsWoman() const override;
+    void applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers) override;
+    toolkit::TSpinEdit &ageFieldToClamp() override;
+    void applyYoungBreast(const rules::Evaluation &evaluation) override;
+    void endOfRun() override;
+
+    PatientHeader patientHeader() const; // as typed
     void buildPages();
     void buildSynthesisPage();
     void buildStatusBar();

@@ -76,22 +76,25 @@ struct ScriptedRun {
             : run(run)
             , window(run.f.window)
         { }
-        const toolkit::TSpinEdit &ageField() const override { return window.ageField(); }
-        bool patientIsWoman() const override { return window.patientIsWoman(); }
+        // The window's side of the run.
+        questionnaire::WizardHost &windowHost() { return window; }
+        const questionnaire::WizardHost &windowHost() const { return window; }
+        const toolkit::TSpinEdit &ageField() const override { return windowHost().ageField(); }
+        bool patientIsWoman() const override { return windowHost().patientIsWoman(); }
         void applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers) override
         {
-            window.applyAnswers(answers);
+            windowHost().applyAnswers(answers);
         }
-        toolkit::TSpinEdit &ageFieldToClamp() override { return window.ageFieldToClamp(); }
+        toolkit::TSpinEdit &ageFieldToClamp() override { return windowHost().ageFieldToClamp(); }
         void applyYoungBreast(const rules::Evaluation &evaluation) override
         {
-            window.applyYoungBreast(evaluation);
+            windowHost().applyYoungBreast(evaluation);
         }
         void endOfRun() override
         {
             ++run.prostateRuns;
             run.dialogsLeftAtProstate = int(window.findChildren<QuizDialog *>().size());
-            window.endOfRun();
+            windowHost().endOfRun();
         }
 
         ScriptedRun &run;
