@@ -10,14 +10,15 @@
 
 namespace zal::app {
 
-// The assessment on show: the header, and every page's answers (the window answers every question)
-// and its evaluation. A page not evaluated gives the site table's default for its answers and the
-// age, as a file read without a window does: what such a page shows depends on the session (a
-// reset, an age typed through a smaller one), and a record never carries that.
+// The assessment on show: the window's, with the header and every page's answers read from the
+// controls (the window answers every question). A site not evaluated gives the site table's
+// default for its answers and the age, as a file read without a window does: what such a page
+// shows depends on the session (a reset, an age typed through a smaller one), and a record never
+// carries that.
 assessment::Assessment Tzal_main::assessment() const
 {
     const PatientHeader header = patientHeader();
-    assessment::Assessment shown;
+    assessment::Assessment shown = m_assessment;
     shown.header = { header.date, header.name, m_recordId,
         m_sexUnknown ? std::nullopt : std::optional<bool>(header.woman), header.age };
     for (const pages::Site &site : pages::sites()) {
@@ -26,19 +27,8 @@ assessment::Assessment Tzal_main::assessment() const
         state.answers = page.siteAnswers();
         for (const questiontable::AnswerRow &row : page.answerRows())
             state.answered.insert(row.name);
-        if (!page.isEvaluated()) {
+        if (!page.isEvaluated())
             state.outcome = assessment::defaultOutcome(state.answers, header.age);
-            continue;
-        }
-        std::vector<std::string> decidedBy;
-        for (const QString &answer : page.decidedBy())
-            decidedBy.push_back(answer.toStdString());
-        std::vector<std::string> strategy;
-        for (const QString &line : page.strategy())
-            strategy.push_back(line.toStdString());
-        state.outcome = assessment::Outcome { page.verdict().toStdString(),
-            page.riskGroup().value_or(rules::RiskGroup::ToBeDetermined), std::move(strategy),
-            std::move(decidedBy), page.decidedHow() };
     }
     return shown;
 }

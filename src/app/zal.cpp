@@ -101,6 +101,7 @@ void Tzal_main::buildPages()
     for (const pages::Site &site : pages::sites()) {
         pages::SitePage *page = pages::makePage(site, context, PageControl1);
         m_pages[size_t(site.id)] = page;
+        page->showIn(m_assessment.site(site.id));
         PageControl1->insertTab(site.pageIndex(), page, QString::fromUtf8(site.tabCaption));
         QLineEdit *mirror = mirrors[size_t(site.id)];
         connect(page, &pages::SitePage::decisionNoteChanged, this,

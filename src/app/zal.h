@@ -122,7 +122,6 @@ public:
     // The run itself, with a seam called with each dialog before it shows (tests and tools).
     void runWizard(const std::function<void(questionnaire::QuizDialog &)> &showing = {});
 
-
 signals:
     // The synthesis has been refreshed (maj).
     void synthesisRefreshed();
@@ -184,6 +183,9 @@ private:
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet7 = nullptr; // synthesis page
+    // The evaluations on show: each page shows and writes its site's outcome here; the answers
+    // and the header are the controls', read into it by assessment().
+    assessment::Assessment m_assessment;
     std::array<pages::SitePage *, pages::kSiteCount> m_pages {}; // by SiteId
 
     std::array<TSpeedButton *, pages::kSiteCount> siteButtons {}; // SpeedButton3 .. 9, by SiteId

@@ -28,8 +28,47 @@ QRect fill(QRect box)
 SitePage::SitePage(const PageContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_decisionNote(kNotEvaluated)
 { }
+
+void SitePage::showIn(assessment::SiteState &site)
+{
+    site.outcome = std::move(m_site->outcome);
+    m_site = &site;
+}
+
+QString SitePage::verdict() const
+{
+    return outcome() ? QString::fromStdString(outcome()->verdict) : QString();
+}
+
+QStringList SitePage::strategy() const
+{
+    return outcome() ? toQStringList(outcome()->strategy) : QStringList();
+}
+
+std::optional<rules::RiskGroup> SitePage::riskGroup() const
+{
+    return outcome() ? std::optional(outcome()->group) : std::nullopt;
+}
+
+QString SitePage::decisionNote() const
+{
+    return isEvaluated() ? QStringLiteral("Décidé par : ") + decidedBy().join(QStringLiteral(" ; "))
+                         : kNotEvaluated;
+}
+
+QStringList SitePage::decidedBy() const
+{
+    return isEvaluated() ? toQStringList(outcome()->decidedBy) : QStringList();
+}
+
+std::optional<rules::Evaluation> SitePage::shownEvaluation() const
+{
+    if (!isEvaluated())
+        return std::nullopt;
+    const assessment::Outcome &shown = *outcome();
+    return rules::Evaluation { shown.verdict, shown.group, shown.strategy, shown.decidedBy };
+}
 
 void SitePage::buildFrame(const SiteFrameLayout &layout)
 {
@@ -50,8 +89,8 @@ void SitePage::buildFrame(const SiteFrameLayout &layout)
     QPalette riskPalette = m_risk->palette();
     riskPalette.setColor(QPalette::WindowText, Qt::blue);
     m_risk->setPalette(riskPalette);
-    m_risk->setToolTip(m_decisionNote);
-    m_risk->setAccessibleDescription(m_decisionNote);
+    m_risk->setToolTip(kNotEvaluated);
+    m_risk->setAccessibleDescription(kNotEvaluated);
 
     QGroupBox *adviceBox = build.groupBox(this, layout.adviceBoxName,
         QStringLiteral("Stratégies de dépistage"), layout.adviceBoxRect);
@@ -105,19 +144,17 @@ void SitePage::showEvaluation(const rules::Evaluation &evaluation, rules::Method
 {
     setVerdict(toQString(evaluation.verdict), evaluation.group);
     setStrategy(toQStringList(evaluation.advice));
-    m_decidedBy = toQStringList(evaluation.decidedBy);
-    m_shownEvaluation = evaluation;
-    m_shownMethod = method;
-    setDecisionNote(QStringLiteral("Décidé par : ") + m_decidedBy.join(QStringLiteral(" ; ")));
+    m_site->outcome->decidedBy = evaluation.decidedBy;
+    m_site->outcome->method = method;
+    showDecisionNote();
 }
 
 void SitePage::setDefaultVerdict(rules::RiskGroup group)
 {
     setVerdict(fromUtf8(rules::defaultVerdict(group)), group);
-    m_decidedBy.clear();
-    m_shownEvaluation.reset();
-    m_shownMethod = rules::Method::Page;
-    setDecisionNote(kNotEvaluated);
+    m_site->outcome->decidedBy.clear();
+    m_site->outcome->method = rules::Method::Page;
+    showDecisionNote();
 }
 
 void SitePage::showDefault(const questiontable::DefaultVerdict &shown)
@@ -128,14 +165,20 @@ void SitePage::showDefault(const questiontable::DefaultVerdict &shown)
 
 void SitePage::setVerdict(const QString &verdict, rules::RiskGroup group)
 {
-    m_verdict = verdict;
-    m_group = group;
+    if (!m_site->outcome)
+        m_site->outcome.emplace();
+    m_site->outcome->verdict = verdict.toStdString();
+    m_site->outcome->group = group;
     m_risk->setCaption(verdict);
 }
 
 void SitePage::setStrategy(const QStringList &lines)
 {
-    m_strategy = lines;
+    if (m_site->outcome) {
+        m_site->outcome->strategy.clear();
+        for (const QString &line : lines)
+            m_site->outcome->strategy.push_back(line.toStdString());
+    }
     m_advice->setLines(lines);
 }
 
@@ -149,14 +192,10 @@ void SitePage::reset()
 void SitePage::clear()
 {
     clearAnswers();
-    m_verdict.clear();
-    m_group.reset();
+    m_site->outcome.reset();
     m_risk->setCaption(QString());
-    m_decidedBy.clear();
-    m_shownEvaluation.reset();
-    m_shownMethod = rules::Method::Page;
-    setDecisionNote(kNotEvaluated);
-    setStrategy({});
+    m_advice->setLines({});
+    showDecisionNote();
 }
 
 // What depends on the patient on most pages is their age box, if they show one.
@@ -169,7 +208,7 @@ void SitePage::applyProfile(const Profile &profile)
 void SitePage::applyDefaultVerdict(const Profile &profile)
 {
     const std::optional<questiontable::RefreshedVerdict> refreshed
-        = questiontable::refreshedVerdictOf(siteAnswers(), profile.age, m_group);
+        = questiontable::refreshedVerdictOf(siteAnswers(), profile.age, riskGroup());
     if (!refreshed)
         return;
     setDefaultVerdict(refreshed->group);
@@ -177,11 +216,11 @@ void SitePage::applyDefaultVerdict(const Profile &profile)
         setStrategy(toQStringList(*refreshed->strategy));
 }
 
-void SitePage::setDecisionNote(const QString &note)
+void SitePage::showDecisionNote()
 {
-    if (note == m_decisionNote)
+    const QString note = decisionNote();
+    if (note == m_risk->toolTip())
         return;
-    m_decisionNote = note;
     m_risk->setToolTip(note);
     m_risk->setAccessibleDescription(note);
     emit decisionNoteChanged();

@@ -4,6 +4,7 @@
 // and the answers in and out.
 #pragma once
 
+#include "assessment/assessment.h"
 #include "questions/sitequestions.h"
 #include "questiontable/sites.h"
 #include "rules/captions.h"
@@ -61,23 +62,29 @@ struct Profile {
     bool woman = false;
 };
 
-// One page shape for every site: the frame, what the page shows as plain data, and the page's
-// side of "Valider", the reset and the profile refresh. The panels are written from that data
-// and read by nothing.
+// One page shape for every site: the frame, and the page's side of "Valider", the reset and the
+// profile refresh. What the page shows of its site's evaluation is the site's outcome in the
+// window's assessment (showIn), or in the page's own until it is given one; the panels are
+// written from it and read by nothing.
 class SitePage : public QWidget {
     Q_OBJECT
 public:
     SitePage(const PageContext &context, QWidget *parent);
+
+    // From now on the page shows and writes the outcome of `site` (which it takes over).
+    void showIn(assessment::SiteState &site);
+    // The site's outcome on show: none before the first profile refresh.
+    const std::optional<assessment::Outcome> &outcome() const { return m_site->outcome; }
 
     TPanel *titlePanel() const { return m_title; }
     TPanel *riskPanel() const { return m_risk; }
     TMemo *adviceMemo() const { return m_advice; }
     // What the page shows: its title, verdict and strategy lines ("" = empty line).
     QString title() const { return m_titleText; }
-    QString verdict() const { return m_verdict; }
-    QStringList strategy() const { return m_strategy; }
+    QString verdict() const;
+    QStringList strategy() const;
     // The risk group of the verdict on show; none before the first profile refresh.
-    std::optional<rules::RiskGroup> riskGroup() const { return m_group; }
+    std::optional<rules::RiskGroup> riskGroup() const;
 
     // "Valider" on this page: the site's rule over the page's answers, with the page's own age
     // conditions, shown on the page. Nothing is decided (and nothing changes) while the age cannot
@@ -103,22 +110,25 @@ public:
     // The same with the default's own strategy lines.
     void showDefault(const questiontable::DefaultVerdict &shown);
     // "Décidé par : ..." for the verdict on show, or "Pas encore évalué".
-    QString decisionNote() const { return m_decisionNote; }
+    QString decisionNote() const;
     // The answers that decided the verdict on show; empty while it is not evaluated.
-    QStringList decidedBy() const { return m_decidedBy; }
-    bool isEvaluated() const { return !m_decidedBy.isEmpty(); }
+    QStringList decidedBy() const;
+    bool isEvaluated() const { return outcome() && outcome()->evaluated(); }
     // The evaluation on show, if any.
-    const std::optional<rules::Evaluation> &shownEvaluation() const { return m_shownEvaluation; }
+    std::optional<rules::Evaluation> shownEvaluation() const;
     // Whether the verdict on show is still what the way it was decided ("Valider", the
     // questionnaire) decides at `age` from the answers as they are now (a verdict no evaluation
     // decided always is): an answer changed since the last evaluation leaves the old verdict on
     // show until the next one.
     bool isVerdictCurrent(int age) const
     {
-        return !m_shownEvaluation || decideAt(age, m_shownMethod) == m_shownEvaluation;
+        return !isEvaluated() || decideAt(age, decidedHow()) == shownEvaluation();
     }
     // How the verdict on show was decided (Page when no evaluation decided it).
-    rules::Method decidedHow() const { return m_shownMethod; }
+    rules::Method decidedHow() const
+    {
+        return isEvaluated() ? outcome()->method : rules::Method::Page;
+    }
     // What `method` would decide at `age` from the answers as they are now, reporting nothing
     // and changing nothing.
     virtual std::optional<rules::Evaluation> decideAt(int age, rules::Method method) const = 0;
@@ -157,7 +167,8 @@ protected:
 
 private:
     void setVerdict(const QString &verdict, rules::RiskGroup group);
-    void setDecisionNote(const QString &note);
+    // The risk panel's note follows the outcome.
+    void showDecisionNote();
 
     TPanel *m_title = nullptr;
     TPanel *m_risk = nullptr;
@@ -166,13 +177,8 @@ private:
     TCheckBox *m_ageBox = nullptr;
     bool (*m_ageBoxTicked)(int) = nullptr;
     QString m_titleText;
-    QString m_verdict;
-    QStringList m_strategy;
-    std::optional<rules::Evaluation> m_shownEvaluation; // the evaluation on show, if any
-    rules::Method m_shownMethod = rules::Method::Page;
-    QString m_decisionNote;
-    QStringList m_decidedBy;
-    std::optional<rules::RiskGroup> m_group;
+    assessment::SiteState m_ownSite; // until the page is shown in an assessment
+    assessment::SiteState *m_site = &m_ownSite;
 };
 
 // A page over its site's questions (`Questions`, see questions/sitequestions.h): the answers in and
