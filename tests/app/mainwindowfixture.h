@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "app/zal.h"
+#include "report/patientrecord.h"
 #include "report/printdialog.h"
 #include "toolkit/messages.h"
 #include "windowparts.h"
@@ -102,5 +103,33 @@ public:
     std::unique_ptr<app::Tzal_main> window;
     std::unique_ptr<WindowParts> ui;
 };
+
+// What a window shows of the verdicts of the patient's sites, read off its controls: each page's
+// risk panel, what a screen reader hears of it (its description, "Décidé par : ..." or "Pas
+// encore évalué") and its strategy memo, then the synthesis mirror and its note.
+inline QStringList verdictsShown(const app::Tzal_main &window)
+{
+    QStringList lines;
+    for (const pages::Site *site : window.patientSites()) {
+        const pages::SitePage *page = window.sitePage(site->id);
+        const auto *mirror = window.findChild<QLineEdit *>(QString::fromLatin1(site->mirrorName));
+        lines << QStringLiteral("%1: %2 | %3 | %4 | %5 | %6")
+                     .arg(page->titlePanel()->caption(), page->riskPanel()->caption(),
+                         page->riskPanel()->accessibleDescription(),
+                         page->adviceMemo()->lines().join(u'/'), mirror->text(), mirror->toolTip());
+    }
+    return lines;
+}
+
+// The same as a record says the window must show them.
+inline QStringList verdictsRecorded(const report::PatientRecord &record)
+{
+    QStringList lines;
+    for (const report::SiteRecord &site : record.sites)
+        lines << QStringLiteral("%1: %2 | %3 | %4 | %5 | %6")
+                     .arg(site.title, site.verdict, site.decisionNote, site.strategy.join(u'/'),
+                         site.verdict, site.decisionNote);
+    return lines;
+}
 
 } // namespace zal::testing

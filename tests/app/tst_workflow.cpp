@@ -29,11 +29,7 @@ QStringList seen(const MainWindowFixture &f)
         lines << u"tab %1 %2"_s.arg(i).arg(f.ui->PageControl1->isTabVisible(i));
     for (const QLineEdit *mirror : f.ui->mirrors)
         lines << mirror->objectName() + u'=' + mirror->text() + u'|' + mirror->toolTip();
-    for (const zal::pages::Site &site : zal::pages::sites()) {
-        const zal::pages::SitePage *page = f->sitePage(site.id);
-        lines << page->title() + u'=' + page->verdict() + u'|' + page->decisionNote() + u'|'
-                + page->strategy().join(u'/');
-    }
+    lines << zal::testing::verdictsShown(f.main());
     for (int panel = 0; panel < f.ui->sbar->panelCount(); ++panel)
         lines << f.ui->sbar->panelText(panel);
     // Every answer, by name: the pages' order among the window's children follows the navigation.
@@ -147,7 +143,7 @@ void TestWorkflow::startedBeforeTheWindowShows()
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             for (const zal::pages::Site *site : window.patientSites()) {
-                const QString verdict = window.sitePage(site->id)->verdict();
+                const QString verdict = window.sitePage(site->id)->riskPanel()->caption();
                 QVERIFY2(verdict == u"A déterminer"_s || verdict == u"Non concerné"_s,
                     qPrintable(u"%1 %2 ans, %3 : « %4 »"_s.arg(woman ? u"femme"_s : u"homme"_s)
                                    .arg(age)
@@ -213,29 +209,6 @@ QByteArray answersAlone(bool born)
 {"linkId":"sein_q4","answer":[{"valueCoding":{"code":"sein_q4-0"}}]}]}]}}]})";
 }
 
-// Each site of the record as the window must show it: the page's verdict, "Décidé par" and
-// strategy lines, and the synthesis mirror with its note.
-QStringList recordLines(const zal::report::PatientRecord &record)
-{
-    QStringList lines;
-    for (const zal::report::SiteRecord &site : record.sites)
-        lines << site.title + u'=' + site.verdict + u'|' + site.decisionNote + u'|'
-                + site.strategy.join(u'/') + u'|' + site.verdict + u'|' + site.decisionNote;
-    return lines;
-}
-
-QStringList shownLines(const MainWindowFixture &f)
-{
-    QStringList lines;
-    for (const zal::pages::Site *site : f->patientSites()) {
-        const zal::pages::SitePage *page = f->sitePage(site->id);
-        const QLineEdit *mirror = f.ui->mirrors[size_t(site->id)];
-        lines << page->title() + u'=' + page->verdict() + u'|' + page->decisionNote() + u'|'
-                + page->strategy().join(u'/') + u'|' + mirror->text() + u'|' + mirror->toolTip();
-    }
-    return lines;
-}
-
 // Whatever decided a verdict (the profile refresh, "Valider", the site table's default), the
 // reopened export shows every site as its record says, and the next profile refresh keeps it.
 void TestWorkflow::reasonsRestoredForEveryPatient_data()
@@ -285,10 +258,11 @@ void TestWorkflow::reasonsRestoredForEveryPatient()
     MainWindowFixture f;
     QVERIFY(f->openBundle(exported));
     QCOMPARE(f.errorCount(), 0);
-    QCOMPARE(shownLines(f), recordLines(record));
-    QCOMPARE(recordLines(f->patientRecord()), recordLines(record));
+    QCOMPARE(zal::testing::verdictsShown(f.main()), zal::testing::verdictsRecorded(record));
+    QCOMPARE(
+        zal::testing::verdictsRecorded(f->patientRecord()), zal::testing::verdictsRecorded(record));
     f->FormPaint();
-    QCOMPARE(shownLines(f), recordLines(record));
+    QCOMPARE(zal::testing::verdictsShown(f.main()), zal::testing::verdictsRecorded(record));
 }
 
 // A profile refresh keeps some verdicts on show that no longer hold: the breast's "Non concerné"
@@ -311,10 +285,10 @@ void TestWorkflow::recordCarriesNoLeftoverVerdict()
     f.setAge(45);
     const zal::pages::SitePage *breast = f->sitePage(zal::pages::SiteId::Breast);
     const zal::pages::SitePage *mouth = f->sitePage(zal::pages::SiteId::Mouth);
-    QCOMPARE(breast->verdict(), u"Non concerné"_s);
-    QCOMPARE(breast->strategy(), QStringList { u"Pas de dépistage proposé"_s });
-    QCOMPARE(mouth->verdict(), u"Non concerné"_s);
-    QVERIFY(!mouth->strategy().isEmpty());
+    QCOMPARE(breast->riskPanel()->caption(), u"Non concerné"_s);
+    QCOMPARE(breast->adviceMemo()->lines(), QStringList { u"Pas de dépistage proposé"_s });
+    QCOMPARE(mouth->riskPanel()->caption(), u"Non concerné"_s);
+    QVERIFY(!mouth->adviceMemo()->lines().isEmpty());
 
     const zal::report::PatientRecord record = f->patientRecord();
     QCOMPARE(record.age, 45);

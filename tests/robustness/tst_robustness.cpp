@@ -156,33 +156,6 @@ QString firstDifference(const QString &expected, const QString &actual)
         .arg(a.value(line).trimmed(), b.value(line).trimmed());
 }
 
-// What a window shows of the verdicts of the patient's sites: each page's verdict, "Décidé par"
-// and strategy lines, and its synthesis mirror with its note.
-QStringList verdictsShown(const zal::app::Tzal_main &window)
-{
-    QStringList lines;
-    for (const zal::pages::Site *site : window.patientSites()) {
-        const zal::pages::SitePage *page = window.sitePage(site->id);
-        const auto *mirror
-            = window.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(int(site->id) + 1));
-        lines << QStringLiteral("%1: %2 | %3 | %4 | %5 | %6")
-                     .arg(page->title(), page->verdict(), page->decisionNote(),
-                         page->strategy().join(u'/'), mirror->text(), mirror->toolTip());
-    }
-    return lines;
-}
-
-// The same as a record gives them.
-QStringList verdictsRecorded(const zal::report::PatientRecord &record)
-{
-    QStringList lines;
-    for (const zal::report::SiteRecord &site : record.sites)
-        lines << QStringLiteral("%1: %2 | %3 | %4 | %5 | %6")
-                     .arg(site.title, site.verdict, site.decisionNote, site.strategy.join(u'/'),
-                         site.verdict, site.decisionNote);
-    return lines;
-}
-
 // The synthesis refresh sets the tooltip of all seven mirrors in one pass; nothing else touches
 // more than one mirror, so seven touched mirrors mean that the refresh ran.
 class MirrorWatch : public QObject {
@@ -571,8 +544,8 @@ public:
             QStringLiteral("%1, the export opened and exported again differs, %2")
                 .arg(when, firstDifference(before, after)));
         // The window opening the export shows every verdict and its reason as the record says.
-        const QString recorded = verdictsRecorded(m_f->patientRecord()).join(u'\n');
-        const QString reopenedShows = verdictsShown(reopened).join(u'\n');
+        const QString recorded = zal::testing::verdictsRecorded(m_f->patientRecord()).join(u'\n');
+        const QString reopenedShows = zal::testing::verdictsShown(reopened).join(u'\n');
         check(recorded == reopenedShows,
             QStringLiteral("%1, the reopened window shows other verdicts or reasons, %2")
                 .arg(when, firstDifference(recorded, reopenedShows)));
