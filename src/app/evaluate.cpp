@@ -2,6 +2,7 @@
 #include "app/evaluate.h"
 
 #include "app/commandline.h"
+#include "exchange/toassessment.h"
 #include "app/console.h"
 #include "app/startup.h"
 #include "assessment/assessment.h"
@@ -130,6 +131,8 @@ private:
         if (!undecided.isEmpty())
             tell(QStringLiteral("non évalués, une réponse manque : ")
                 + undecided.join(QStringLiteral(", ")));
+        for (const QString &remark : evaluation.remarks)
+            tell(QStringLiteral("non repris : ") + remark);
     }
 
     void tell(const QString &text)
@@ -211,10 +214,10 @@ std::variant<EvaluatedBundle, QString> evaluateBundle(const QByteArray &bytes)
     if (const auto *refusal = std::get_if<exchange::Refusal>(&read))
         return QStringLiteral("Le fichier est refusé : %1").arg(refusal->reason);
     const exchange::Bundle &bundle = std::get<exchange::Bundle>(read);
-    EvaluatedBundle done { assessment::fromBundle(bundle), {}, {} };
+    EvaluatedBundle done { exchange::assessmentOf(bundle), {}, {} };
     if (const QString missing = assessment::missingForRecord(done.assessment); !missing.isEmpty())
         return missing;
-    done.evaluation = assessment::evaluateFile(done.assessment, bundle);
+    done.evaluation = exchange::evaluateFile(done.assessment, bundle);
     done.record = report::recordOf(done.assessment);
     return done;
 }

@@ -4,6 +4,7 @@
 #include "app/zal.h"
 
 #include "app/commandline.h"
+#include "exchange/toassessment.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
 #include "report/fhirexport.h"
@@ -41,6 +42,14 @@ QString groupText(rules::RiskGroup group)
 
 const QString kFhirFilter = QStringLiteral("Exports FHIR (*.json)");
 
+// What the file says and ZAL did not take, for the box on opening it.
+QString remarksText(const QStringList &remarks)
+{
+    if (remarks.isEmpty())
+        return {};
+    return QStringLiteral("Non repris du fichier :\n") + remarks.join(u'\n');
+}
+
 } // namespace
 
 // The header as typed: each change goes through the handlers typing it would run, after the
@@ -67,7 +76,21 @@ void Tzal_main::applyPatient(const exchange::Patient &patient)
         sexe->setItemIndex(-1);
         m_sexUnknown = true;
     }
+    if (!patient.age)
+        leaveAgeToFillIn();
     announcePatient();
+}
+
+// A patient whose age nobody gave: the field and the status bar stay empty, never at the starting
+// age, and the physician is told to type it (no record is written until then).
+void Tzal_main::leaveAgeToFillIn()
+{
+    FormPaint(); // the pages as at the field's age, until the physician types the patient's
+    p_age->setText(QString());
+    sbar->setPanelText(1, QString()); // no age to show, not the last one refreshed
+    m_toFillIn = QStringLiteral("L'âge du patient n'est pas connu : tapez-le dans l'en-tête, "
+                                "puis cliquez « Valider » sur chaque page à évaluer.");
+    m_announcer->announce(m_toFillIn);
 }
 
 void Tzal_main::showSexToChoose()
@@ -117,19 +140,13 @@ bool Tzal_main::openBundle(const QString &path)
 // evaluation). What the file leaves unknown stays unknown: the physician is told what to fill in.
 void Tzal_main::applyBundle(const exchange::Bundle &bundle)
 {
-    assessment::Assessment read = assessment::fromBundle(bundle);
+    assessment::Assessment read = exchange::assessmentOf(bundle);
     startAgain();
     exchange::Patient header = bundle.patient;
     header.age = read.header.age; // from the answer, else the birth date
-    applyPatient(header);
-    FormPaint(); // at the header's age, even where applying it changed nothing
-    if (!read.header.age) {
-        p_age->setText(QString());
-        sbar->setPanelText(1, QString()); // no age to show, not the last one refreshed
-        m_toFillIn = QStringLiteral("L'âge du patient n'est pas connu : tapez-le dans l'en-tête, "
-                                    "puis cliquez « Valider » sur chaque page à évaluer.");
-        m_announcer->announce(m_toFillIn);
-    }
+    applyPatient(header); // an unknown age left to fill in
+    if (read.header.age)
+        FormPaint(); // at the header's age, even where applying it changed nothing
     if (!read.header.age || !read.header.woman) {
         // Nothing is decided yet: the answers are shown as the file gave them.
         for (const pages::Site &site : pages::sites()) {
@@ -138,9 +155,11 @@ void Tzal_main::applyBundle(const exchange::Bundle &bundle)
                 sitePage(site.id)->setSiteAnswers(
                     assessment::pageAnswers(state.answers, state.answered, p_age->value()));
         }
+        if (!bundle.remarks.isEmpty())
+            toolkit::informationBox(this, toolkit::applicationTitle(), remarksText(bundle.remarks));
         return;
     }
-    const assessment::FileEvaluation evaluation = assessment::evaluateFile(read, bundle);
+    const assessment::FileEvaluation evaluation = exchange::evaluateFile(read, bundle);
     showFileEvaluation(read, evaluation);
 }
 
@@ -193,6 +212,8 @@ void Tzal_main::showFileEvaluation(
     if (!undecided.isEmpty())
         said << QStringLiteral("Non évalués, une réponse manque : %1.")
                     .arg(undecided.join(QStringLiteral(", ")));
+    if (!evaluation.remarks.isEmpty())
+        said << remarksText(evaluation.remarks);
     if (!said.isEmpty())
         toolkit::informationBox(this, toolkit::applicationTitle(), said.join(u'\n'));
 }
@@ -210,13 +231,6 @@ void Tzal_main::setOutputDir(const QString &folder)
 // Both files at once, each whole or not at all, never over an existing file.
 void Tzal_main::Transmettre1Click()
 {
-    // The record's folder never gets a result for a sex the physician has not chosen.
-    if (m_sexUnknown) {
-        toolkit::informationBox(this, toolkit::applicationTitle(),
-            QStringLiteral("Le sexe du patient n'est pas connu : choisissez Homme ou Femme dans "
-                           "l'en-tête, puis transmettez. Rien n'a été écrit."));
-        return;
-    }
     if (!recordReady())
         return;
     const report::PatientRecord record = patientRecord();

@@ -163,7 +163,7 @@ void Tzal_main::SpeedButton1Click()
     const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
     if (!site)
         return;
-    if (evaluateSite(site->id))
+    if (rule(site->id))
         announceVerdicts({ &site->id, 1 });
     else if (const QString missing = undecidedAnnouncement(*sitePage(site->id)); !missing.isEmpty())
         m_announcer->announce(missing);
@@ -193,6 +193,28 @@ std::optional<rules::Evaluation> Tzal_main::evaluateSite(pages::SiteId id)
     if (evaluation)
         maj();
     return evaluation;
+}
+
+// The "Valider" dispatch: the rule of the site, by its name.
+std::optional<rules::Evaluation> Tzal_main::rule(pages::SiteId id)
+{
+    switch (id) {
+    case pages::SiteId::Prostate:
+        return prostate();
+    case pages::SiteId::Skin:
+        return epithelioma();
+    case pages::SiteId::Melanoma:
+        return melanome();
+    case pages::SiteId::Mouth:
+        return korl();
+    case pages::SiteId::Colorectal:
+        return colorectal();
+    case pages::SiteId::Cervix:
+        return uterus();
+    case pages::SiteId::Breast:
+        return ksein();
+    }
+    return std::nullopt;
 }
 
 std::optional<rules::Evaluation> Tzal_main::prostate()

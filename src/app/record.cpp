@@ -35,21 +35,18 @@ assessment::Assessment Tzal_main::assessment() const
 
 report::PatientRecord Tzal_main::patientRecord() const
 {
-    report::PatientRecord record = report::recordOf(assessment());
-    // The window's record is made while the sex is unknown too (the hand-back refuses it).
-    if (m_sexUnknown) {
-        assessment::Assessment withSex = assessment();
-        withSex.header.woman = isWoman();
-        record = report::recordOf(withSex);
-    }
-    return record;
+    return report::recordOf(assessment());
 }
 
-// A record is what the window decided, whole: an age the field accepts, and every verdict on show
-// still what its page's answers give (an answer changed after "Valider" leaves the old verdict on
-// show until the next one: such a record would contradict itself).
+// A record is what the window decided, whole: a sex the physician chose, an age the field accepts,
+// and every verdict on show still what its page's answers give (an answer changed after "Valider"
+// leaves the old verdict on show until the next one: such a record would contradict itself).
 QString Tzal_main::recordRefusal() const
 {
+    // Never a record for a sex nobody chose: it would be written from the header's default.
+    if (m_sexUnknown)
+        return QStringLiteral("Le sexe du patient n'est pas connu : choisissez Homme ou Femme dans "
+                              "l'en-tête avant d'exporter.");
     const std::optional<int> age = toolkit::parseWholeNumber(p_age->text());
     if (p_age->text().trimmed().isEmpty())
         return QStringLiteral("L'âge du patient manque : tapez-le avant d'exporter.");

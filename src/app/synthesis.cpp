@@ -44,7 +44,7 @@ void Tzal_main::SpeedButton2Click()
 {
     const pages::Site *site = pages::siteAtPage(PageControl1->currentIndex());
     if (site && site->hasReset) {
-        resetSite(site->id);
+        reset(site->id);
         m_announcer->announce(resetAnnouncement(*sitePage(site->id)));
     }
 }
@@ -54,7 +54,7 @@ void Tzal_main::SpeedButton10Click()
 {
     for (const pages::Site *site : patientSites()) {
         if (site->hasReset)
-            resetSite(site->id);
+            reset(site->id);
     }
     p_name->clear();
     FormPaint();
@@ -66,6 +66,27 @@ void Tzal_main::resetSite(SiteId id)
     pages::SitePage *page = sitePage(id);
     page->reset();
     setMirror(pages::site(id), page->verdict(), page->decisionNote());
+}
+
+// The reset dispatch: the page reset of the site, by its name (the prostate has none).
+void Tzal_main::reset(SiteId id)
+{
+    switch (id) {
+    case SiteId::Prostate:
+        return;
+    case SiteId::Skin:
+        return raz_peau();
+    case SiteId::Melanoma:
+        return raz_mela();
+    case SiteId::Mouth:
+        return raz_orl();
+    case SiteId::Colorectal:
+        return raz_colo();
+    case SiteId::Cervix:
+        return raz_ut();
+    case SiteId::Breast:
+        return raz_sein();
+    }
 }
 
 void Tzal_main::raz_peau()

@@ -152,7 +152,11 @@ private:
     // Every page as the window starts, before a patient's header (a file opened).
     void startAgain();
     std::optional<rules::Evaluation> evaluateSite(pages::SiteId id);
+    // The dispatches of "Valider" and of the resets to the site's named rule and reset.
+    std::optional<rules::Evaluation> rule(pages::SiteId id);
+    void reset(pages::SiteId id);
     void applyBundle(const exchange::Bundle &bundle);
+    void leaveAgeToFillIn();
     // What the file's assessment decided, shown on the pages; the box of what it changed.
     void showFileEvaluation(
         const assessment::Assessment &read, const assessment::FileEvaluation &evaluation);

@@ -6,7 +6,6 @@
 // written from one.
 #pragma once
 
-#include "exchange/exchange.h"
 #include "questiontable/sites.h"
 #include "rules/evaluation.h"
 
@@ -76,13 +75,6 @@ struct Assessment {
 Outcome decidedOutcome(const rules::Evaluation &evaluation, rules::Method method);
 Outcome defaultOutcome(const SiteAnswers &answers, int age);
 
-// ---- From a file -------------------------------------------------------------------------
-
-// A bundle's header and answers: the age from its answer, else from the Patient's birth date at
-// the consultation date, else unknown; the sex from its answer or the Patient's gender, else
-// unknown. Answers the file did not give stay unanswered.
-Assessment fromBundle(const exchange::Bundle &bundle);
-
 // What the record still lacks before it can be written from this assessment ("" when nothing):
 // an unknown sex or age.
 QString missingForRecord(const Assessment &assessment);
@@ -92,16 +84,17 @@ struct FileEvaluation {
     std::vector<SiteId> firstTime; // answered with no evaluation in the file: decided as "Valider"
     std::vector<std::pair<SiteId, rules::RiskGroup>> changed; // the group in the file, now other
     std::vector<SiteId> undecided; // an answer the rule needs is missing
+    QStringList remarks; // what the file says and ZAL did not take (exchange::Bundle::remarks)
 };
 
-// Evaluates every site of the patient's sex that the file answered, with this version's rules:
-// each one the file had evaluated the way it was evaluated; in a file of answers alone (no
-// evaluation at all, as a record system sends), each one as "Valider" on its page would. The
-// other sites show what their page shows before any evaluation. The answers are
-// read as the page shows them at the patient's age: age conditions from the age, a check box not
-// answered unticked; a radio group the rule needs and the file left unanswered leaves the site
-// undecided. Needs a known age and sex.
-FileEvaluation evaluateFile(Assessment &assessment, const exchange::Bundle &bundle);
+// The one decision of a site from the model, whoever asks: its answers decided with the rules the
+// way `method` says, at `age`; undecided (and the default shown) while an answer the rule needs is
+// missing, which `missing` then names. Sets the site's outcome; the evaluation, if any.
+std::optional<rules::Evaluation> decideSite(SiteState &site, rules::Method method, int age);
+
+// A site nobody answered, as its page first shows for a patient of `age`: its answers as built,
+// the age conditions from the age, and the default verdict.
+void showAsStarted(SiteState &site, int age);
 
 // The answers of a site as its page shows them for a patient of `age` (the age boxes, the
 // prostate's age pair, the hidden smoker box), with every question the file did not answer

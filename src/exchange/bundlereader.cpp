@@ -299,26 +299,6 @@ std::optional<bool> sexOf(const std::optional<bool> &gender, const std::optional
 
 // ---- A site's answers, through its question table ------------------------------------------
 
-template <typename Answers> void takeHeaderAge(Answers &answers, const std::optional<int> &age)
-{
-    if constexpr (requires { answers.age; }) {
-        if (age)
-            answers.age = *age;
-    }
-}
-
-// What the forms keep beside the answers and the file does not hold: the hidden smoker box
-// mirrors the tobacco answer, and the first pregnancy's age is open once a pregnancy is ticked.
-template <typename Answers> void restoreHidden(Answers &) { }
-void restoreHidden(rules::MouthAnswers &answers)
-{
-    answers.smoker = rules::smokerFromTobacco(answers.tobaccoIndex);
-}
-void restoreHidden(rules::BreastAnswers &answers)
-{
-    answers.firstPregnancyEnabled = answers.pregnancy;
-}
-
 template <typename Answers>
 const Question<Answers> &questionNamed(
     std::span<const Question<Answers>> table, const QString &linkId, Site site)
@@ -348,21 +328,6 @@ void writeAnswer(Answers &answers, const Question<Answers> &question, const QStr
         *question.field.flag(answers) = checked ? question.buttonValue : !question.buttonValue;
     else
         *question.field.flag(answers) = checked;
-}
-
-// The age boxes follow the age, as the pages tick them; what a file says of them is never read.
-template <typename Answers>
-void tickAgeBoxes(Answers &answers, std::span<const Question<Answers>> table, int age)
-{
-    for (const Question<Answers> &question : table) {
-        const std::optional<layout::AgeBox> box = layout::ageBoxNamed(QLatin1String(question.name));
-        if (!box)
-            continue;
-        if (question.kind != QuestionKind::RadioButton)
-            *question.field.flag(answers) = box->tickedAt(age);
-        else if (box->tickedAt(age))
-            *question.field.flag(answers) = question.buttonValue;
-    }
 }
 
 // One question of a site's group as the file gives it, out of its frame if it is framed.
@@ -415,20 +380,9 @@ struct Header {
 bool opens(const layout::Gate &gate, const Header &header,
     const std::function<bool(const QString &)> &tickedAndOpen)
 {
-    using Kind = layout::Gate::Kind;
-    switch (gate.kind) {
-    case Kind::Always:
-        return true;
-    case Kind::Man:
-        return !header.woman || !*header.woman;
-    case Kind::Woman:
-        return !header.woman || *header.woman;
-    case Kind::AgeOver:
-        return !header.age || *header.age > gate.age;
-    case Kind::Ticked:
-        return tickedAndOpen(QLatin1String(gate.box));
-    }
-    return true;
+    return questiontable::layout::opens(gate, header.woman, header.age, [&](std::string_view box) {
+        return !tickedAndOpen || tickedAndOpen(QString::fromLatin1(box));
+    });
 }
 
 // The file's answers written twice: into `page` as the page holds them, the answers of the
@@ -436,8 +390,7 @@ bool opens(const layout::Gate &gate, const Header &header,
 // `open` as SDC reads a response, those answers ignored.
 template <typename Answers>
 void readSiteItems(Answers &page, Answers &open, std::span<const Question<Answers>> table,
-    const std::vector<SiteItem> &items, Site site, const Header &header,
-    std::vector<QString> &answered, std::vector<QString> &given)
+    const std::vector<SiteItem> &items, Site site, const Header &header, SiteEntry &entry)
 {
     const auto itemOf = [&](const QString &linkId) -> const SiteItem * {
         for (const SiteItem &item : items) {
@@ -469,23 +422,21 @@ void readSiteItems(Answers &page, Answers &open, std::span<const Question<Answer
             // Never read (the age ticks it), but a site whose age box alone is answered was
             // answered all the same: every box of it left unticked.
             if (!item.item.value(QStringLiteral("answer")).toArray().isEmpty())
-                given.push_back(item.linkId);
+                entry.given.push_back(item.linkId);
             continue;
         }
         const std::optional<QJsonObject> answer = answerOf(item.item, item.linkId);
         writeAnswer(page, question, item.linkId, answer);
         if (answer)
-            given.push_back(item.linkId);
-        if (!isOpen(item))
+            entry.given.push_back(item.linkId);
+        if (!isOpen(item)) {
+            if (answer)
+                entry.closedAnswered.push_back(QString::fromUtf8(question.caption));
             continue;
+        }
         writeAnswer(open, question, item.linkId, answer);
         if (answer)
-            answered.push_back(item.linkId);
-    }
-    for (Answers *answers : { &page, &open }) {
-        if (header.age)
-            tickAgeBoxes(*answers, table, *header.age);
-        restoreHidden(*answers);
+            entry.answered.push_back(item.linkId);
     }
 }
 
@@ -496,11 +447,17 @@ SiteEntry readSite(Site site, const QJsonObject &group, const Header &header)
     entry.answers = defaultAnswers(site);
     const std::vector<SiteItem> items = siteItems(group, site);
     withTable(entry.answers, [&](auto &held, auto table) {
-        takeHeaderAge(held, header.age);
         auto open = held;
-        readSiteItems(held, open, table, items, site, header, entry.answered, entry.given);
+        readSiteItems(held, open, table, items, site, header, entry);
         entry.openAnswers = open;
     });
+    // The age boxes follow the age, as the pages tick them: what a file says of them is never
+    // read.
+    for (SiteAnswers *answers : { &entry.answers, &entry.openAnswers }) {
+        if (header.age)
+            questiontable::layout::followAge(*answers, *header.age);
+        questiontable::layout::restoreHidden(*answers);
+    }
     return entry;
 }
 
@@ -586,7 +543,14 @@ rules::Method methodOf(const QJsonObject &resource, Site site, const QString &ti
     return rules::Method::Page;
 }
 
-Assessment assessmentOf(const QJsonObject &resource)
+// The first prediction of a RiskAssessment and the site it names by its title.
+struct Prediction {
+    QJsonObject prediction;
+    QString title;
+    Site site;
+};
+
+Prediction predictionOf(const QJsonObject &resource)
 {
     const QString where = QStringLiteral("un RiskAssessment");
     const QJsonArray predictions = json::arrayAt(resource, QStringLiteral("prediction"), where);
@@ -597,6 +561,13 @@ Assessment assessmentOf(const QJsonObject &resource)
     const std::optional<Site> site = siteOfTitle(title);
     if (!site)
         refuse(QStringLiteral("Le fichier évalue un site inconnu de ZAL : %1.").arg(quoted(title)));
+    return { prediction, title, *site };
+}
+
+Assessment assessmentOf(const QJsonObject &resource)
+{
+    const QString where = QStringLiteral("un RiskAssessment");
+    const auto [prediction, title, site] = predictionOf(resource);
     const QJsonObject risk = json::objectAt(prediction, QStringLiteral("qualitativeRisk"), where);
     for (const QJsonValue &value : json::arrayAt(risk, QStringLiteral("coding"), where)) {
         const QJsonObject coding = json::objectIn(value, where);
@@ -607,29 +578,138 @@ Assessment assessmentOf(const QJsonObject &resource)
         if (!group)
             refuse(QStringLiteral("Le groupe à risque %1 du site %2 est inconnu de ZAL.")
                        .arg(quoted(code), quoted(title)));
-        return { *site, *group, methodOf(resource, *site, title) };
+        return { site, *group, methodOf(resource, site, title) };
     }
     // An evaluation that placed the patient in no group ("A déterminer") has no code.
-    return { *site, rules::RiskGroup::ToBeDetermined, methodOf(resource, *site, title) };
+    return { site, rules::RiskGroup::ToBeDetermined, methodOf(resource, site, title) };
 }
 
-void giveGroups(
+// A site ZAL's export answered and the physician left unevaluated: a RiskAssessment "registered"
+// (no result yet, in FHIR's words), naming the site as an evaluation does.
+Site unevaluatedSite(const QJsonObject &resource)
+{
+    const auto [prediction, title, site] = predictionOf(resource);
+    if (prediction.contains(QStringLiteral("qualitativeRisk")))
+        refuse(QStringLiteral("Le fichier donne un groupe à risque au site %1 sans l'avoir "
+                              "évalué (RiskAssessment « registered »).")
+                   .arg(quoted(title)));
+    return site;
+}
+
+bool isRegistered(const QJsonObject &resource)
+{
+    return json::stringAt(resource, QStringLiteral("status"), QStringLiteral("un RiskAssessment"))
+        == QStringLiteral("registered");
+}
+
+// Each site's evaluation in the file, and the sites it says were left unevaluated; the sites of
+// the other sex (`closed`) evaluated, which are ignored.
+std::vector<Site> giveGroups(
     Bundle &bundle, const std::vector<QJsonObject> &assessments, const std::vector<Site> &closed)
 {
+    std::vector<Site> closedEvaluated;
+    std::vector<Site> seen;
     for (const QJsonObject &resource : assessments) {
-        const Assessment assessment = assessmentOf(resource);
-        if (std::find(closed.begin(), closed.end(), assessment.site) != closed.end())
+        const bool registered = isRegistered(resource);
+        const Assessment assessment = registered
+            ? Assessment { unevaluatedSite(resource), rules::RiskGroup::ToBeDetermined, {} }
+            : assessmentOf(resource);
+        bundle.zalsExport = true;
+        if (std::find(closed.begin(), closed.end(), assessment.site) != closed.end()) {
+            closedEvaluated.push_back(assessment.site);
             continue;
+        }
         const auto entry = std::find_if(bundle.sites.begin(), bundle.sites.end(),
             [&](const SiteEntry &site) { return site.site == assessment.site; });
         if (entry == bundle.sites.end())
             refuse(QStringLiteral("Le fichier évalue le site %1 sans en donner les réponses.")
                        .arg(quoted(siteTitle(assessment.site))));
-        if (entry->groupInFile)
+        if (std::find(seen.begin(), seen.end(), assessment.site) != seen.end())
             refuse(QStringLiteral("Le fichier évalue deux fois le site %1.")
                        .arg(quoted(siteTitle(assessment.site))));
+        seen.push_back(assessment.site);
+        if (registered)
+            continue;
         entry->groupInFile = assessment.group;
         entry->methodInFile = assessment.method;
+    }
+    return closedEvaluated;
+}
+
+// Whether a group holds an answer given by hand: one that is not an age box, which a renderer
+// computes from the age whether the group is shown or not.
+bool answeredByHand(const QJsonObject &group)
+{
+    for (const QJsonValue &value : group.value(QStringLiteral("item")).toArray()) {
+        const QJsonObject item = value.toObject();
+        if (answeredByHand(item))
+            return true;
+        if (!item.value(QStringLiteral("answer")).toArray().isEmpty()
+            && !layout::ageBoxNamed(item.value(QStringLiteral("linkId")).toString()))
+            return true;
+    }
+    return false;
+}
+
+QString patientWord(bool woman)
+{
+    return woman ? QStringLiteral("une femme") : QStringLiteral("un homme");
+}
+
+// What the file says and ZAL does not take, each named: the sites of the other sex it answered or
+// evaluated, the answers a record system gave to questions the pages keep closed (ZAL's own
+// exports keep them, greyed out, as the page holds them), a consultation date it does not give.
+QStringList remarksOn(const Bundle &bundle, const std::vector<Site> &closedAnswered,
+    const std::vector<Site> &closedEvaluated)
+{
+    QStringList remarks;
+    for (const Site site : closedAnswered) {
+        const bool evaluated = std::find(closedEvaluated.begin(), closedEvaluated.end(), site)
+            != closedEvaluated.end();
+        remarks << QStringLiteral("Le site %1 ne concerne pas %2 : %3 du fichier pour ce site "
+                                  "sont ignorées.")
+                       .arg(quoted(siteTitle(site)), patientWord(*bundle.patient.woman),
+                           evaluated ? QStringLiteral("les réponses et l'évaluation")
+                                     : QStringLiteral("les réponses"));
+    }
+    for (const Site site : closedEvaluated) {
+        if (std::find(closedAnswered.begin(), closedAnswered.end(), site) == closedAnswered.end())
+            remarks << QStringLiteral("Le site %1 ne concerne pas %2 : l'évaluation du fichier "
+                                      "pour ce site est ignorée.")
+                           .arg(quoted(siteTitle(site)), patientWord(*bundle.patient.woman));
+    }
+    if (!bundle.zalsExport) {
+        for (const SiteEntry &entry : bundle.sites) {
+            if (entry.closedAnswered.empty())
+                continue;
+            QStringList captions;
+            for (const QString &caption : entry.closedAnswered)
+                captions << quoted(caption);
+            remarks << QStringLiteral("Site %1 : réponses ignorées, à des questions que la page "
+                                      "garde fermées : %2.")
+                           .arg(quoted(siteTitle(entry.site)), captions.join(QStringLiteral(", ")));
+        }
+    }
+    if (!bundle.patient.date)
+        remarks << QStringLiteral("Le fichier ne donne pas la date de la consultation "
+                                  "(« authored ») : c'est la date du jour qui est prise.");
+    return remarks;
+}
+
+// In a response that is not ZAL's export, the answers to the questions a page keeps closed count
+// for nothing, as SDC says of disabled items: the site is taken as SDC reads it.
+void takeOpenAnswersOnly(Bundle &bundle)
+{
+    for (SiteEntry &entry : bundle.sites) {
+        entry.answers = entry.openAnswers;
+        std::vector<QString> taken;
+        for (const QString &name : entry.given) {
+            if (layout::ageBoxNamed(name)
+                || std::find(entry.answered.begin(), entry.answered.end(), name)
+                    != entry.answered.end())
+                taken.push_back(name);
+        }
+        entry.given = std::move(taken);
     }
 }
 
@@ -665,15 +745,22 @@ Bundle readBundleObject(const QByteArray &file)
     bundle.patient.date = authoredDate(response);
     const Header header { bundle.patient.woman, bundle.patient.age };
     std::vector<Site> closed;
+    std::vector<Site> closedAnswered;
     for (const auto &[site, group] : items.groups) {
         // A site of the other sex is closed, its answers and its evaluation ignored.
         if (opens(layout::siteGate(site), header, {}))
             bundle.sites.push_back(readSite(site, group, header));
-        else
+        else {
             closed.push_back(site);
+            if (answeredByHand(group))
+                closedAnswered.push_back(site);
+        }
     }
     checkSitesFitSex(bundle);
-    giveGroups(bundle, resources.assessments, closed);
+    const std::vector<Site> closedEvaluated = giveGroups(bundle, resources.assessments, closed);
+    if (!bundle.zalsExport)
+        takeOpenAnswersOnly(bundle);
+    bundle.remarks = remarksOn(bundle, closedAnswered, closedEvaluated);
     return bundle;
 }
 

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -59,10 +60,21 @@ struct SiteEntry {
     std::vector<QString> answered;
     // Every question of the site the file answered, the closed ones and the age boxes included.
     std::vector<QString> given;
+    // The captions of the questions the page keeps closed that the file answered (the age boxes,
+    // which a renderer computes, aside).
+    std::vector<QString> closedAnswered;
 };
 struct Bundle {
     Patient patient;
     std::vector<SiteEntry> sites;
+    // The file holds ZAL's evaluations (RiskAssessments of its sites, "registered" ones included):
+    // it is an export of ZAL's, whose answered sites without a final evaluation the physician left
+    // unevaluated. Any other response's answered sites are to be evaluated.
+    bool zalsExport = false;
+    // What the file says and ZAL does not take, one French sentence each: a site of the other sex
+    // answered, answers to closed questions (in a response that is not ZAL's export), no
+    // consultation date.
+    QStringList remarks;
 };
 
 // Why a file was refused, in French, for the error box and for stderr.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/breastpage.h"
 
-#include "rules/agegates.h"
-
 namespace zal::pages {
 
 namespace {
@@ -37,7 +35,7 @@ BreastPage::BreastPage(const PageContext &context, QWidget *parent)
         this, build, kPlacements, [this] { return ageValue(); }, -1,
         questions::FirstPregnancySelection::FollowsPregnancy);
     m_questions->setQuestionsOpen(false); // past 25, the profile refresh opens them
-    setAgeBox(m_questions->controls().checkBox("sein_q0"), rules::age::breastBoxTicked);
+    setAgeBox(m_questions->controls().checkBox("sein_q0"));
     connect(ageBox(), &TCheckBox::onClick, this, &BreastPage::sein_q0Click);
 }
 
@@ -48,7 +46,8 @@ void BreastPage::sein_q0Click()
 
 void BreastPage::applyProfile(const Profile &profile)
 {
-    if (rules::age::breastQuestionsOpen(profile.age))
+    namespace layout = questiontable::layout;
+    if (layout::opens(layout::gateOf("sein_q1"), std::nullopt, profile.age))
         m_questions->setQuestionsOpen(true);
     m_questions->firstPregnancyFollowsAge();
     SitePage::applyProfile(profile); // the age box

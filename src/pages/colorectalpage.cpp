@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/colorectalpage.h"
 
-#include "rules/agegates.h"
-
 namespace zal::pages {
 
 namespace {
@@ -41,7 +39,7 @@ ColorectalPage::ColorectalPage(const PageContext &context, QWidget *parent)
         reminder, "Label2", QStringLiteral("- si hémocult + : coloscopie"), { 56, 32, 161, 16 });
 
     m_questions = new questions::ColorectalQuestions(this, build, kPlacements);
-    setAgeBox(m_questions->controls().checkBox("colo_q0"), rules::age::colorectalBoxTicked);
+    setAgeBox(m_questions->controls().checkBox("colo_q0"));
     colo_q2 = m_questions->controls().checkBox("colo_q2");
     colo_q2->setEnabled(false); // the profile refresh opens it for a woman
     connect(ageBox(), &TCheckBox::onClick, this, &ColorectalPage::colo_q0Click);
@@ -55,7 +53,8 @@ void ColorectalPage::colo_q0Click()
 void ColorectalPage::applyProfile(const Profile &profile)
 {
     SitePage::applyProfile(profile); // the age box
-    colo_q2->setEnabled(profile.woman);
+    namespace layout = questiontable::layout;
+    colo_q2->setEnabled(layout::opens(layout::gateOf("colo_q2"), profile.woman, std::nullopt));
 }
 
 } // namespace zal::pages

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/mouthpage.h"
 
-#include "rules/agegates.h"
-
 namespace zal::pages {
 
 namespace {
@@ -30,7 +28,7 @@ MouthPage::MouthPage(const PageContext &context, QWidget *parent)
         { 416, 8, 217, 33 } });
 
     m_questions = new questions::MouthQuestions(this, build, kPlacements, rules::MouthAnswers {});
-    setAgeBox(m_questions->controls().checkBox("orl_q0"), rules::age::mouthBoxTicked);
+    setAgeBox(m_questions->controls().checkBox("orl_q0"));
     m_questions->setOpen(false);
     connect(ageBox(), &TCheckBox::onClick, this, &MouthPage::orl_q0Click);
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/prostatepage.h"
 
-#include "rules/agegates.h"
-
 namespace zal::pages {
 
 namespace {
@@ -43,10 +41,10 @@ void ProstatePage::pros_a1Click()
 
 void ProstatePage::applyAge(int age)
 {
-    const bool over50 = rules::age::prostateOver50(age);
-    pros_a1->setCheckedState(!over50);
-    pros_a2->setCheckedState(over50);
-    pros_a3->setEnabled(over50);
+    namespace layout = questiontable::layout;
+    pros_a1->setCheckedState(layout::ageBoxNamed("pros_a1")->tickedAt(age));
+    pros_a2->setCheckedState(layout::ageBoxNamed("pros_a2")->tickedAt(age));
+    pros_a3->setEnabled(layout::opens(layout::gateOf("pros_a3"), std::nullopt, age));
 }
 
 // The refresh evaluates the prostate (the main window does, right after this), then writes its

@@ -124,15 +124,16 @@ std::optional<int> SitePage::readAge() const
     return toolkit::strToIntOrReport(m_context.age->text());
 }
 
-void SitePage::setAgeBox(TCheckBox *box, bool (*ticked)(int))
+void SitePage::setAgeBox(TCheckBox *box)
 {
     m_ageBox = box;
-    m_ageBoxTicked = ticked;
+    m_ageCondition = questiontable::layout::ageBoxNamed(box->objectName().toStdString());
+    Q_ASSERT(m_ageCondition);
 }
 
 void SitePage::tickAgeBox(int age)
 {
-    m_ageBox->setChecked(m_ageBoxTicked(age));
+    m_ageBox->setChecked(m_ageCondition->tickedAt(age));
 }
 
 bool SitePage::ageBoxTicked() const

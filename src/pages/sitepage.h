@@ -6,6 +6,7 @@
 
 #include "assessment/assessment.h"
 #include "questions/sitequestions.h"
+#include "questiontable/layout.h"
 #include "questiontable/sites.h"
 #include "rules/captions.h"
 #include "rules/evaluation.h"
@@ -153,9 +154,9 @@ protected:
     // The age field's text as a whole number; a text that is not one is reported.
     std::optional<int> readAge() const;
 
-    // The page's age box shows whether the age passes `ticked`; its click handler puts it back
-    // at once with showAgeInBox(), so that a click never changes it.
-    void setAgeBox(TCheckBox *box, bool (*ticked)(int));
+    // The page's age box shows its age condition, the question table's for the box's name; its
+    // click handler puts it back at once with showAgeInBox(), so that a click never changes it.
+    void setAgeBox(TCheckBox *box);
     void tickAgeBox(int age);
     void showAgeInBox() { tickAgeBox(ageValue()); }
     bool ageBoxTicked() const;
@@ -175,7 +176,7 @@ private:
     TMemo *m_advice = nullptr;
     TPanel *m_header = nullptr;
     TCheckBox *m_ageBox = nullptr;
-    bool (*m_ageBoxTicked)(int) = nullptr;
+    std::optional<questiontable::layout::AgeBox> m_ageCondition;
     QString m_titleText;
     assessment::SiteState m_ownSite; // until the page is shown in an assessment
     assessment::SiteState *m_site = &m_ownSite;

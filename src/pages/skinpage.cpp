@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/skinpage.h"
 
-#include "rules/agegates.h"
 #include "toolkit/convert.h"
 
 namespace zal::pages {
@@ -35,7 +34,7 @@ SkinPage::SkinPage(const PageContext &context, QWidget *parent)
         { 360, 8, 281, 33 } });
 
     m_questions = new questions::SkinQuestions(this, build, kPlacements);
-    setAgeBox(m_questions->controls().checkBox("pcb0"), rules::age::skinBoxTicked);
+    setAgeBox(m_questions->controls().checkBox("pcb0"));
     m_questions->setFactorsOpen(false);
     connect(ageBox(), &TCheckBox::onClick, this, &SkinPage::pcb0Click);
 }

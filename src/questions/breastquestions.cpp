@@ -32,7 +32,7 @@ BreastQuestions::BreastQuestions(QWidget *form, const toolkit::ControlBuilder &b
 void BreastQuestions::sein_q1Click()
 {
     const bool pregnancy = sein_q1->isChecked();
-    sein_q2->setEnabled(pregnancy);
+    openFollowUps("sein_q1");
     if (m_selection == FirstPregnancySelection::FollowsPregnancy)
         sein_q2->setItemIndex(pregnancy ? 0 : -1);
 }

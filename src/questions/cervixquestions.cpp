@@ -7,8 +7,6 @@ CervixQuestions::CervixQuestions(
     QWidget *form, const toolkit::ControlBuilder &build, std::span<const Placement> placements)
     : Questions(form, build, placements)
     , ut_q1(controls().checkBox("ut_q1"))
-    , m_followUps { controls().radioGroup("ut_q2"), controls().checkBox("ut_q3"),
-        controls().checkBox("ut_q4") }
 {
     ut_q1Click();
     connect(ut_q1, &toolkit::TCheckBox::onClick, this, &CervixQuestions::ut_q1Click);
@@ -16,8 +14,7 @@ CervixQuestions::CervixQuestions(
 
 void CervixQuestions::ut_q1Click()
 {
-    for (QWidget *followUp : m_followUps)
-        followUp->setEnabled(ut_q1->isChecked());
+    openFollowUps("ut_q1");
 }
 
 } // namespace zal::questions

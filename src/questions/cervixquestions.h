@@ -20,7 +20,6 @@ public:
 
 private:
     toolkit::TCheckBox *ut_q1; // "Activité sexuelle"
-    std::array<QWidget *, 3> m_followUps; // ut_q2, ut_q3, ut_q4
 };
 
 } // namespace zal::questions

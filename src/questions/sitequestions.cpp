@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "questions/sitequestions.h"
 
+#include "questiontable/layout.h"
+
 namespace zal::questions {
 
 SiteQuestions::SiteQuestions(QWidget *form, const toolkit::ControlBuilder &build,
@@ -11,6 +13,15 @@ SiteQuestions::SiteQuestions(QWidget *form, const toolkit::ControlBuilder &build
     for (const QuestionText &text : texts) {
         if (text.kind != questiontable::QuestionKind::Mirror)
             m_names.push_back(text.name);
+    }
+}
+
+void SiteQuestions::openFollowUps(const char *box) const
+{
+    const bool ticked = m_controls.checkBox(box)->isChecked();
+    for (const char *name : questiontable::layout::followUpsOf(box)) {
+        if (QWidget *followUp = m_controls.find(name))
+            followUp->setEnabled(ticked);
     }
 }
 

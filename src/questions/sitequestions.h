@@ -21,6 +21,9 @@ public:
     QList<QWidget *> questionControls() const { return m_controls.inOrder(m_names); }
     // Every answer back to its initial value.
     virtual void reset() = 0;
+    // The follow-ups of the check box `box` that the form holds, open while it is ticked, greyed
+    // out (their answers kept) while it is not: the question table says which they are.
+    void openFollowUps(const char *box) const;
 
 protected:
     SiteQuestions(QWidget *form, const toolkit::ControlBuilder &build,

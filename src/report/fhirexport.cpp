@@ -220,6 +220,25 @@ QJsonObject riskAssessment(const PatientRecord &record, const SiteRecord &site,
     return resource;
 }
 
+// A site the physician answered and left unevaluated: "registered", FHIR's word for an assessment
+// whose result is not yet available, naming the site as an evaluation does. Opening the file keeps
+// it unevaluated, where a record system's answers alone are evaluated.
+QJsonObject unevaluatedAssessment(const PatientRecord &record, const SiteRecord &site,
+    const QString &patientUrl, const QString &responseUrl)
+{
+    QJsonObject resource {
+        { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
+        { QStringLiteral("status"), QStringLiteral("registered") },
+        { QStringLiteral("subject"), reference(patientUrl) },
+    };
+    insertText(resource, QStringLiteral("occurrenceDateTime"), fhirDate(record.date));
+    resource.insert(QStringLiteral("basis"), QJsonArray { reference(responseUrl) });
+    resource.insert(QStringLiteral("prediction"),
+        QJsonArray { QJsonObject { { QStringLiteral("outcome"),
+            QJsonObject { { QStringLiteral("text"), site.title } } } } });
+    return resource;
+}
+
 QJsonObject entry(const QString &fullUrl, const QJsonObject &resource)
 {
     return QJsonObject { { QStringLiteral("fullUrl"), fullUrl },
@@ -255,6 +274,9 @@ QJsonObject fhirBundle(const PatientRecord &record)
         if (site.evaluated)
             entries.append(entry(
                 urn(QUuid::createUuid()), riskAssessment(record, site, patientUrl, responseUrl)));
+        else if (!site.answers.isEmpty())
+            entries.append(entry(urn(QUuid::createUuid()),
+                unevaluatedAssessment(record, site, patientUrl, responseUrl)));
     }
     return QJsonObject {
         { QStringLiteral("resourceType"), QStringLiteral("Bundle") },

@@ -41,19 +41,49 @@ QJsonObject site(const char *key, const QJsonArray &items)
     return { { u"linkId"_s, QString::fromLatin1(key) }, { u"item"_s, items } };
 }
 
-// A bundle as a record system sends it: a Patient and the answers, nothing evaluated.
-QByteArray bundle(const QJsonObject &patient, const QJsonArray &items)
+// The response's fields beside its answers, as a renderer may leave them.
+struct ResponseFields {
+    QString status = u"completed"_s;
+    QString authored = u"2026-12-13"_s; // empty: none
+};
+
+const QString kResponseUrl = u"urn:uuid:6f1c1a52-8d1e-4c1b-9a59-1f1d2e3c4b5a"_s;
+
+// A bundle as a record system sends it: a Patient and the answers, nothing evaluated; or, with
+// `assessments`, as ZAL's export holds them beside the answers.
+QByteArray bundle(const QJsonObject &patient, const QJsonArray &items,
+    const ResponseFields &fields = {}, const QJsonArray &assessments = {})
 {
     QJsonObject response { { u"resourceType"_s, u"QuestionnaireResponse"_s },
-        { u"status"_s, u"completed"_s }, { u"questionnaire"_s, kQuestionnaire },
-        { u"authored"_s, u"2026-12-13"_s }, { u"item"_s, items } };
+        { u"status"_s, fields.status }, { u"questionnaire"_s, kQuestionnaire },
+        { u"item"_s, items } };
+    if (!fields.authored.isEmpty())
+        response.insert(u"authored"_s, fields.authored);
     QJsonObject patientResource = patient;
     patientResource.insert(u"resourceType"_s, u"Patient"_s);
+    QJsonArray entries { QJsonObject { { u"resource"_s, patientResource } },
+        QJsonObject { { u"fullUrl"_s, kResponseUrl }, { u"resource"_s, response } } };
+    for (const QJsonValue &assessment : assessments)
+        entries.append(QJsonObject { { u"resource"_s, assessment } });
     QJsonObject result { { u"resourceType"_s, u"Bundle"_s }, { u"type"_s, u"collection"_s },
-        { u"entry"_s,
-            QJsonArray { QJsonObject { { u"resource"_s, patientResource } },
-                QJsonObject { { u"resource"_s, response } } } } };
+        { u"entry"_s, entries } };
     return QJsonDocument(result).toJson();
+}
+
+// A RiskAssessment of ZAL's export: the site's group (empty: "registered", left unevaluated).
+QJsonObject riskAssessment(const QString &title, const QString &group)
+{
+    QJsonObject prediction { { u"outcome"_s, QJsonObject { { u"text"_s, title } } } };
+    if (!group.isEmpty())
+        prediction.insert(u"qualitativeRisk"_s,
+            QJsonObject { { u"coding"_s,
+                QJsonArray { QJsonObject {
+                    { u"system"_s, u"http://example.org/zal/fhir/CodeSystem/risk-group"_s },
+                    { u"code"_s, group } } } } });
+    return { { u"resourceType"_s, u"RiskAssessment"_s },
+        { u"status"_s, group.isEmpty() ? u"registered"_s : u"final"_s },
+        { u"basis"_s, QJsonArray { QJsonObject { { u"reference"_s, kResponseUrl } } } },
+        { u"prediction"_s, QJsonArray { prediction } } };
 }
 
 QJsonObject claire(const char *gender, const char *birthDate)
@@ -75,6 +105,8 @@ QJsonObject woman()
 {
     return choice("sexe", 1);
 }
+
+const QDate kConsultation(2026, 12, 13);
 
 const QJsonObject kBreastAnswered = site("breast", { choice("sein_q3", 2), choice("sein_q4", 0) });
 
@@ -110,8 +142,11 @@ Written readWritten(const QByteArray &json)
                 = resource.value(u"prediction"_s).toArray().first().toObject();
             const QJsonArray codes
                 = prediction.value(u"qualitativeRisk"_s).toObject().value(u"coding"_s).toArray();
+            const bool registered = resource.value(u"status"_s) == u"registered"_s;
             written.groups << prediction.value(u"outcome"_s).toObject().value(u"text"_s).toString()
-                    + u'=' + codes.first().toObject().value(u"code"_s).toString();
+                    + u'='
+                    + (registered ? u"unevaluated"_s
+                                  : codes.first().toObject().value(u"code"_s).toString());
         } else if (type == u"Patient"_s) {
             written.sex = resource.value(u"gender"_s).toString();
         } else if (type == u"QuestionnaireResponse"_s) {
@@ -148,6 +183,7 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
     QTest::addColumn<int>("age");
     QTest::addColumn<QStringList>("answered");
     QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QDate>("day"); // of the consultation, which names the files
 
     QTest::addRow("answers only: each answered site evaluated as on its page")
         << bundle(claire("female", nullptr),
@@ -155,7 +191,7 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
         << 0 << u"évalués pour la première fois : Mélanomes, Cancer Sein"_s << 56
         << QStringList { u"melanoma:mela1"_s, u"breast:sein_q0"_s, u"breast:sein_q3"_s,
                u"breast:sein_q4"_s }
-        << QStringList { u"Mélanomes=average"_s, u"Cancer Sein=high"_s };
+        << QStringList { u"Mélanomes=average"_s, u"Cancer Sein=high"_s } << kConsultation;
     // Only what applies is ticked: the boxes left out read as unticked, and are written as absent.
     QTest::addRow("only the positive answers")
         << bundle(claire("male", nullptr),
@@ -163,27 +199,105 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
         << 0 << u"évalués pour la première fois : Epithéliomas, Cancer Colo-Rectal"_s << 60
         << QStringList { u"skin:pcb0"_s, u"skin:pcb2"_s, u"colorectal:colo_q0"_s,
                u"colorectal:colo_q7"_s }
-        << QStringList { u"Epithéliomas=increased"_s, u"Cancer Colo-Rectal=increased"_s };
+        << QStringList { u"Epithéliomas=increased"_s, u"Cancer Colo-Rectal=increased"_s }
+        << kConsultation;
     QTest::addRow("no age but a birth date: the age at the consultation")
         << bundle(claire("female", "1970-12-14"), { site("melanoma", { no("mela1") }) }) << 0
         << u"évalués pour la première fois : Mélanomes"_s << 55
-        << QStringList { u"melanoma:mela1"_s } << QStringList { u"Mélanomes=not-concerned"_s };
+        << QStringList { u"melanoma:mela1"_s } << QStringList { u"Mélanomes=not-concerned"_s }
+        << kConsultation;
     QTest::addRow("no age at all: refused, nothing written")
         << bundle(claire("female", nullptr), { site("melanoma", { yes("mela1") }) }) << 1
-        << u"Il manque l'âge du patient"_s << 0 << QStringList() << QStringList();
+        << u"Il manque l'âge du patient"_s << 0 << QStringList() << QStringList() << kConsultation;
     QTest::addRow("no sex anywhere: refused, nothing written")
         << bundle(claire(nullptr, nullptr), { age(50), site("melanoma", { yes("mela1") }) }) << 1
-        << u"Il manque le sexe du patient"_s << 0 << QStringList() << QStringList();
+        << u"Il manque le sexe du patient"_s << 0 << QStringList() << QStringList()
+        << kConsultation;
     QTest::addRow("the sex only in the Patient")
         << bundle(claire("female", nullptr), { age(40), kBreastAnswered }) << 0
         << u"évalués pour la première fois : Cancer Sein"_s << 40
         << QStringList { u"breast:sein_q0"_s, u"breast:sein_q3"_s, u"breast:sein_q4"_s }
-        << QStringList { u"Cancer Sein=high"_s };
+        << QStringList { u"Cancer Sein=high"_s } << kConsultation;
     // A radio group the rule needs, left unanswered: the site stays undecided.
     QTest::addRow("a needed choice missing: the site is not decided")
         << bundle(claire("female", nullptr), { age(50), site("breast", { choice("sein_q3", 0) }) })
         << 0 << u"non évalués, une réponse manque : Cancer Sein (Réponse manquante : Opérée"_s << 50
-        << QStringList { u"breast:sein_q0"_s, u"breast:sein_q3"_s } << QStringList();
+        << QStringList { u"breast:sein_q0"_s, u"breast:sein_q3"_s }
+        << QStringList { u"Cancer Sein=unevaluated"_s } << kConsultation;
+
+    // Every question the form shows answered, "No" included, the age boxes as a renderer computes
+    // them: every box of each site is given, and each site is evaluated all the same.
+    const QJsonArray fullForm { woman(), age(52),
+        site("melanoma",
+            { no("mela1"), no("mela2"), no("mela3"), no("mela5"), no("mela6"), no("mela4") }),
+        site("colorectal",
+            { yes("colo_q0"), no("colo_q1"), no("colo_q2"), no("colo_q3"), no("colo_q4"),
+                no("colo_q5"), no("colo_q6"), no("colo_q7"), no("colo_q8"), no("colo_q9") }),
+        site("breast",
+            { yes("sein_q0"), no("sein_q1"), choice("sein_q3", 0), choice("sein_q4", 0) }) };
+    const QStringList fullFormAnswered { u"melanoma:mela1"_s, u"melanoma:mela2"_s,
+        u"melanoma:mela3"_s, u"melanoma:mela5"_s, u"melanoma:mela6"_s, u"melanoma:mela4"_s,
+        u"colorectal:colo_q0"_s, u"colorectal:colo_q1"_s, u"colorectal:colo_q2"_s,
+        u"colorectal:colo_q3"_s, u"colorectal:colo_q4"_s, u"colorectal:colo_q5"_s,
+        u"colorectal:colo_q6"_s, u"colorectal:colo_q7"_s, u"colorectal:colo_q8"_s,
+        u"colorectal:colo_q9"_s, u"breast:sein_q0"_s, u"breast:sein_q1"_s, u"breast:sein_q3"_s,
+        u"breast:sein_q4"_s };
+    const QStringList fullFormGroups { u"Mélanomes=not-concerned"_s,
+        u"Cancer Colo-Rectal=average"_s, u"Cancer Sein=increased"_s };
+    QTest::addRow("a form answered in full, No included")
+        << bundle(claire("female", nullptr), fullForm) << 0
+        << u"évalués pour la première fois : Mélanomes, Cancer Colo-Rectal, Cancer Sein"_s << 52
+        << fullFormAnswered << fullFormGroups << kConsultation;
+    QTest::addRow("a form in progress")
+        << bundle(claire("female", nullptr), fullForm, { u"in-progress"_s, u"2026-12-13"_s }) << 0
+        << u"évalués pour la première fois : Mélanomes, Cancer Colo-Rectal, Cancer Sein"_s << 52
+        << fullFormAnswered << fullFormGroups << kConsultation;
+    // A renderer's response in progress, without "authored": evaluated all the same, the day
+    // taken as today and said.
+    QTest::addRow("in progress, without authored")
+        << bundle(claire("female", nullptr), fullForm, { u"in-progress"_s, QString() }) << 0
+        << u"non repris : Le fichier ne donne pas la date de la consultation (« authored ») : "
+           "c'est la date du jour qui est prise."_s
+        << 52 << fullFormAnswered << fullFormGroups << QDate::currentDate();
+    // A site of the other sex answered by hand is named; its computed age box needs no word.
+    QTest::addRow("a site of the other sex")
+        << bundle(claire("male", nullptr),
+               { age(60), site("skin", { yes("pcb2") }), site("cervix", { yes("ut_q1") }),
+                   site("breast", { yes("sein_q0") }) })
+        << 0
+        << u"non repris : Le site « Cancer Col utérin » ne concerne pas un homme : les "
+           "réponses du fichier pour ce site sont ignorées."_s
+        << 60 << QStringList { u"skin:pcb0"_s, u"skin:pcb2"_s }
+        << QStringList { u"Epithéliomas=increased"_s } << kConsultation;
+    // A closed question's answer counts for nothing and is not written back; it is named.
+    QTest::addRow("an answer to a closed question")
+        << bundle(claire("male", nullptr),
+               { age(60), site("colorectal", { yes("colo_q2"), no("colo_q7") }) })
+        << 0
+        << u"non repris : Site « Cancer Colo-Rectal » : réponses ignorées, à des questions que "
+           "la page garde fermées : « Cancer gynéco ttt par radiothérapie »."_s
+        << 60 << QStringList { u"colorectal:colo_q0"_s, u"colorectal:colo_q7"_s }
+        << QStringList { u"Cancer Colo-Rectal=average"_s } << kConsultation;
+    // ZAL's export says which answered sites the physician left unevaluated: they stay so, where
+    // the same answers from a record system are evaluated.
+    QTest::addRow("ZAL's export, a page answered and not validated")
+        << bundle(claire("female", nullptr), fullForm, {},
+               { riskAssessment(u"Mélanomes"_s, u"average"_s),
+                   riskAssessment(u"Cancer Colo-Rectal"_s, {}),
+                   riskAssessment(u"Cancer Sein"_s, {}) })
+        << 0 << QString() << 52 << fullFormAnswered
+        << QStringList { u"Mélanomes=not-concerned"_s, u"Cancer Colo-Rectal=unevaluated"_s,
+               u"Cancer Sein=unevaluated"_s }
+        << kConsultation;
+    // An earlier export said nothing of the sites it left unevaluated: a file holding ZAL's
+    // evaluations is ZAL's, and its answered sites without one stay unevaluated.
+    QTest::addRow("an export of the previous version")
+        << bundle(claire("female", nullptr), fullForm, {},
+               { riskAssessment(u"Mélanomes"_s, u"average"_s) })
+        << 0 << QString() << 52 << fullFormAnswered
+        << QStringList { u"Mélanomes=not-concerned"_s, u"Cancer Colo-Rectal=unevaluated"_s,
+               u"Cancer Sein=unevaluated"_s }
+        << kConsultation;
 }
 
 void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten()
@@ -194,6 +308,7 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten()
     QFETCH(int, age);
     QFETCH(QStringList, answered);
     QFETCH(QStringList, groups);
+    QFETCH(QDate, day);
 
     QTemporaryDir folder;
     QFile input(folder.filePath(u"envoi.json"_s));
@@ -221,7 +336,8 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten()
         QVERIFY2(output.trimmed().isEmpty(), qPrintable(output));
     else
         QVERIFY2(output.contains(said), qPrintable(output));
-    QCOMPARE(written, (QStringList { u"Claire_2026-12-13.json"_s, u"Claire_2026-12-13.pdf"_s }));
+    const QString stem = u"Claire_"_s + day.toString(Qt::ISODate);
+    QCOMPARE(written, (QStringList { stem + u".json"_s, stem + u".pdf"_s }));
     QFile json(QDir(out).filePath(written.first()));
     QVERIFY(json.open(QIODevice::ReadOnly));
     const Written result = readWritten(json.readAll());

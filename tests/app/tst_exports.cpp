@@ -165,7 +165,8 @@ void TstExports::compteRenduAndBundleOfThePatient()
     int assessments = 0;
     const QByteArray json = QJsonDocument(bundle).toJson();
     for (const QJsonValue &entry : bundle.value(u"entry"_s).toArray()) {
-        if (entry[u"resource"_s][u"resourceType"_s] == u"RiskAssessment"_s)
+        if (entry[u"resource"_s][u"resourceType"_s] == u"RiskAssessment"_s
+            && entry[u"resource"_s][u"status"_s] == u"final"_s)
             ++assessments;
     }
     int evaluated = 0;

@@ -3,7 +3,13 @@
 #include "expectedtexts.h"
 #include "mainwindowfixture.h"
 
+#include "questiontable/layout.h"
+
 #include <QClipboard>
+#include <QGroupBox>
+
+#include <set>
+#include <string>
 
 using zal::testing::MainWindowFixture;
 using zal::testing::expected::kNoScreening;
@@ -36,6 +42,7 @@ private slots:
     void prostateResetDoesNothing();
     void resetAllForAMan();
     void resetAllForAWoman();
+    void pagesOpenWhatTheLayoutOpens();
 };
 
 void TstProfile::ageThresholds_data()
@@ -387,6 +394,72 @@ void TstProfile::resetAllForAWoman()
     QCOMPARE(f.verdict(6), kToBeDetermined);
     QCOMPARE(f.mirror(6), kToBeDetermined);
     QCOMPARE(f.ui->sexe->itemIndex(), 1);
+}
+
+// Every question or frame a page greys out opens as the question table's layout says, whatever
+// decides it (the sex, the age, a box ticked): the pages, the Questionnaire and the reader of a
+// record system's answers apply the same table. Read off the live controls, ages ascending.
+void TstProfile::pagesOpenWhatTheLayoutOpens()
+{
+    namespace layout = zal::questiontable::layout;
+    // The breast's questions stay open once an age opened them (the window starts at 50).
+    const auto staysOpen = [](std::string_view name) {
+        return name == "sein_q1" || name == "sein_q3" || name == "sein_q4";
+    };
+    for (const bool woman : { false, true }) {
+        MainWindowFixture f;
+        f.setSex(woman ? 1 : 0);
+        std::set<std::string> opened;
+        for (const int age : { 50, 20, 26, 36, 41, 46, 51, 77 }) {
+            f.setAge(age);
+            for (QWidget *control : f->findChildren<QWidget *>()) {
+                const std::string name = control->objectName().toStdString();
+                const layout::Gate gate = layout::gateOf(name);
+                if (name.empty() || gate.kind == layout::Gate::Kind::Always)
+                    continue;
+                const auto ticked = [&](std::string_view box) {
+                    auto *button = control->window()->findChild<QAbstractButton *>(
+                        QString::fromLatin1(box.data(), qsizetype(box.size())));
+                    return button && button->isChecked();
+                };
+                bool open = layout::opens(gate, woman, age, ticked);
+                if (staysOpen(name) && opened.contains(name))
+                    open = true;
+                if (open)
+                    opened.insert(name);
+                // A frame is open when the questions it holds are, whichever of them greys out.
+                bool shownOpen = control->isEnabled();
+                if (qobject_cast<QGroupBox *>(control)) {
+                    for (const QWidget *question :
+                        control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                        if (!question->objectName().isEmpty())
+                            shownOpen = shownOpen && question->isEnabled();
+                    }
+                }
+                QVERIFY2(shownOpen == open,
+                    qPrintable(
+                        QStringLiteral("%1, %2 ans, %3 %4")
+                            .arg(woman ? QStringLiteral("femme") : QStringLiteral("homme"))
+                            .arg(age)
+                            .arg(control->objectName(),
+                                shownOpen ? QStringLiteral("ouvert") : QStringLiteral("fermé"))));
+            }
+            // The follow-ups open once their box is ticked, and close again with it.
+            const std::pair<const char *, int> boxes[] = { { "ut_q1", 6 }, { "sein_q1", 7 } };
+            for (const auto &[box, page] : boxes) {
+                auto *button = f->findChild<QAbstractButton *>(QLatin1String(box));
+                if (!woman || !button->isEnabled())
+                    continue;
+                f.openPage(page);
+                for (int click = 0; click < 2; ++click) {
+                    MainWindowFixture::click(button);
+                    for (const char *followUp : layout::followUpsOf(box))
+                        QCOMPARE(f->findChild<QWidget *>(QLatin1String(followUp))->isEnabled(),
+                            button->isChecked());
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TstProfile)

@@ -6,8 +6,12 @@
 
 #include "app/evaluate.h"
 
+#include "report/exportfile.h"
 #include "report/fhirexport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -110,6 +114,9 @@ private slots:
     void handingBackOnlyWithAFolder();
     void recordWaitsForItsAgeAndCurrentVerdicts_data();
     void recordWaitsForItsAgeAndCurrentVerdicts();
+    void noRecordForAnUnknownHeader_data();
+    void noRecordForAnUnknownHeader();
+    void closedAnswerOfARecordSystem();
     void evaluatedWithoutWindow();
 };
 
@@ -482,6 +489,106 @@ void TestWorkflow::recordWaitsForItsAgeAndCurrentVerdicts()
     f->findChild<QAction *>(u"Transmettre1"_s)->trigger();
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
     QCOMPARE(f.errorCount(), 0);
+}
+
+// No record leaves the window while the sex or the age is unknown, whichever way it would: each
+// says what to fill in, and nothing is written, not even the save dialog asked.
+void TestWorkflow::noRecordForAnUnknownHeader_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("sexKnown");
+    QTest::addColumn<QString>("said");
+    const QString sex = u"Le sexe du patient n'est pas connu : choisissez Homme ou Femme dans "
+                        "l'en-tête avant d'exporter. Rien n'a été écrit."_s;
+    const QString age = u"L'âge du patient manque : tapez-le avant d'exporter. Rien n'a été "
+                        "écrit."_s;
+    for (const QString action : { u"CompteRendu1"_s, u"ExportFhir1"_s, u"Transmettre1"_s }) {
+        QTest::addRow("%s, no sex", qPrintable(action)) << action << false << sex;
+        QTest::addRow("%s, no age", qPrintable(action)) << action << true << age;
+    }
+}
+
+void TestWorkflow::noRecordForAnUnknownHeader()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, sexKnown);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    int asked = 0;
+    zal::report::setSaveFileAsker(
+        [&](QWidget *, const QString &, const QString &, const QString &) {
+            ++asked;
+            return folder.filePath(u"dossier"_s);
+        });
+    MainWindowFixture f;
+    f->setOutputDir(folder.path());
+    zal::exchange::Patient patient = woman52();
+    if (!sexKnown)
+        patient.woman.reset();
+    else
+        patient.age.reset();
+    f->applyPatient(patient);
+    QCOMPARE(f.ui->p_age->text(), sexKnown ? QString() : u"52"_s);
+    f.messages.clear();
+    f->findChild<QAction *>(action)->trigger();
+    zal::report::setSaveFileAsker({});
+    QCOMPARE(asked, 0);
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages.constFirst().text, said);
+}
+
+// A record system's bundle for a man of 60 answering a question his page keeps closed: the window
+// shows and decides what --evaluate decides, is told what was left aside, exports at once, and
+// its record is --evaluate's.
+void TestWorkflow::closedAnswerOfARecordSystem()
+{
+    const QByteArray sent = R"({"resourceType":"Bundle","type":"collection","entry":[
+{"resource":{"resourceType":"Patient","name":[{"text":"Paul Martin"}],"gender":"male"}},
+{"resource":{"resourceType":"QuestionnaireResponse","status":"completed","authored":"2026-12-13",
+"item":[{"linkId":"p_age","answer":[{"valueInteger":60}]},
+{"linkId":"colorectal","item":[
+{"linkId":"colo_q2","answer":[{"valueBoolean":true}]},
+{"linkId":"colo_q7","answer":[{"valueBoolean":false}]}]}]}}]})";
+    QTemporaryDir folder;
+    const QString path = writeFile(folder, u"envoi.json"_s, sent);
+    MainWindowFixture f;
+    QVERIFY(f->openBundle(path));
+    QCOMPARE(f->findChild<zal::toolkit::TPanel *>(u"colo_risk"_s)->caption(),
+        u"Groupe à risque moyen"_s);
+    QVERIFY(!f.messages.isEmpty());
+    QVERIFY2(f.messages.constLast().text.contains(
+                 u"Site « Cancer Colo-Rectal » : réponses ignorées, à des questions que la page "
+                 "garde fermées : « Cancer gynéco ttt par radiothérapie »."_s),
+        qPrintable(f.messages.constLast().text));
+    // The closed answer is not on the page: nothing changed, the record leaves at once.
+    QVERIFY(!f->findChild<QAbstractButton *>(u"colo_q2"_s)->isChecked());
+    QCOMPARE(f->recordRefusal(), QString());
+    const auto evaluated = zal::app::evaluateBundle(sent);
+    QVERIFY(std::holds_alternative<zal::app::EvaluatedBundle>(evaluated));
+    // The evaluations both records hold: every site's group, verdict, strategy and reasons.
+    const auto assessments = [](const zal::report::PatientRecord &record) {
+        QStringList found;
+        for (const QJsonValue &entry :
+            zal::report::fhirBundle(record).value(u"entry"_s).toArray()) {
+            QJsonObject resource = entry.toObject().value(u"resource"_s).toObject();
+            if (resource.value(u"resourceType"_s) != u"RiskAssessment"_s
+                || resource.value(u"status"_s) != u"final"_s)
+                continue;
+            resource.remove(u"subject"_s);
+            resource.remove(u"basis"_s);
+            found << QString::fromUtf8(QJsonDocument(resource).toJson(QJsonDocument::Compact));
+        }
+        return found;
+    };
+    const QStringList shown = assessments(f->patientRecord());
+    QCOMPARE(shown.size(), 1); // the colorectal site, the only one evaluated
+    QCOMPARE(shown, assessments(std::get<zal::app::EvaluatedBundle>(evaluated).record));
+    // After "Valider", still the same group: the page decides on what --evaluate decided on.
+    f.openPage(5);
+    f.validate();
+    QCOMPARE(f->findChild<zal::toolkit::TPanel *>(u"colo_risk"_s)->caption(),
+        u"Groupe à risque moyen"_s);
 }
 
 // "zal --evaluate" over a folder: each bundle evaluated again gives the bundle it was, a file

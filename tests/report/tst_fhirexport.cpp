@@ -226,8 +226,15 @@ void TestFhirExport::bundleHoldsTheRecord()
             evaluated.append(site);
     }
     QCOMPARE(evaluated.size(), record.woman ? 6 : 4);
+    // A site answered and left unevaluated says so: "registered", with no group.
+    QList<SiteRecord> unevaluated;
+    for (const SiteRecord &site : record.sites) {
+        if (!site.evaluated && !site.answers.isEmpty())
+            unevaluated.append(site);
+    }
+    QCOMPARE(unevaluated.size(), record.woman ? 0 : 1);
     const QJsonArray entries = bundle.value(QStringLiteral("entry")).toArray();
-    QCOMPARE(entries.size(), 2 + evaluated.size());
+    QCOMPARE(entries.size(), 2 + evaluated.size() + unevaluated.size());
 
     const QJsonObject patient = resourceAt(bundle, 0);
     QCOMPARE(patient.value(QStringLiteral("resourceType")), QStringLiteral("Patient"));
@@ -283,10 +290,25 @@ void TestFhirExport::bundleHoldsTheRecord()
     for (qsizetype i = 0; i < items.size(); ++i)
         QCOMPARE(compact(items.at(i).toObject()), compact(expectedItems.at(i).toObject()));
 
-    // One assessment per evaluated site, in tab order.
-    for (qsizetype i = 0; i < evaluated.size(); ++i) {
-        const SiteRecord &site = evaluated.at(i);
-        const QJsonObject assessment = resourceAt(bundle, int(2 + i));
+    // One assessment per answered site, in tab order: final where it was evaluated.
+    int at = 2;
+    for (const SiteRecord &site : record.sites) {
+        if (!site.evaluated && site.answers.isEmpty())
+            continue;
+        const QJsonObject assessment = resourceAt(bundle, at++);
+        if (!site.evaluated) {
+            QCOMPARE(compact(assessment),
+                compact(QJsonObject {
+                    { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
+                    { QStringLiteral("status"), QStringLiteral("registered") },
+                    { QStringLiteral("subject"), reference(fullUrlAt(bundle, 0)) },
+                    { QStringLiteral("occurrenceDateTime"), record.date.toString(Qt::ISODate) },
+                    { QStringLiteral("basis"), QJsonArray { reference(fullUrlAt(bundle, 1)) } },
+                    { QStringLiteral("prediction"),
+                        QJsonArray { QJsonObject { { QStringLiteral("outcome"),
+                            QJsonObject { { QStringLiteral("text"), site.title } } } } } } }));
+            continue;
+        }
         const QJsonObject prediction = QJsonObject {
             { QStringLiteral("outcome"), QJsonObject { { QStringLiteral("text"), site.title } } },
             { QStringLiteral("qualitativeRisk"),

@@ -36,6 +36,9 @@
 #include "toolkit/convert.h"
 
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -550,6 +553,7 @@ public:
             QStringLiteral("%1, the reopened window shows other verdicts or reasons, %2")
                 .arg(when, firstDifference(recorded, reopenedShows)));
         checkEvaluatedWithoutWindow(exported);
+        checkAsARecordSystemSendsIt(exported);
         m_trace.append(when);
         return m_failure;
     }
@@ -581,6 +585,68 @@ private:
         check(text == windowText,
             QStringLiteral("%1, its compte rendu differs from the window's, %2")
                 .arg(when, firstDifference(windowText, text)));
+    }
+
+    // The same answers as a record system sends them: no evaluation, the answers of the
+    // questions the pages keep closed included. The window that opens them decides what
+    // "zal --evaluate" decides, and gives its record at once.
+    void checkAsARecordSystemSendsIt(const QByteArray &exported)
+    {
+        const QString when = QStringLiteral("answers alone");
+        QJsonObject bundle = QJsonDocument::fromJson(exported).object();
+        QJsonArray entries;
+        for (const QJsonValue &entry : bundle.value(QStringLiteral("entry")).toArray()) {
+            if (entry.toObject()
+                    .value(QStringLiteral("resource"))
+                    .toObject()
+                    .value(QStringLiteral("resourceType"))
+                != QStringLiteral("RiskAssessment"))
+                entries.append(entry);
+        }
+        bundle.insert(QStringLiteral("entry"), entries);
+        const QByteArray sent = QJsonDocument(bundle).toJson();
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("envoi.json")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(sent) != sent.size()) {
+            check(false, QStringLiteral("cannot write %1").arg(file.fileName()));
+            return;
+        }
+        file.close();
+        zal::app::Tzal_main opened;
+        opened.FormPaint();
+        if (!opened.openBundle(file.fileName())) {
+            check(false, QStringLiteral("%1, refused by the window").arg(when));
+            return;
+        }
+        const QString refusal = opened.recordRefusal();
+        check(refusal.isEmpty(),
+            QStringLiteral("%1, the window refuses its record: %2").arg(when, refusal));
+        const auto evaluated = zal::app::evaluateBundle(sent);
+        if (const auto *refused = std::get_if<QString>(&evaluated)) {
+            check(false, QStringLiteral("%1, refused without a window: %2").arg(when, *refused));
+            return;
+        }
+        const QString window = assessmentsOf(opened.patientRecord());
+        const QString alone = assessmentsOf(std::get<zal::app::EvaluatedBundle>(evaluated).record);
+        check(window == alone,
+            QStringLiteral("%1, the window decides otherwise than --evaluate, %2")
+                .arg(when, firstDifference(alone, window)));
+    }
+
+    // Every RiskAssessment of the record's bundle, its references aside.
+    static QString assessmentsOf(const zal::report::PatientRecord &record)
+    {
+        QStringList found;
+        for (const QJsonValue &entry :
+            zal::report::fhirBundle(record).value(QStringLiteral("entry")).toArray()) {
+            QJsonObject resource = entry.toObject().value(QStringLiteral("resource")).toObject();
+            if (resource.value(QStringLiteral("resourceType")) != QStringLiteral("RiskAssessment"))
+                continue;
+            resource.remove(QStringLiteral("subject"));
+            resource.remove(QStringLiteral("basis"));
+            found << QString::fromUtf8(QJsonDocument(resource).toJson(QJsonDocument::Compact));
+        }
+        return found.join(u'\n');
     }
 
 private:

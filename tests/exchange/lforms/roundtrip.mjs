@@ -93,7 +93,8 @@ function evaluate(bundle, name) {
     const exported = JSON.parse(fs.readFileSync(output, 'utf8'));
     const groups = {};
     for (const { resource } of exported.entry) {
-        if (resource.resourceType !== 'RiskAssessment')
+        // A site answered and left undecided is "registered": no group yet.
+        if (resource.resourceType !== 'RiskAssessment' || resource.status === 'registered')
             continue;
         const prediction = resource.prediction[0];
         const coding = (prediction.qualitativeRisk?.coding || [])[0];

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/formlayout.h"
+#include "questiontable/layout.h"
 
+#include "questiontable/sitetables.h"
 #include "rules/agegates.h"
 #include "rules/captions.h"
 
 #include <array>
+#include <type_traits>
 
-namespace zal::exchange::layout {
+namespace zal::questiontable::layout {
 
 namespace {
 
@@ -27,14 +29,14 @@ constexpr const char *kColorectalFamily[] = { "colo_q6", "colo_q7", "colo_q8", "
 
 // clang-format off
 const Frame kFrames[] = {
-    {Site::Prostate,   "GroupBox4",  "Patient",                             kProstatePatient},
-    {Site::Skin,       "GroupBox26", captions::kSkinPersonalHistory,        kSkinPersonal},
-    {Site::Skin,       "GroupBox27", captions::kSkinOccupationalExposure,   kSkinOccupational},
-    {Site::Melanoma,   "GroupBox8",  captions::kMelanomaSkinExam,           kMelanomaExam},
-    {Site::Melanoma,   "GroupBox28", captions::kMelanomaFamilyHistory,      kMelanomaFamily},
-    {Site::Mouth,      "GroupBox13", captions::kMouthExam,                  kMouthExam},
-    {Site::Colorectal, "GroupBox9",  captions::kColorectalPersonalHistory,  kColorectalPersonal},
-    {Site::Colorectal, "GroupBox29", captions::kColorectalFamilyHistory,    kColorectalFamily},
+    {SiteId::Prostate,   "GroupBox4",  "Patient",                             kProstatePatient},
+    {SiteId::Skin,       "GroupBox26", captions::kSkinPersonalHistory,        kSkinPersonal},
+    {SiteId::Skin,       "GroupBox27", captions::kSkinOccupationalExposure,   kSkinOccupational},
+    {SiteId::Melanoma,   "GroupBox8",  captions::kMelanomaSkinExam,           kMelanomaExam},
+    {SiteId::Melanoma,   "GroupBox28", captions::kMelanomaFamilyHistory,      kMelanomaFamily},
+    {SiteId::Mouth,      "GroupBox13", captions::kMouthExam,                  kMouthExam},
+    {SiteId::Colorectal, "GroupBox9",  captions::kColorectalPersonalHistory,  kColorectalPersonal},
+    {SiteId::Colorectal, "GroupBox29", captions::kColorectalFamilyHistory,    kColorectalFamily},
 };
 
 struct GateRow {
@@ -77,48 +79,76 @@ std::span<const Frame> frames()
     return kFrames;
 }
 
-const Frame *frameOf(Site site, const QString &linkId)
+const Frame *frameOf(SiteId site, std::string_view name)
 {
     for (const Frame &frame : kFrames) {
         if (frame.site != site)
             continue;
         for (const char *question : frame.questions) {
-            if (linkId == QLatin1String(question))
+            if (name == question)
                 return &frame;
         }
     }
     return nullptr;
 }
 
-const Frame *frameNamed(Site site, const QString &name)
+const Frame *frameNamed(SiteId site, std::string_view name)
 {
     for (const Frame &frame : kFrames) {
-        if (frame.site == site && name == QLatin1String(frame.name))
+        if (frame.site == site && name == frame.name)
             return &frame;
     }
     return nullptr;
 }
 
-Gate siteGate(Site site)
+Gate siteGate(SiteId site)
 {
-    switch (site) {
-    case Site::Prostate:
+    switch (siteInfo(site).sex) {
+    case SiteSex::Man:
         return { Kind::Man };
-    case Site::Cervix:
-    case Site::Breast:
+    case SiteSex::Woman:
         return { Kind::Woman };
-    default:
-        return {};
+    case SiteSex::Both:
+        break;
     }
+    return {};
 }
 
-Gate gateOf(const QString &name)
+Gate gateOf(std::string_view name)
 {
     for (const GateRow &row : kGates) {
-        if (name == QLatin1String(row.name))
+        if (name == row.name)
             return row.gate;
     }
     return {};
+}
+
+std::vector<const char *> followUpsOf(std::string_view box)
+{
+    std::vector<const char *> opened;
+    for (const GateRow &row : kGates) {
+        if (row.gate.kind == Kind::Ticked && box == row.gate.box)
+            opened.push_back(row.name);
+    }
+    return opened;
+}
+
+bool opens(const Gate &gate, std::optional<bool> woman, std::optional<int> age,
+    const std::function<bool(std::string_view)> &ticked)
+{
+    switch (gate.kind) {
+    case Kind::Always:
+        return true;
+    case Kind::Man:
+        return !woman || !*woman;
+    case Kind::Woman:
+        return !woman || *woman;
+    case Kind::AgeOver:
+        return !age || *age > gate.age;
+    case Kind::Ticked:
+        return !ticked || ticked(gate.box);
+    }
+    return true;
 }
 
 std::span<const AgeBox> ageBoxes()
@@ -126,13 +156,38 @@ std::span<const AgeBox> ageBoxes()
     return kAgeBoxes;
 }
 
-std::optional<AgeBox> ageBoxNamed(const QString &name)
+std::optional<AgeBox> ageBoxNamed(std::string_view name)
 {
     for (const AgeBox &box : kAgeBoxes) {
-        if (name == QLatin1String(box.name))
+        if (name == box.name)
             return box;
     }
     return std::nullopt;
 }
 
-} // namespace zal::exchange::layout
+void followAge(SiteAnswers &answers, int years)
+{
+    withTable(answers, [&](auto &held, auto table) {
+        if constexpr (requires { held.age; })
+            held.age = years;
+        for (const auto &question : table) {
+            const std::optional<AgeBox> box = ageBoxNamed(question.name);
+            if (!box)
+                continue;
+            if (question.kind != QuestionKind::RadioButton)
+                *question.field.flag(held) = box->tickedAt(years);
+            else if (box->tickedAt(years))
+                *question.field.flag(held) = question.buttonValue;
+        }
+    });
+}
+
+void restoreHidden(SiteAnswers &answers)
+{
+    if (auto *mouth = std::get_if<rules::MouthAnswers>(&answers))
+        mouth->smoker = rules::smokerFromTobacco(mouth->tobaccoIndex);
+    if (auto *breast = std::get_if<rules::BreastAnswers>(&answers))
+        breast->firstPregnancyEnabled = breast->pregnancy;
+}
+
+} // namespace zal::questiontable::layout
