@@ -2,10 +2,10 @@
 #include "app/evaluate.h"
 
 #include "app/commandline.h"
-#include "exchange/toassessment.h"
 #include "app/console.h"
 #include "app/startup.h"
 #include "assessment/assessment.h"
+#include "exchange/toassessment.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
 #include "report/fhirexport.h"

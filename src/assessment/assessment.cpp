@@ -58,15 +58,15 @@ std::vector<std::string> missingOf(const SiteAnswers &answers)
         std::vector<std::string> missing;
         for (const auto &question : table) {
             if (question.kind == QuestionKind::RadioGroup
-                && questiontable::indexOf(question, held) < 0
-                && needed(held, table, question.name))
+                && questiontable::indexOf(question, held) < 0 && needed(held, table, question.name))
                 missing.emplace_back(question.caption);
         }
         return missing;
     });
 }
 
-std::optional<rules::Evaluation> decided(const SiteAnswers &answers, rules::Method method, int years)
+std::optional<rules::Evaluation> decided(
+    const SiteAnswers &answers, rules::Method method, int years)
 {
     return std::visit(
         [&](const auto &held) { return rules::decideBy(method, held, years); }, answers);
@@ -148,8 +148,8 @@ std::optional<rules::Evaluation> decideSite(SiteState &site, rules::Method metho
     site.missing = missingOf(site.answers);
     const std::optional<rules::Evaluation> evaluation
         = site.missing.empty() ? decided(site.answers, method, years) : std::nullopt;
-    site.outcome = evaluation ? decidedOutcome(*evaluation, method)
-                              : defaultOutcome(site.answers, years);
+    site.outcome
+        = evaluation ? decidedOutcome(*evaluation, method) : defaultOutcome(site.answers, years);
     return evaluation;
 }
 
