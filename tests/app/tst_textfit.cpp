@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of every form shows whole: each label, check box, radio button, group title and
-// button has the room its style needs for its text (indicator, spacing and frame included), in
-// width and in height, at the form font of the platform and the display scale of the run. The
-// forms place their controls in fixed rectangles, so a text longer than its room is cut off, and
-// nothing else would say so.
+// button holds its text within the room its style draws it in (beside the indicator and its
+// spacing, inside the button's frame, after the group box's title margin), at the font of the
+// platform and the display scale of the run. The forms place their controls in fixed rectangles,
+// so a text longer than its room is cut off, and nothing else would say so.
 //
 // At a fractional scale each rectangle is rounded to device pixels on its own (its position and
-// its size), while the text is drawn from the unrounded position: a control fits when the room
-// the style needs, scaled from the control's place in its window, ends within the control's
-// rounded device rectangle, as well as within its rectangle in logical pixels.
+// its size), while the text is drawn from the unrounded position: the text must also end within
+// the control's rounded device rectangle.
 #include "mainwindowfixture.h"
 #include "questionnaire/quizcolo.h"
 #include "questionnaire/quizorl.h"
