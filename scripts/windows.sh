@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program, from a Debian 12 machine, in one command: installs the Debian packages it
 # needs, builds Qt for x86_64-w64-mingw32 from Debian's qt6-base source once (cached outside the
-# work tree), cross-builds ZAL with the `windows` preset, runs the test suite under Wine, starts
+# work tree), cross-builds ZAL with the `windows` preset, runs the test suite under Wine, checks
+# that every text of the forms fits its control on Qt's windows platform at 96 and 144 DPI, starts
 # zal.exe on Qt's real windows platform under Xvfb, builds the installer zal-<version>-win64.exe and
 # installs, starts and uninstalls it under Wine, compares the Wine registry and profile before and
 # after a session, and checks the files zal.exe exported with the Linux readers.
@@ -84,6 +85,11 @@ if [ -z "$TOTAL" ]; then
 fi
 PASSED=$((PASSED + TOTAL - TESTS_FAILED))
 FAILED=$((FAILED + TESTS_FAILED))
+
+say "The forms' texts whole, with Wine's own fonts, at 96 and 144 DPI"
+check text_fit_96dpi text_fit_at_dpi 96
+check text_fit_144dpi text_fit_at_dpi 144
+grep -h -e "^QINFO.*text fit at" -e "^QINFO.*cut: " "$WORK"/text_fit_*dpi.log >&2 || true
 
 say "The program, its installer, its traces and its exports"
 cmake --install "$BUILD_DIR" --prefix "$WORK/stage" --strip >/dev/null || abort "install tree"

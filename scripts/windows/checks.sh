@@ -135,6 +135,21 @@ smoke_run() {
         ! echo "$report" | grep -A1 "^Epithéliomas" | grep -q "A déterminer"
 }
 
+# text_fit_at_dpi <dpi>: the forms' text fit test (tst_textfit) on Qt's windows platform, which
+# takes its fonts from Wine's font list (the prefix's Arial twin, Wine's own "MS Sans Serif" if it
+# has one) and its scale from the display's DPI: Wine's LogPixels, 96 for 100 %, 144 for 150 %.
+text_fit_at_dpi() {
+    prefix="$WORK/prefix-dpi$1"
+    new_prefix "$prefix"
+    WINEPREFIX="$prefix"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f || return 1
+    wineserver -w
+    fit_test="$BUILD_DIR/tst_textfit.exe"
+    [ -f "$fit_test" ] || { echo "no $fit_test"; return 1; }
+    (wine_build_env "$BUILD_DIR" "$ZAL_QT_WINDOWS_DIR" && cd "$WORK" &&
+        WINEQT_QPA_PLATFORM=windows timeout 900 wine "$fit_test") || return 1
+}
+
 # privacy_session: the registry (user.reg, system.reg) and the files of the Wine prefix before and
 # after a session that evaluates sites, prints to a PDF, exports both files to a folder it names,
 # opens the help and quits, on Qt's windows platform: nothing of ours may differ, apart from Wine's

@@ -162,7 +162,7 @@ void Tzal_main::buildSynthesisPage()
     sexe = new TRadioGroup(
         QStringLiteral("Patient"), { QStringLiteral("Homme"), QStringLiteral("Femme") }, TabSheet7);
     sexe->setObjectName(QStringLiteral("sexe"));
-    sexe->setGeometry(360, 8, 73, 49);
+    sexe->setGeometry(360, 8, 75, 49);
     sexe->setItemIndex(0);
     connect(sexe, &TRadioGroup::onClick, this, &Tzal_main::sexeClick);
 

@@ -42,7 +42,7 @@ Tqcolo::Tqcolo(QuizHost &host, QWidget *owner)
         QStringLiteral("(Maladie de Lynch)"), findChild<QWidget *>(QStringLiteral("GroupBox2")));
     lynch->setObjectName(QStringLiteral("Label1"));
     lynch->setFont(toolkit::arialFont(11));
-    lynch->setGeometry(64, 112, 92, 14);
+    lynch->setGeometry(64, 112, 94, 14);
 
     finishFrame(m_questions->questionControls());
     FormCreate();

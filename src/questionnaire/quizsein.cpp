@@ -22,7 +22,7 @@ constexpr Placement kPlacements[] = {
     {"sein_q1", {8, 24, 209, 17}},
     {"sein_q2", {8, 48, 153, 65}},
     {"sein_q3", {8, 128, 289, 89}},
-    {"sein_q4", {8, 232, 289, 89}},
+    {"sein_q4", {3, 232, 300, 89}},
 };
 // clang-format on
 } // namespace
