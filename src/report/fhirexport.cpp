@@ -174,8 +174,8 @@ QJsonObject riskNarrative(const SiteRecord &site)
         if (!fhirString(line).trimmed().isEmpty())
             lines << fhirString(line).trimmed();
     }
-    return exchange::narrative(
-        fhirString(site.title).trimmed() + QStringLiteral(" : ") + fhirString(site.verdict).trimmed(),
+    return exchange::narrative(fhirString(site.title).trimmed() + QStringLiteral(" : ")
+            + fhirString(site.verdict).trimmed(),
         lines);
 }
 

@@ -143,7 +143,7 @@ QString narrativeText(const QString &div, QString *fault)
                 *fault = u"an element outside XHTML: "_s + xml.name().toString();
             else if (depth == 0 ? xml.name() != u"div"_s
                                 : !QStringList { u"p"_s, u"ul"_s, u"li"_s }.contains(xml.name()))
-                *fault = u"an element FHIR's narrative does not allow here: "_s
+                *fault = u"an element ZAL's narratives do not write: "_s
                     + xml.name().toString();
             else if (!xml.attributes().isEmpty())
                 *fault = u"an attribute on "_s + xml.name().toString();
@@ -202,7 +202,8 @@ void TestFhirValidators::initTestCase()
     const QString questionnaire = m_folder.filePath(u"questionnaire.json"_s);
     QVERIFY(writeFile(questionnaire, zal::exchange::questionnaireJson()));
     m_files << questionnaire;
-    for (const auto &[sex, age, tag] : { std::tuple { 1, 60, u"femme"_s }, { 0, 50, u"homme"_s } }) {
+    for (const auto &[sex, age, tag] :
+        { std::tuple { 1, 60, u"femme"_s }, { 0, 50, u"homme"_s } }) {
         MainWindowFixture f;
         f.setSex(sex);
         f.setAge(age);
@@ -217,7 +218,8 @@ void TestFhirValidators::initTestCase()
         QVERIFY(QFile::exists(exported));
         const QString evaluated = m_folder.filePath(tag + u"-evalue.json"_s);
         QProcess zal;
-        zal.start(QStringLiteral(ZAL_PROGRAM), { u"--evaluate"_s, exported, u"--fhir"_s, evaluated });
+        zal.start(
+            QStringLiteral(ZAL_PROGRAM), { u"--evaluate"_s, exported, u"--fhir"_s, evaluated });
         QVERIFY(zal.waitForFinished(60000));
         QVERIFY2(zal.exitCode() == 0, zal.readAllStandardError().constData());
         m_files << exported << evaluated;
@@ -247,7 +249,8 @@ void TestFhirValidators::passEveryValidator()
     // Each finding kept is still reported, or its entry goes.
     for (const Kept &kept : kKept) {
         QVERIFY2(keptSeen.value(QLatin1String(kept.key)) > 0,
-            qPrintable(u"no longer reported, remove it from the list: "_s + QLatin1String(kept.key)));
+            qPrintable(
+                u"no longer reported, remove it from the list: "_s + QLatin1String(kept.key)));
         qInfo("kept on purpose: %s %s (%d), %s", kept.validator, kept.key,
             keptSeen.value(QLatin1String(kept.key)), kept.reason);
     }
@@ -314,7 +317,8 @@ void TestFhirValidators::validatorsSeeWhatTheyCheck_data()
     QTest::addColumn<QString>("validator");
     QTest::addColumn<QString>("key");
     QTest::addRow("no narrative") << u"no-text"_s << u"fhirpath"_s << u"dom-6"_s;
-    QTest::addRow("a probability over 100 percent") << u"probability"_s << u"fhirpath"_s << u"ras-2"_s;
+    QTest::addRow("a probability over 100 percent")
+        << u"probability"_s << u"fhirpath"_s << u"ras-2"_s;
     QTest::addRow("a probability over 100 percent, profile")
         << u"probability"_s << u"profile"_s << u"ras-2"_s;
     QTest::addRow("a subject by urn:uuid") << u"urn-subject"_s << u"profile"_s << u"structure"_s;

@@ -71,7 +71,8 @@ QStringList bundleProblems(const QJsonObject &bundle)
         const QString id = resource.value(QStringLiteral("id")).toString();
         if (!id.isEmpty()) {
             if (id != uuid)
-                problems << type + QStringLiteral(" id ") + id + QStringLiteral(" is not its fullUrl's");
+                problems << type + QStringLiteral(" id ") + id
+                        + QStringLiteral(" is not its fullUrl's");
             fullUrls.insert(type + QLatin1Char('/') + id);
         }
         if ((type == QStringLiteral("QuestionnaireResponse")
