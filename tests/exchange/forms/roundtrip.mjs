@@ -262,7 +262,7 @@ function localToday() {
 
 // 4. SDC's population for a Patient: the response it fills, loaded into the form, shows the sex
 //    and the age, and the age boxes computed from it; the physician changes the age, and the
-//    boxes follow.
+//    boxes follow, then the sex.
 for (const { label, patient, woman, age, changedAge } of populations) {
     const { ok, response: populated, issues } = await populate(options.modules, questionnaire, patient);
     if (!check(ok && populated, `${label}: the population failed: ${JSON.stringify(issues)}`))
@@ -285,8 +285,14 @@ for (const { label, patient, woman, age, changedAge } of populations) {
         check(changed.get(linkId) === ticked, `${label}: the age box ${linkId} gives ${changed.get(linkId)} at ${changedAge}`);
         check(await renderer.showsAnswer(page, linkId, ticked), `${label}: the age box ${linkId} does not show ${ticked} at ${changedAge}`);
     }
+    // The sex filled in is the physician's to change too.
+    const otherSex = woman ? 'sexe-0' : 'sexe-1';
+    check(await renderer.answer(page, 'sexe', otherSex), `${label}: no control to change the sex`);
+    const resexed = openAnswers(await renderer.response(page));
+    check(resexed.get('sexe') === otherSex, `${label}: the sex changed to ${otherSex} reads ${resexed.get('sexe')}`);
+    check(await renderer.shows(page, woman ? 'prostate' : 'breast'), `${label}: the sex changed opens no site of its own`);
     check(page.messages.length === 0, `${label}: the form says: ${page.messages.join(' | ')}`);
-    console.log(`${label}: filled ${woman ? 'Femme' : 'Homme'}, ${age} ans; changed to ${changedAge}, the age boxes follow`);
+    console.log(`${label}: filled ${woman ? 'Femme' : 'Homme'}, ${age} ans; changed to ${changedAge}, the age boxes follow; the sex changed`);
     await page.close();
 }
 
