@@ -37,6 +37,9 @@ struct Finding {
 };
 
 // What a validator reports and ZAL keeps on purpose: the validator, the key, and why.
+// Not kept, for none reports it: ras-2 (a prediction's probability at most 100 %) holds, for ZAL
+// places the patient in a risk group (qualitativeRisk) and gives no probability; both validators
+// evaluate it (validatorsSeeWhatTheyCheck) and find it met.
 struct Kept {
     const char *validator;
     const char *key;
@@ -143,8 +146,7 @@ QString narrativeText(const QString &div, QString *fault)
                 *fault = u"an element outside XHTML: "_s + xml.name().toString();
             else if (depth == 0 ? xml.name() != u"div"_s
                                 : !QStringList { u"p"_s, u"ul"_s, u"li"_s }.contains(xml.name()))
-                *fault = u"an element ZAL's narratives do not write: "_s
-                    + xml.name().toString();
+                *fault = u"an element ZAL's narratives do not write: "_s + xml.name().toString();
             else if (!xml.attributes().isEmpty())
                 *fault = u"an attribute on "_s + xml.name().toString();
             ++depth;

@@ -199,6 +199,9 @@ for (const patient of cases) {
     const closedKept = [...all.keys()].filter((linkId) => !got.has(linkId));
     console.log(`${label}: the response is ${response.status}, ${response.authored ? `authored ${response.authored}` : 'with no authored'}, ` +
         `${response.subject ? 'with' : 'with no'} subject; answers of closed items kept: ${closedKept.join(', ') || 'none'}`);
+    check(response.status === renderer.habits.status && Boolean(response.authored) === renderer.habits.authored,
+        `${label}: the response is ${response.status}, authored ${response.authored}, where the renderer's habits ` +
+        `say ${JSON.stringify(renderer.habits)} (update them)`);
     const keptClosed = patient.keptClosed?.[options.renderer] || [];
     check(JSON.stringify(closedKept.sort()) === JSON.stringify([...keptClosed].sort()),
         `${label}: the response keeps the answers of closed items ${closedKept.join(', ') || 'none'}, ` +

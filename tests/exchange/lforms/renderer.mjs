@@ -13,6 +13,9 @@ export const name = 'LHC-Forms';
 export const install = 'scripts/fetch-lforms.sh (npm packages lforms, @aehrc/sdc-populate and ' +
     'puppeteer-core of tests/exchange/lforms/package-lock.json)';
 
+// What its response says of itself: completed, dated with the moment it was taken.
+export const habits = { status: 'completed', authored: true };
+
 export function needed(modules) {
     return [path.join(modules, 'lforms', 'dist', 'lforms')];
 }

@@ -13,6 +13,10 @@ export const install = 'scripts/fetch-npm-tools.sh smartforms (npm packages ' +
     '@aehrc/smart-forms-renderer, @aehrc/sdc-populate, react, esbuild and puppeteer-core of ' +
     'tests/exchange/smartforms/package-lock.json; it bundles the page)';
 
+// What its response says of itself: in progress (SDC: not yet final, its answers read all the
+// same), with no authored date (the evaluation's day is the consultation's).
+export const habits = { status: 'in-progress', authored: false };
+
 export function needed(modules) {
     return [path.join(path.dirname(modules), 'page', 'page.js'),
         path.join(modules, '@aehrc', 'sdc-populate')];
