@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the README pictures into docs/, headless, when asked: nothing else writes them (the
-# form of LHC-Forms through the forms round trip of tests/exchange/lforms).
+# form of LHC-Forms through the forms round trip of tests/exchange/forms).
 # Usage: scripts/screenshots.sh [build-dir]
 #            the Linux pictures, by the screenshot tool of the build (by default the `default`
 #            preset's, the one of scripts/run.sh), which is built first
@@ -35,6 +35,6 @@ QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$RUNTIME_DIR" LC_ALL=C.UTF-8 \
 # The Questionnaire as a record system shows it: LHC-Forms in headless chromium, filled for the
 # forms round trip's first patient.
 "$ROOT/scripts/fetch-lforms.sh"
-node "$ROOT/tests/exchange/lforms/roundtrip.mjs" --zal "$BUILD_DIR/zal" \
+node "$ROOT/tests/exchange/forms/roundtrip.mjs" --renderer lforms --zal "$BUILD_DIR/zal" \
     --modules "$("$ROOT/scripts/fetch-lforms.sh" --print-path)" --out "$RUNTIME_DIR/lforms" \
     --only-screenshot "$ROOT/docs/questionnaire-lhc-forms.png"

@@ -6,6 +6,7 @@
 // calculatedExpression, the one word R4 lacks), never asked.
 #include "exchange/exchange.h"
 #include "exchange/formlayout.h"
+#include "exchange/narrative.h"
 #include "exchange/siteanswers.h"
 #include "rules/agegates.h"
 #include "version/version.h"
@@ -71,22 +72,6 @@ QJsonObject integerBound(const char *which, int value)
         { QStringLiteral("valueInteger"), value } };
 }
 
-QJsonArray headerItems()
-{
-    QJsonObject sex
-        = item(QStringLiteral("sexe"), QStringLiteral("Sexe"), QStringLiteral("choice"));
-    sex.insert(QStringLiteral("answerOption"),
-        QJsonArray { answerOption(QStringLiteral("sexe"), 0, QStringLiteral("Homme")),
-            answerOption(QStringLiteral("sexe"), 1, QStringLiteral("Femme")) });
-    sex.insert(QStringLiteral("extension"), QJsonArray { radioButtons() });
-    QJsonObject age
-        = item(QStringLiteral("p_age"), QStringLiteral("Age (ans)"), QStringLiteral("integer"));
-    age.insert(QStringLiteral("extension"),
-        QJsonArray { integerBound("minValue", rules::age::kYoungestPatient),
-            integerBound("maxValue", rules::age::kOldestPatient) });
-    return QJsonArray { sex, age };
-}
-
 QJsonObject sdcExtension(const char *name, const QString &expression)
 {
     return QJsonObject { { QStringLiteral("url"),
@@ -95,6 +80,68 @@ QJsonObject sdcExtension(const char *name, const QString &expression)
         { QStringLiteral("valueExpression"),
             QJsonObject { { QStringLiteral("language"), QStringLiteral("text/fhirpath") },
                 { QStringLiteral("expression"), expression } } } };
+}
+
+// The patient the record system opens the form for (SDC's launch context), from whom the sex
+// and the age are filled in beforehand.
+QJsonObject patientLaunchContext()
+{
+    const QJsonObject name { { QStringLiteral("url"), QStringLiteral("name") },
+        { QStringLiteral("valueCoding"),
+            QJsonObject {
+                { QStringLiteral("system"),
+                    QStringLiteral("http://hl7.org/fhir/uv/sdc/CodeSystem/launchContext") },
+                { QStringLiteral("code"), QStringLiteral("patient") } } } };
+    const QJsonObject type { { QStringLiteral("url"), QStringLiteral("type") },
+        { QStringLiteral("valueCode"), QStringLiteral("Patient") } };
+    const QJsonObject description { { QStringLiteral("url"), QStringLiteral("description") },
+        { QStringLiteral("valueString"),
+            QStringLiteral("Le patient examiné : son sexe et son âge sont pré-remplis") } };
+    return QJsonObject {
+        { QStringLiteral("url"),
+            QStringLiteral(
+                "http://hl7.org/fhir/uv/sdc/StructureDefinition/sdc-questionnaire-launchContext") },
+        { QStringLiteral("extension"), QJsonArray { name, type, description } },
+    };
+}
+
+// The sex from Patient.gender, as the code of the answer option it names (a populating engine
+// answers with that option's coding; FHIRPath builds no coding of its own); another gender leaves
+// the choice to the physician.
+QString sexFromPatient()
+{
+    return QStringLiteral("iif(%patient.gender = 'male', 'sexe-0', "
+                          "iif(%patient.gender = 'female', 'sexe-1', {}))");
+}
+
+// The age in whole years on the day the form is filled, from a full Patient.birthDate (a year
+// or a month alone leaves it to the physician): the years between, less one before the
+// birthday.
+QString ageFromPatient()
+{
+    return QStringLiteral(
+        "%patient.birthDate.toString().where(length() = 10).select("
+        "today().toString().substring(0, 4).toInteger() - substring(0, 4).toInteger() "
+        "- iif(today().toString().substring(5, 5) < substring(5, 5), 1, 0))");
+}
+
+QJsonArray headerItems()
+{
+    QJsonObject sex
+        = item(QStringLiteral("sexe"), QStringLiteral("Sexe"), QStringLiteral("choice"));
+    sex.insert(QStringLiteral("answerOption"),
+        QJsonArray { answerOption(QStringLiteral("sexe"), 0, QStringLiteral("Homme")),
+            answerOption(QStringLiteral("sexe"), 1, QStringLiteral("Femme")) });
+    sex.insert(QStringLiteral("extension"),
+        QJsonArray { radioButtons(),
+            sdcExtension("sdc-questionnaire-initialExpression", sexFromPatient()) });
+    QJsonObject age
+        = item(QStringLiteral("p_age"), QStringLiteral("Age (ans)"), QStringLiteral("integer"));
+    age.insert(QStringLiteral("extension"),
+        QJsonArray { integerBound("minValue", rules::age::kYoungestPatient),
+            integerBound("maxValue", rules::age::kOldestPatient),
+            sdcExtension("sdc-questionnaire-initialExpression", ageFromPatient()) });
+    return QJsonArray { sex, age };
 }
 
 // An age box is shown as the page shows it, never asked: read-only, and ticked from the age by a
@@ -305,8 +352,11 @@ QString questionnaireCanonical()
 QJsonObject questionnaire()
 {
     QJsonArray items = headerItems();
-    for (const Site site : allSites())
+    QStringList titles;
+    for (const Site site : allSites()) {
         items.append(siteGroup(site));
+        titles << siteTitle(site);
+    }
     return QJsonObject {
         { QStringLiteral("resourceType"), QStringLiteral("Questionnaire") },
         { QStringLiteral("url"), questionnaireUrl() },
@@ -314,7 +364,13 @@ QJsonObject questionnaire()
         { QStringLiteral("name"), QStringLiteral("ZAL") },
         { QStringLiteral("title"), QStringLiteral("ZAL") },
         { QStringLiteral("status"), QStringLiteral("active") },
+        { QStringLiteral("text"),
+            narrative(QStringLiteral("Questionnaire ZAL %1 : le sexe et l'âge du patient, puis "
+                                     "les questions de chaque site de dépistage")
+                          .arg(QLatin1String(kVersion)),
+                titles) },
         { QStringLiteral("subjectType"), QJsonArray { QStringLiteral("Patient") } },
+        { QStringLiteral("extension"), QJsonArray { patientLaunchContext() } },
         { QStringLiteral("item"), items },
     };
 }

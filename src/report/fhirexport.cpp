@@ -3,6 +3,7 @@
 
 #include "exchange/exchange.h"
 #include "exchange/formlayout.h"
+#include "exchange/narrative.h"
 #include "exchange/siteanswers.h"
 
 #include <QHash>
@@ -22,6 +23,19 @@ QString urn(const QUuid &uuid)
 QJsonObject reference(const QString &fullUrl)
 {
     return QJsonObject { { QStringLiteral("reference"), fullUrl } };
+}
+
+// The Patient's logical id is the UUID of its fullUrl, and the resources about the patient refer
+// to it as "Patient/<id>", the form a profile validator checks against the types a subject
+// allows (a "urn:uuid:" reference names no type).
+QString patientId(const QString &patientUrl)
+{
+    return patientUrl.mid(QStringLiteral("urn:uuid:").size());
+}
+
+QJsonObject patientReference(const QString &patientUrl)
+{
+    return reference(QStringLiteral("Patient/") + patientId(patientUrl));
 }
 
 // A text as FHIR strings allow it: no control character but tab, CR and LF, and only whole
@@ -127,9 +141,49 @@ QJsonArray framed(const QString &siteId, const QJsonArray &answers)
     return items;
 }
 
-QJsonObject patient(const PatientRecord &record)
+// The narratives: what each resource says, in the window's words.
+QJsonObject patientNarrative(const PatientRecord &record)
 {
-    QJsonObject resource { { QStringLiteral("resourceType"), QStringLiteral("Patient") } };
+    const QString name = fhirString(record.name).trimmed();
+    QStringList lines { sexText(record) };
+    const QString recordId = fhirString(record.recordId).trimmed();
+    if (!recordId.isEmpty())
+        lines << QStringLiteral("Dossier : ") + recordId;
+    return exchange::narrative(
+        name.isEmpty() ? QStringLiteral("Patient") : QStringLiteral("Patient : ") + name, lines);
+}
+
+QJsonObject responseNarrative(const PatientRecord &record)
+{
+    QString heading = QStringLiteral("Réponses au questionnaire ZAL");
+    if (!fhirDate(record.date).isEmpty())
+        heading += QStringLiteral(" du ") + record.date.toString(QStringLiteral("dd/MM/yyyy"));
+    QStringList lines { QStringLiteral("Sexe : ") + sexText(record),
+        QStringLiteral("Age : %1 ans").arg(record.age) };
+    for (const SiteRecord &site : record.sites) {
+        if (!site.answers.isEmpty() && !fhirString(site.title).trimmed().isEmpty())
+            lines << fhirString(site.title).trimmed();
+    }
+    return exchange::narrative(heading, lines);
+}
+
+QJsonObject riskNarrative(const SiteRecord &site)
+{
+    QStringList lines;
+    for (const QString &line : site.strategy) {
+        if (!fhirString(line).trimmed().isEmpty())
+            lines << fhirString(line).trimmed();
+    }
+    return exchange::narrative(fhirString(site.title).trimmed() + QStringLiteral(" : ")
+            + fhirString(site.verdict).trimmed(),
+        lines);
+}
+
+QJsonObject patient(const PatientRecord &record, const QString &patientUrl)
+{
+    QJsonObject resource { { QStringLiteral("resourceType"), QStringLiteral("Patient") },
+        { QStringLiteral("id"), patientId(patientUrl) },
+        { QStringLiteral("text"), patientNarrative(record) } };
     const QString name = fhirString(record.name).trimmed();
     if (!name.isEmpty())
         resource.insert(QStringLiteral("name"),
@@ -173,9 +227,10 @@ QJsonObject questionnaireResponse(const PatientRecord &record, const QString &pa
 
     QJsonObject resource {
         { QStringLiteral("resourceType"), QStringLiteral("QuestionnaireResponse") },
+        { QStringLiteral("text"), responseNarrative(record) },
         { QStringLiteral("questionnaire"), exchange::questionnaireCanonical() },
         { QStringLiteral("status"), QStringLiteral("completed") },
-        { QStringLiteral("subject"), reference(patientUrl) },
+        { QStringLiteral("subject"), patientReference(patientUrl) },
     };
     insertText(resource, QStringLiteral("authored"), fhirDate(record.date));
     resource.insert(QStringLiteral("item"), items);
@@ -203,8 +258,9 @@ QJsonObject riskAssessment(const PatientRecord &record, const SiteRecord &site,
 
     QJsonObject resource {
         { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
+        { QStringLiteral("text"), riskNarrative(site) },
         { QStringLiteral("status"), QStringLiteral("final") },
-        { QStringLiteral("subject"), reference(patientUrl) },
+        { QStringLiteral("subject"), patientReference(patientUrl) },
     };
     insertText(resource, QStringLiteral("occurrenceDateTime"), fhirDate(record.date));
     // How it was decided: opening the file decides it again the same way.
@@ -228,8 +284,11 @@ QJsonObject unevaluatedAssessment(const PatientRecord &record, const SiteRecord 
 {
     QJsonObject resource {
         { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
+        { QStringLiteral("text"),
+            exchange::narrative(
+                fhirString(site.title).trimmed() + QStringLiteral(" : Pas encore évalué")) },
         { QStringLiteral("status"), QStringLiteral("registered") },
-        { QStringLiteral("subject"), reference(patientUrl) },
+        { QStringLiteral("subject"), patientReference(patientUrl) },
     };
     insertText(resource, QStringLiteral("occurrenceDateTime"), fhirDate(record.date));
     resource.insert(QStringLiteral("basis"), QJsonArray { reference(responseUrl) });
@@ -267,7 +326,7 @@ QJsonObject fhirBundle(const PatientRecord &record)
     const QString patientUrl = urn(QUuid::createUuid());
     const QString responseUrl = urn(QUuid::createUuid());
     QJsonArray entries {
-        entry(patientUrl, patient(record)),
+        entry(patientUrl, patient(record, patientUrl)),
         entry(responseUrl, questionnaireResponse(record, patientUrl)),
     };
     for (const SiteRecord &site : record.sites) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The patient's record as HL7 FHIR R4 data, for electronic health records: a Bundle of type
 // "collection" holding the Patient, a QuestionnaireResponse with every answer of the shown sites,
-// and one RiskAssessment per evaluated site. Entries refer to each other by "urn:uuid:" full URLs.
+// and one RiskAssessment per evaluated site. Entries have "urn:uuid:" full URLs; the Patient's id
+// is its UUID, and the resources about the patient refer to it as "Patient/<id>". Every resource
+// carries a generated narrative of what it says.
 #pragma once
 
 #include "report/patientrecord.h"
@@ -24,8 +26,8 @@ QString answerSystem();
 QString riskGroupCode(rules::RiskGroup group);
 
 // The bundle:
-//  - Patient: name as HumanName.text (left out when blank), gender "male" or "female", and the
-//    record id as its identifier when there is one;
+//  - Patient: id, name as HumanName.text (left out when blank), gender "male" or "female", and
+//    the record id as its identifier when there is one;
 //  - QuestionnaireResponse: questionnaire exchange::questionnaireCanonical(), status
 //    "completed", subject the Patient, authored the date; items "sexe" (a coding) and "p_age"
 //    (an integer), then one group item per site with answers

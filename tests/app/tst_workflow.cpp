@@ -45,7 +45,8 @@ QStringList seen(const MainWindowFixture &f)
     answers.sort();
     lines << answers;
     QString bundle = QString::fromUtf8(zal::report::fhirJson(f->patientRecord()));
-    bundle.replace(QRegularExpression(u"urn:uuid:[0-9a-f-]{36}"_s), u"urn:uuid:X"_s);
+    // The entries' random UUIDs, in their fullUrls and as the Patient's id.
+    bundle.replace(QRegularExpression(u"[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}"_s), u"X"_s);
     lines << bundle.split(u'\n');
     return lines;
 }
@@ -502,7 +503,7 @@ void TestWorkflow::noRecordForAnUnknownHeader_data()
                         "l'en-tête avant d'exporter. Rien n'a été écrit."_s;
     const QString age = u"L'âge du patient manque : tapez-le avant d'exporter. Rien n'a été "
                         "écrit."_s;
-    for (const QString action : { u"CompteRendu1"_s, u"ExportFhir1"_s, u"Transmettre1"_s }) {
+    for (const QString &action : { u"CompteRendu1"_s, u"ExportFhir1"_s, u"Transmettre1"_s }) {
         QTest::addRow("%s, no sex", qPrintable(action)) << action << false << sex;
         QTest::addRow("%s, no age", qPrintable(action)) << action << true << age;
     }
@@ -629,7 +630,7 @@ void TestWorkflow::evaluatedWithoutWindow()
     QCOMPARE(kept.readAll(), QByteArray("déjà là"));
     const auto ranked = [](QByteArray bundle) {
         return QString::fromUtf8(bundle).replace(
-            QRegularExpression(u"urn:uuid:[0-9a-f-]{36}"_s), u"urn:uuid:X"_s);
+            QRegularExpression(u"[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}"_s), u"X"_s);
     };
     for (const QString &name : { stem + u" (2).json"_s, stem + u" (3).json"_s }) {
         QFile json(QDir(out).filePath(name));

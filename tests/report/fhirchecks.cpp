@@ -67,6 +67,14 @@ QStringList bundleProblems(const QJsonObject &bundle)
         // Required by FHIR, not by the schema.
         const QJsonObject resource = entry.value(QStringLiteral("resource")).toObject();
         const QString type = resource.value(QStringLiteral("resourceType")).toString();
+        // A resource with an id is referred to as "<type>/<id>", its id its fullUrl's UUID.
+        const QString id = resource.value(QStringLiteral("id")).toString();
+        if (!id.isEmpty()) {
+            if (id != uuid)
+                problems << type + QStringLiteral(" id ") + id
+                        + QStringLiteral(" is not its fullUrl's");
+            fullUrls.insert(type + QLatin1Char('/') + id);
+        }
         if ((type == QStringLiteral("QuestionnaireResponse")
                 || type == QStringLiteral("RiskAssessment"))
             && resource.value(QStringLiteral("status")).toString().isEmpty())

@@ -55,6 +55,20 @@ QJsonObject reference(const QString &fullUrl)
     return QJsonObject { { QStringLiteral("reference"), fullUrl } };
 }
 
+// The Patient as the other resources refer to it: "Patient/" and the UUID of its fullUrl.
+QJsonObject patientReference(const QJsonObject &bundle)
+{
+    return reference(
+        QStringLiteral("Patient/") + fullUrlAt(bundle, 0).mid(QStringLiteral("urn:uuid:").size()));
+}
+
+// A resource without its narrative, which the validators' test reads.
+QJsonObject withoutNarrative(QJsonObject resource)
+{
+    resource.remove(QStringLiteral("text"));
+    return resource;
+}
+
 // The answer item a question must give.
 QJsonObject expectedItem(const RecordAnswer &answer)
 {
@@ -238,8 +252,9 @@ void TestFhirExport::bundleHoldsTheRecord()
 
     const QJsonObject patient = resourceAt(bundle, 0);
     QCOMPARE(patient.value(QStringLiteral("resourceType")), QStringLiteral("Patient"));
-    QCOMPARE(compact(patient),
+    QCOMPARE(compact(withoutNarrative(patient)),
         compact(QJsonObject { { QStringLiteral("resourceType"), QStringLiteral("Patient") },
+            { QStringLiteral("id"), fullUrlAt(bundle, 0).mid(QStringLiteral("urn:uuid:").size()) },
             { QStringLiteral("name"),
                 QJsonArray { QJsonObject { { QStringLiteral("text"), record.name } } } },
             { QStringLiteral("gender"),
@@ -250,7 +265,7 @@ void TestFhirExport::bundleHoldsTheRecord()
     QCOMPARE(
         response.value(QStringLiteral("resourceType")), QStringLiteral("QuestionnaireResponse"));
     QCOMPARE(response.value(QStringLiteral("status")), QStringLiteral("completed"));
-    QCOMPARE(response.value(QStringLiteral("subject")).toObject(), reference(fullUrlAt(bundle, 0)));
+    QCOMPARE(response.value(QStringLiteral("subject")).toObject(), patientReference(bundle));
     QCOMPARE(response.value(QStringLiteral("authored")), record.date.toString(Qt::ISODate));
     QJsonArray expectedItems {
         expectedItem({ QStringLiteral("sexe"), QStringLiteral("Sexe"), RecordAnswer::Kind::Choice,
@@ -297,11 +312,11 @@ void TestFhirExport::bundleHoldsTheRecord()
             continue;
         const QJsonObject assessment = resourceAt(bundle, at++);
         if (!site.evaluated) {
-            QCOMPARE(compact(assessment),
+            QCOMPARE(compact(withoutNarrative(assessment)),
                 compact(QJsonObject {
                     { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
                     { QStringLiteral("status"), QStringLiteral("registered") },
-                    { QStringLiteral("subject"), reference(fullUrlAt(bundle, 0)) },
+                    { QStringLiteral("subject"), patientReference(bundle) },
                     { QStringLiteral("occurrenceDateTime"), record.date.toString(Qt::ISODate) },
                     { QStringLiteral("basis"), QJsonArray { reference(fullUrlAt(bundle, 1)) } },
                     { QStringLiteral("prediction"),
@@ -324,7 +339,7 @@ void TestFhirExport::bundleHoldsTheRecord()
         const QJsonObject expected {
             { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
             { QStringLiteral("status"), QStringLiteral("final") },
-            { QStringLiteral("subject"), reference(fullUrlAt(bundle, 0)) },
+            { QStringLiteral("subject"), patientReference(bundle) },
             { QStringLiteral("occurrenceDateTime"), record.date.toString(Qt::ISODate) },
             { QStringLiteral("method"),
                 QJsonObject { { QStringLiteral("coding"),
@@ -339,7 +354,7 @@ void TestFhirExport::bundleHoldsTheRecord()
             { QStringLiteral("prediction"), QJsonArray { prediction } },
             { QStringLiteral("mitigation"), site.strategy.join(QLatin1Char('\n')) },
         };
-        QCOMPARE(compact(assessment), compact(expected));
+        QCOMPARE(compact(withoutNarrative(assessment)), compact(expected));
     }
 }
 

@@ -127,11 +127,13 @@ const QStringList &ageWords()
     return words;
 }
 
-// A bundle with its entries' random identifiers replaced by their rank of first appearance, so
-// that the references between entries are still compared.
+// A bundle with its entries' random identifiers (the UUIDs of their fullUrls, the Patient's id)
+// replaced by their rank of first appearance, so that the references between entries are still
+// compared.
 QString identifiersRanked(const QByteArray &bundle)
 {
-    static const QRegularExpression uuid(QStringLiteral("urn:uuid:[0-9a-f-]{36}"));
+    static const QRegularExpression uuid(
+        QStringLiteral("[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}"));
     const QString text = QString::fromUtf8(bundle);
     QStringList seen;
     QString ranked;
@@ -140,7 +142,7 @@ QString identifiersRanked(const QByteArray &bundle)
         if (!seen.contains(match.captured()))
             seen.append(match.captured());
         ranked += QStringView(text).sliced(from, match.capturedStart() - from);
-        ranked += QStringLiteral("urn:uuid:%1").arg(seen.indexOf(match.captured()));
+        ranked += QString::number(seen.indexOf(match.captured()));
         from = match.capturedEnd();
     }
     return ranked + text.sliced(from);
