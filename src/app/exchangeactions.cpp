@@ -101,7 +101,7 @@ bool Tzal_main::openBundle(const QString &path)
             QStringLiteral("Le fichier « %1 » ne peut pas être ouvert : %2.").arg(shown, why));
         return false;
     }
-    auto read = exchange::readBundle(*bytes);
+    auto read = exchange::readBundle(*bytes, m_idRule);
     if (const auto *refusal = std::get_if<exchange::Refusal>(&read)) {
         toolkit::errorBox(QStringLiteral("Le fichier « %1 » est refusé : %2\nRien n'a changé.")
                               .arg(shown, refusal->reason));
