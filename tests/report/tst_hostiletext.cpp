@@ -53,6 +53,19 @@ PatientRecord recordNamed(const QString &text)
     return record;
 }
 
+// `text` without its right-to-left letters and bidirectional marks.
+QString leftToRightPart(const QString &text)
+{
+    QString kept;
+    for (const QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        if (direction != QChar::DirR && direction != QChar::DirAL
+            && c.category() != QChar::Other_Format)
+            kept += c;
+    }
+    return kept;
+}
+
 QString pdfText(const QByteArray &pdf)
 {
     const std::unique_ptr<Poppler::Document> document = popplerread::load(pdf);
@@ -109,6 +122,30 @@ private slots:
         QVERIFY2(lines.contains(QStringLiteral("Identifiant : ") + text), qPrintable(read));
         QVERIFY2(lines.contains(QStringLiteral("Age : 52 ans")), qPrintable(read));
         QVERIFY2(lines.contains(QStringLiteral("Sexe : Femme")), qPrintable(read));
+    }
+
+    // An id is printed as it is written: a right-to-left letter reorders none of its digits.
+    void idPrintedInItsLogicalOrder_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("Hebrew letter first") << QStringLiteral("\u05D012 34");
+        QTest::newRow("Arabic letters inside") << QStringLiteral("12 \u0627\u0628 34");
+        QTest::newRow("Hebrew letters between digits") << QStringLiteral("5 \u05D0\u05D1 6-7");
+        QTest::newRow("Latin") << QStringLiteral("D-47 11");
+    }
+    void idPrintedInItsLogicalOrder()
+    {
+        QFETCH(QString, id);
+        PatientRecord record = zal::testing::womanOf60();
+        record.recordId = id;
+        const QString read = pdfText(zal::report::compteRenduPdf(record));
+        const QStringList lines = read.split(u'\n');
+        const auto line = std::find_if(lines.cbegin(), lines.cend(),
+            [](const QString &text) { return text.startsWith(QStringLiteral("Identifiant : ")); });
+        QVERIFY2(line != lines.cend(), qPrintable(read));
+        // The reader marks and turns around right-to-left letters by its own rules: the rest of
+        // the id, its digits, blanks and Latin letters, must come in the order typed.
+        QCOMPARE(leftToRightPart(line->mid(14)), leftToRightPart(id));
     }
 
     void fhirBundleHoldsTheTextAsGiven_data() { hostileRows(); }
