@@ -3,6 +3,7 @@
 
 #include "toolkit/messages.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,9 @@ namespace {
 
 // Beyond this number the folder is taken to be unusable rather than searched for ever.
 constexpr int kLastNumber = 9999;
+
+// A run file being made, before it is locked and named (see createRunFile).
+const QString kNewRunSuffix = QStringLiteral(".new");
 
 // A system error code: errno on Linux, GetLastError() on Windows.
 using SystemError = unsigned long;
@@ -296,18 +300,27 @@ void removeFile(const QString &path)
 using RunHandle = int;
 constexpr RunHandle kNoRunHandle = -1;
 
+// The file is created under another name (kNewRunSuffix) and locked there, then given its name:
+// a run file is never seen unlocked while its run lives. Another run that finds the new file
+// unlocked in the instant before the lock removes it; it is then made again.
 RunHandle createRunFile(const QString &path, SystemError *error)
 {
-    const int file = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        *error = lastError();
-        if (file >= 0) {
-            ::close(file);
-            ::unlink(native(path).constData());
+    const QByteArray name = native(path);
+    const QByteArray fresh = native(path + kNewRunSuffix);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int file = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file < 0) {
+            *error = lastError();
+            return kNoRunHandle;
         }
-        return kNoRunHandle;
+        if (::flock(file, LOCK_EX) == 0 && ::rename(fresh.constData(), name.constData()) == 0)
+            return file;
+        *error = lastError();
+        ::close(file);
+        if (*error != ENOENT)
+            return kNoRunHandle;
     }
-    return file;
+    return kNoRunHandle;
 }
 
 void closeRunFile(RunHandle file)
@@ -521,6 +534,8 @@ void finishDeadRuns(const QString &folderPath)
     QSet<QString> dead;
     QSet<QString> alive;
     for (const QString &name : names) {
+        if (name.endsWith(kRunSuffix + kNewRunSuffix) && runIsOver(folder.filePath(name)))
+            removeFile(folder.filePath(name));
         if (!name.endsWith(kRunSuffix))
             continue;
         const QString path = folder.filePath(name);
@@ -661,8 +676,10 @@ private:
         QString runFile;
         RunHandle handle;
     };
-    QString m_token = QStringLiteral("%1").arg(
-        QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    // The process's id and a random number: two processes started from one (a fork, a
+    // restored snapshot) may draw the same numbers.
+    QString m_token = QString::number(QCoreApplication::applicationPid(), 16) + u'x'
+        + QString::number(QRandomGenerator::global()->generate64(), 16);
     std::vector<RunFolder> m_folders;
     QStringList m_written;
     QString m_held; // the claim file of the names being claimed

@@ -79,6 +79,7 @@ private slots:
     void killedPairIsSettledByTheNextRun();
     void killedNamedFilesAreSettledByTheNextRun_data();
     void killedNamedFilesAreSettledByTheNextRun();
+    void caseTwinsRaceToOneName();
 };
 
 void TestHandBack::pairTakesTheFirstFreeNumber_data()
@@ -299,6 +300,54 @@ void TestHandBack::killedNamedFilesAreSettledByTheNextRun()
     }
     QVERIFY(step > 5);
     QVERIFY(step < 30);
+#endif
+}
+
+// Processes handing back "D4711" and "d4711" into one folder at the same moment, on a folder that
+// tells letter cases apart: never two names that a case-insensitive folder would take for one.
+void TestHandBack::caseTwinsRaceToOneName()
+{
+#ifdef Q_OS_WIN
+    QSKIP("processes started with fork(), on a Linux folder that tells cases apart");
+#else
+    constexpr int kProcesses = 8;
+    for (int round = 0; round < 10; ++round) {
+        QTemporaryDir folder;
+        int start[2];
+        QCOMPARE(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(start[1]);
+                char go = 0;
+                [[maybe_unused]] const auto got = ::read(start[0], &go, 1); // until all are ready
+                const auto result = zal::report::handBack(
+                    folder.path(), i % 2 == 0 ? u"D4711"_s : u"d4711"_s, kPair);
+                if (!result.ok())
+                    fprintf(stderr, "CHILD %s\n", qPrintable(result.failure));
+                std::_Exit(result.ok() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        ::close(start[0]);
+        ::close(start[1]); // all start
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const QStringList seen = everything(folder);
+        QSet<QString> folded;
+        for (const QString &name : seen)
+            folded.insert(name.toCaseFolded());
+        QVERIFY2(folded.size() == seen.size(), qPrintable(seen.join(u", ")));
+        QCOMPARE(seen.size(), 2 * kProcesses);
+        for (int number = 2; number <= kProcesses; ++number)
+            QVERIFY2(folded.contains(u"d4711 (%1).pdf"_s.arg(number))
+                    && folded.contains(u"d4711 (%1).json"_s.arg(number)),
+                qPrintable(seen.join(u", ")));
+    }
 #endif
 }
 
