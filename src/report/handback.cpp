@@ -702,8 +702,11 @@ std::optional<QStringList> freeNames(
     return paths;
 }
 
-// Gives back the names claimed, in reverse: a file replaced gets its name again.
-void giveBack(const std::vector<ClaimLine> &lines, const std::vector<bool> &moved, size_t count)
+// Gives back the names claimed, in reverse: a file replaced gets its name again. The run file
+// then lists only the claims still to give back, so that a run killed midway never has a file
+// it has put back taken for one of its own by the next run.
+void giveBack(
+    Run &run, const std::vector<ClaimLine> &lines, const std::vector<bool> &moved, size_t count)
 {
     for (size_t i = count; i-- > 0;) {
         const ClaimLine &line = lines[i];
@@ -714,6 +717,7 @@ void giveBack(const std::vector<ClaimLine> &lines, const std::vector<bool> &move
             moveBack(line.path, line.temporary);
         else
             removeFile(line.path);
+        run.intend(std::vector<ClaimLine>(lines.begin(), lines.begin() + qsizetype(i)));
     }
 }
 
@@ -764,7 +768,11 @@ HandBackResult handBack(
         }
         for (size_t i = 0; i < lines.size(); ++i)
             lines[i].path = paths->at(qsizetype(i));
-        run.intend(lines);
+        if (!run.intend(lines)) {
+            error = lastError();
+            run.done();
+            return { {}, describe(error) };
+        }
         std::vector<bool> moved(lines.size(), false);
         size_t named = 0;
         Claim outcome = Claim::Named;
@@ -781,7 +789,7 @@ HandBackResult handBack(
             run.letGo();
             return { *paths, {} };
         }
-        giveBack(lines, moved, named);
+        giveBack(run, lines, moved, named);
         run.letGo();
         if (outcome == Claim::Failed) {
             run.done();
@@ -842,7 +850,11 @@ HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool repl
         }
         lines.push_back({ path, *temporary, kept });
     }
-    run.intend(lines);
+    if (!run.intend(lines)) {
+        error = lastError();
+        run.done();
+        return { {}, describe(error) };
+    }
     std::vector<bool> moved(lines.size(), false);
     for (size_t i = 0; i < lines.size(); ++i) {
         const ClaimLine &line = lines[i];
@@ -859,7 +871,7 @@ HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool repl
                 error = 0;
         }
         if (!ok) {
-            giveBack(lines, moved, i);
+            giveBack(run, lines, moved, i);
             run.done();
             return { {},
                 shown(files[i].path) + QStringLiteral(" : ")

@@ -8,9 +8,12 @@
 
 #include "report/fhirexport.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -111,6 +114,7 @@ private slots:
     void recordWaitsForItsAgeAndCurrentVerdicts_data();
     void recordWaitsForItsAgeAndCurrentVerdicts();
     void evaluatedWithoutWindow();
+    void contradictionSaidOnOpening();
 };
 
 void TestWorkflow::startedWithPatientIsAsTyped()
@@ -534,6 +538,34 @@ void TestWorkflow::evaluatedWithoutWindow()
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.readAll().startsWith("%PDF-"));
     }
+}
+
+// A file whose age answer its birth date contradicts: the box on opening says what it is, read
+// off the live box, and nothing of the window changes.
+void TestWorkflow::contradictionSaidOnOpening()
+{
+    QTemporaryDir folder;
+    QByteArray bundle = answersAlone(true);
+    bundle.replace(R"("item":[{"linkId":"breast")",
+        R"("item":[{"linkId":"p_age","answer":[{"valueInteger":30}]},{"linkId":"breast")");
+    const QString path = writeFile(folder, u"envoi.json"_s, bundle);
+    MainWindowFixture f(false);
+    QString shown;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->findChild<QLabel *>(u"qt_msgbox_label"_s)->text();
+        box->accept();
+    });
+    watch.start();
+    QVERIFY(!f->openBundle(path));
+    QVERIFY2(shown.contains(u"L'âge que le fichier répond, 30 ans, contredit la date de naissance "
+                            "du Patient, 1974-06-30, qui lui donne 52 ans au 2026-12-13."_s),
+        qPrintable(shown));
+    QCOMPARE(f.ui->p_name->text(), QString());
 }
 
 QTEST_MAIN(TestWorkflow)
