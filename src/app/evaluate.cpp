@@ -226,6 +226,9 @@ std::variant<EvaluatedBundle, QString> evaluateBundle(
     if (const auto *refusal = std::get_if<exchange::Refusal>(&read))
         return QStringLiteral("Le fichier est refusé : %1").arg(refusal->reason);
     const exchange::Bundle &bundle = std::get<exchange::Bundle>(read);
+    if (const QString future = exchange::futureConsultationIn(bundle.patient, QDate::currentDate());
+        !future.isEmpty())
+        return QStringLiteral("Le fichier est refusé : %1").arg(future);
     EvaluatedBundle done { assessment::fromBundle(bundle), {}, {} };
     if (const QString missing = assessment::missingForRecord(done.assessment); !missing.isEmpty())
         return missing;

@@ -94,10 +94,13 @@ bool isNationalIdentifierSystem(const QString &system);
 // It gives no date and no age: the age follows from the birth date and the consultation's date.
 std::variant<Patient, Refusal> readPatient(const QByteArray &json, const IdentifierRule &rule = {});
 
-// What a file says of the patient that contradicts itself or the calendar, as one French
-// sentence, or empty: a consultation date after `today`, a birth date after the consultation,
-// an age answer that the birth date does not give at the consultation.
+// What a file says of the patient that contradicts itself, as one French sentence, or empty: a
+// birth date after the consultation, an age answer that the birth date does not give at the
+// consultation (the file's date, else `today`).
 QString contradictionIn(const Patient &patient, const QDate &today);
+// A consultation date after `today`, as one French sentence, or empty. The window and
+// --evaluate refuse such a file; the readers leave the calendar to them.
+QString futureConsultationIn(const Patient &patient, const QDate &today);
 // A bundle of any type holding one QuestionnaireResponse of ZAL's questionnaire (ZAL's export, a
 // record system's extract): the other resources are left aside. A site of the other sex is
 // ignored, as SDC says of disabled items, and so are, in SiteEntry::openAnswers, the answers of
@@ -105,8 +108,8 @@ QString contradictionIn(const Patient &patient, const QDate &today);
 // JSON, not a FHIR Bundle, holds no or two responses of ZAL's questionnaire, comes from a newer
 // format, names an unknown question, holds an answer of the wrong type or out of range, or is
 // larger than kMaxFileSize.
-// The Patient's record id follows `rule`; a file that contradicts itself (contradictionIn) is
-// refused.
+// The Patient's record id follows `rule`; a file that contradicts itself (contradictionIn, at
+// today's date) is refused.
 std::variant<Bundle, Refusal> readBundle(const QByteArray &json, const IdentifierRule &rule = {});
 
 // ZAL's questionnaire: its canonical URL (with the version, as the QuestionnaireResponse names

@@ -156,12 +156,17 @@ std::variant<Patient, Refusal> readPatient(const QByteArray &json, const Identif
     }
 }
 
-QString contradictionIn(const Patient &patient, const QDate &today)
+QString futureConsultationIn(const Patient &patient, const QDate &today)
 {
     if (patient.date && *patient.date > today)
         return QStringLiteral("La date de consultation du fichier, %1, est dans le futur (nous "
                               "sommes le %2).")
             .arg(iso(*patient.date), iso(today));
+    return {};
+}
+
+QString contradictionIn(const Patient &patient, const QDate &today)
+{
     if (!patient.birthDate)
         return {};
     const QDate consultation = patient.date.value_or(today);

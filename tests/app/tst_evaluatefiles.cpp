@@ -140,6 +140,7 @@ private slots:
     void whatTheFileSaysIsWhatIsWritten();
     void namedFilesKeepThePromises_data();
     void namedFilesKeepThePromises();
+    void killedRunFinishedByTheNext();
 };
 
 void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
@@ -321,6 +322,53 @@ void TestEvaluateFiles::namedFilesKeepThePromises()
         QCOMPARE(contents(elsewhere), QByteArray("the record's own"));
     else
         QVERIFY(!QFileInfo::exists(json));
+}
+
+// The program killed at each step of its hand-back into the folder (a test build dies where it is
+// told), then run again: the folder holds whole pairs only, none empty, and no file of the run.
+void TestEvaluateFiles::killedRunFinishedByTheNext()
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath(u"envoi.json"_s);
+    {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            bundle(claire("female", nullptr), { age(56), site("melanoma", { yes("mela1") }) }));
+    }
+    int step = 1;
+    for (; step < 30; ++step) {
+        const QString out = folder.filePath(u"retour%1"_s.arg(step));
+        QVERIFY(QDir().mkdir(out));
+        const auto run = [&](bool dying) {
+            QProcess zal;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            if (dying)
+                environment.insert(u"ZAL_DIE_AT_HANDBACK_STEP"_s, QString::number(step));
+            zal.setProcessEnvironment(environment);
+            zal.start(
+                QStringLiteral(ZAL_PROGRAM), { u"--evaluate"_s, input, u"--output-dir"_s, out });
+            zal.waitForFinished(60000);
+            return zal.exitCode();
+        };
+        const bool killed = run(true) != 0;
+        QCOMPARE(run(false), 0);
+        const QStringList seen
+            = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QSet<QString> stems;
+        for (const QString &name : seen) {
+            QVERIFY2(!name.startsWith(u'.'), qPrintable(seen.join(u", ")));
+            QVERIFY2(QFileInfo(QDir(out).filePath(name)).size() > 0, qPrintable(name));
+            stems.insert(name.section(u'.', 0, -2));
+        }
+        QCOMPARE(seen.size(), 2 * stems.size()); // each stem a .pdf and a .json
+        // The second run's pair, and the first run's when it had named both files before dying.
+        QVERIFY2(killed ? stems.size() == 1 || stems.size() == 2 : stems.size() == 2,
+            qPrintable(seen.join(u", ")));
+        if (!killed)
+            break;
+    }
+    QVERIFY(step > 5);
 }
 
 QTEST_MAIN(TestEvaluateFiles)

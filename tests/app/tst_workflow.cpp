@@ -114,6 +114,7 @@ private slots:
     void recordWaitsForItsAgeAndCurrentVerdicts_data();
     void recordWaitsForItsAgeAndCurrentVerdicts();
     void evaluatedWithoutWindow();
+    void contradictionSaidOnOpening_data();
     void contradictionSaidOnOpening();
 };
 
@@ -540,14 +541,37 @@ void TestWorkflow::evaluatedWithoutWindow()
     }
 }
 
-// A file whose age answer its birth date contradicts: the box on opening says what it is, read
-// off the live box, and nothing of the window changes.
+// A file that contradicts itself or the calendar: the box on opening says what it is, read off
+// the live box, and nothing of the window changes.
+void TestWorkflow::contradictionSaidOnOpening_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("said");
+    QTest::addRow("an age its birth date contradicts")
+        << QByteArray(R"("item":[{"linkId":"breast")")
+        << QByteArray(R"("item":[{"linkId":"p_age","answer":[{"valueInteger":30}]},)"
+                      R"({"linkId":"breast")")
+        << u"L'âge que le fichier répond, 30 ans, contredit la date de naissance du Patient, "
+           "1974-06-30, qui lui donne 52 ans au 2026-12-13."_s;
+    QTest::addRow("born after the consultation")
+        << QByteArray("1974-06-30") << QByteArray("2027-06-30")
+        << u"La date de naissance du Patient, 2027-06-30, vient après la date de consultation, "
+           "2026-12-13."_s;
+    QTest::addRow("a consultation to come")
+        << QByteArray(R"("authored":"2026-12-13")") << QByteArray(R"("authored":"2999-01-01")")
+        << u"La date de consultation du fichier, 2999-01-01, est dans le futur"_s;
+}
+
 void TestWorkflow::contradictionSaidOnOpening()
 {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, said);
     QTemporaryDir folder;
     QByteArray bundle = answersAlone(true);
-    bundle.replace(R"("item":[{"linkId":"breast")",
-        R"("item":[{"linkId":"p_age","answer":[{"valueInteger":30}]},{"linkId":"breast")");
+    QVERIFY(bundle.contains(from));
+    bundle.replace(from, to);
     const QString path = writeFile(folder, u"envoi.json"_s, bundle);
     MainWindowFixture f(false);
     QString shown;
@@ -562,9 +586,8 @@ void TestWorkflow::contradictionSaidOnOpening()
     });
     watch.start();
     QVERIFY(!f->openBundle(path));
-    QVERIFY2(shown.contains(u"L'âge que le fichier répond, 30 ans, contredit la date de naissance "
-                            "du Patient, 1974-06-30, qui lui donne 52 ans au 2026-12-13."_s),
-        qPrintable(shown));
+    QVERIFY2(shown.contains(said), qPrintable(shown));
+    QVERIFY2(shown.endsWith(u"Rien n'a changé."_s), qPrintable(shown));
     QCOMPARE(f.ui->p_name->text(), QString());
 }
 

@@ -191,7 +191,7 @@ void TestPatientFacts::contradictionsNamed_data()
     QTest::addRow("consultation today") << QString() << today << 52 << QString();
     QTest::addRow("consultation tomorrow") << QString() << tomorrow << 52 << u"est dans le futur"_s;
     QTest::addRow("consultation in 2999")
-        << u"1974-06-30"_s << u"2999-01-01"_s << 52
+        << QString() << u"2999-01-01"_s << 52
         << u"La date de consultation du fichier, 2999-01-01, est dans le futur"_s;
 }
 
@@ -201,13 +201,17 @@ void TestPatientFacts::contradictionsNamed()
     QFETCH(QString, authored);
     QFETCH(int, age);
     QFETCH(QString, reason);
-    const auto read = zal::exchange::readBundle(bundle(patient({}, birthDate), authored, age));
-    if (reason.isEmpty()) {
-        QVERIFY2(std::holds_alternative<zal::exchange::Bundle>(read), qPrintable(reasonOf(read)));
-        return;
-    }
-    QVERIFY(std::holds_alternative<zal::exchange::Refusal>(read));
-    QVERIFY2(reasonOf(read).contains(reason), qPrintable(reasonOf(read)));
+    const auto readFile = zal::exchange::readBundle(bundle(patient({}, birthDate), authored, age));
+    // The reader refuses what contradicts itself; the window and --evaluate then refuse a
+    // consultation to come.
+    const auto *read = std::get_if<zal::exchange::Bundle>(&readFile);
+    const QString said = read
+        ? zal::exchange::futureConsultationIn(read->patient, QDate::currentDate())
+        : reasonOf(readFile);
+    if (reason.isEmpty())
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    else
+        QVERIFY2(said.contains(reason), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestPatientFacts)
