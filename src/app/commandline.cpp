@@ -30,11 +30,13 @@ constexpr OptionRow kOptions[] = {
     {"age",           "N",          "Age en années (18 à 120)"},
     {"date",          "AAAA-MM-JJ", "Date de consultation (aujourd'hui par défaut)"},
     {"record-id",     "TEXTE",      "Identifiant du patient dans le dossier, repris dans les exports"},
+    {"id-system",     "URI",        "Système de l'identifiant du Patient qui est celui du dossier (sinon celui de type MR, sinon le seul qui ne soit pas national ; un identifiant national n'est jamais pris)"},
     {"output-dir",    "DOSSIER",    "Dossier où « Transmettre au dossier » écrit le compte rendu et l'export FHIR"},
     {"questionnaire", nullptr,      "Ecrit le Questionnaire FHIR R4 de ZAL et s'arrête"},
     {"evaluate",      nullptr,      "Evalue les exports FHIR donnés, sans fenêtre"},
     {"pdf",           "FICHIER",    "Avec --evaluate : le compte rendu PDF à écrire"},
     {"fhir",          "FICHIER",    "Avec --evaluate : l'export FHIR à écrire"},
+    {"overwrite",     nullptr,      "Avec --pdf ou --fhir : remplace le fichier qui existe déjà (sinon il est gardé et rien n'est écrit ; jamais à travers un lien symbolique)"},
     {"help",          nullptr,      "Affiche cette aide"},
     {"version",       nullptr,      "Affiche la version"},
 };
@@ -80,8 +82,8 @@ void addOptions(QCommandLineParser &parser)
 }
 
 // The patient of --patient, or the reason it cannot be read.
-std::optional<exchange::Patient> patientFile(
-    const QString &path, const FileReader &read, QString *error)
+std::optional<exchange::Patient> patientFile(const QString &path, const FileReader &read,
+    const exchange::IdentifierRule &rule, QString *error)
 {
     QString why;
     const std::optional<QByteArray> bytes = read(path, &why);
@@ -90,7 +92,7 @@ std::optional<exchange::Patient> patientFile(
                           .arg(quoted(path), why));
         return std::nullopt;
     }
-    auto patient = exchange::readPatient(*bytes);
+    auto patient = exchange::readPatient(*bytes, rule);
     if (auto *refusal = std::get_if<exchange::Refusal>(&patient)) {
         *error = line(QStringLiteral("--patient : le fichier %1 est refusé : %2")
                           .arg(quoted(path), refusal->reason));
@@ -129,6 +131,9 @@ QString applyPatientOptions(
         if (!date)
             return line(
                 QStringLiteral("--date attend une date AAAA-MM-JJ, pas %1.").arg(quoted(text)));
+        if (*date > today)
+            return line(QStringLiteral("--date %1 est dans le futur (nous sommes le %2).")
+                            .arg(quoted(text), today.toString(Qt::ISODate)));
         patient.date = date;
     }
     const bool ageSet = parser.isSet(QStringLiteral("age"));
@@ -141,9 +146,7 @@ QString applyPatientOptions(
         const std::optional<int> age = wholeAge(text);
         if (!age)
             return line(QStringLiteral("--age attend un âge entier de %1 à %2 ans, pas %3.")
-                            .arg(kMinAge)
-                            .arg(kMaxAge)
-                            .arg(quoted(text)));
+                            .arg(QString::number(kMinAge), QString::number(kMaxAge), quoted(text)));
         patient.age = age;
         patient.birthDate.reset();
     }
@@ -167,24 +170,61 @@ QString applyPatientOptions(
         if (age < kMinAge || age > kMaxAge)
             return line(QStringLiteral("la date de naissance %1 donne %2 ans au %3 : l'âge doit "
                                        "être de %4 à %5 ans.")
-                            .arg(patient.birthDate->toString(Qt::ISODate))
-                            .arg(age)
-                            .arg(consultation.toString(Qt::ISODate))
-                            .arg(kMinAge)
-                            .arg(kMaxAge));
+                            .arg(patient.birthDate->toString(Qt::ISODate), QString::number(age),
+                                consultation.toString(Qt::ISODate), QString::number(kMinAge),
+                                QString::number(kMaxAge)));
         patient.age = age;
+    }
+    return {};
+}
+
+constexpr const char *kPatientOptions[]
+    = { "patient", "name", "sex", "birth-date", "age", "date", "record-id" };
+
+// The first patient option given, or none.
+QString firstPatientOption(const QCommandLineParser &parser)
+{
+    for (const char *name : kPatientOptions) {
+        if (parser.isSet(QString::fromLatin1(name)))
+            return QString::fromLatin1(name);
     }
     return {};
 }
 
 bool anyPatientOption(const QCommandLineParser &parser)
 {
-    for (const char *name :
-        { "patient", "name", "sex", "birth-date", "age", "date", "record-id" }) {
-        if (parser.isSet(QString::fromLatin1(name)))
-            return true;
-    }
-    return false;
+    return !firstPatientOption(parser).isEmpty();
+}
+
+// Two names of one file: the same path, or one a case-insensitive folder takes for the other.
+bool sameFile(const QString &one, const QString &other)
+{
+    const QFileInfo first(one);
+    const QFileInfo second(other);
+    if (first.exists() && second.exists()
+        && first.canonicalFilePath() == second.canonicalFilePath())
+        return true;
+    return first.absoluteFilePath().toCaseFolded() == second.absoluteFilePath().toCaseFolded();
+}
+
+// The options --pdf, --fhir, --output-dir and --overwrite, which only go together in some ways.
+QString checkOutputs(const QCommandLineParser &parser, const LaunchOptions &options)
+{
+    const bool named = parser.isSet(QStringLiteral("pdf")) || parser.isSet(QStringLiteral("fhir"));
+    if (named && parser.isSet(QStringLiteral("output-dir")))
+        return line(QStringLiteral("--output-dir ne va pas avec --pdf ni --fhir : donnez le "
+                                   "dossier, ou les fichiers."));
+    if (parser.isSet(QStringLiteral("overwrite")) && !named)
+        return line(QStringLiteral("--overwrite ne sert qu'avec --pdf ou --fhir."));
+    if (parser.isSet(QStringLiteral("pdf")) && options.pdf.isEmpty())
+        return line(QStringLiteral("--pdf attend un nom de fichier."));
+    if (parser.isSet(QStringLiteral("fhir")) && options.fhir.isEmpty())
+        return line(QStringLiteral("--fhir attend un nom de fichier."));
+    if (!options.pdf.isEmpty() && !options.fhir.isEmpty() && sameFile(options.pdf, options.fhir))
+        return line(QStringLiteral("--pdf et --fhir nomment le même fichier %1 : donnez-leur "
+                                   "deux noms.")
+                        .arg(quoted(options.pdf)));
+    return {};
 }
 
 QString checkEvaluate(const QCommandLineParser &parser, const LaunchOptions &options)
@@ -198,6 +238,10 @@ QString checkEvaluate(const QCommandLineParser &parser, const LaunchOptions &opt
             : QString();
     if (options.files.isEmpty())
         return line(QStringLiteral("--evaluate attend au moins un export FHIR."));
+    if (const QString option = firstPatientOption(parser); !option.isEmpty())
+        return line(QStringLiteral("--%1 ne va pas avec --evaluate : chaque export donne "
+                                   "son patient.")
+                        .arg(option));
     if (options.pdf.isEmpty() && options.fhir.isEmpty() && options.outputDir.isEmpty())
         return line(QStringLiteral("--evaluate attend --pdf FICHIER, --fhir FICHIER ou "
                                    "--output-dir DOSSIER."));
@@ -272,13 +316,26 @@ ParsedCommandLine parseCommandLine(
             line(QStringLiteral("--output-dir attend un dossier existant, "
                                 "pas %1.")
                      .arg(quoted(options.outputDir))) };
+    options.overwrite = parser.isSet(QStringLiteral("overwrite"));
+    options.idRule.system = parser.value(QStringLiteral("id-system"));
+    if (parser.isSet(QStringLiteral("id-system"))
+        && (options.idRule.system.trimmed().isEmpty()
+            || exchange::isNationalIdentifierSystem(options.idRule.system)))
+        return { std::nullopt,
+            line(QStringLiteral("--id-system attend le système des identifiants du cabinet, "
+                                "jamais un identifiant national, pas %1.")
+                     .arg(quoted(options.idRule.system))) };
+    if (const QString error = checkOutputs(parser, options); !error.isEmpty())
+        return { std::nullopt, error };
     if (const QString error = checkEvaluate(parser, options); !error.isEmpty())
         return { std::nullopt, error };
 
     if (parser.isSet(QStringLiteral("patient"))) {
         QString error;
+        exchange::IdentifierRule rule = options.idRule;
+        rule.ignored = parser.isSet(QStringLiteral("record-id"));
         const std::optional<exchange::Patient> patient
-            = patientFile(parser.value(QStringLiteral("patient")), read, &error);
+            = patientFile(parser.value(QStringLiteral("patient")), read, rule, &error);
         if (!patient)
             return { std::nullopt, error };
         options.patient = *patient;

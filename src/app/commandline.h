@@ -23,6 +23,8 @@ struct LaunchOptions {
     QStringList files; // the bundle to open (window), the bundles to evaluate
     QString pdf; // --evaluate: one PDF
     QString fhir; // --evaluate: one FHIR bundle
+    bool overwrite = false; // --pdf and --fhir may replace an existing file (never a link)
+    exchange::IdentifierRule idRule; // which identifier of a Patient is the record id
 };
 
 // What parsing gives: the options, or the one French line that says what is wrong (exit 2).

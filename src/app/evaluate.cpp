@@ -66,8 +66,6 @@ public:
         }
         Targets targets = targetsFor(*record);
         QByteArray fhir = report::fhirJson(*record);
-        if (!targets.fhir.isEmpty() && !report::saveFile(targets.fhir, fhir))
-            m_failedFiles.insert(file);
         std::future<QByteArray> pdf;
         if (!targets.pdf.isEmpty() || !targets.stem.isEmpty()) {
             auto drawn = std::make_shared<std::promise<QByteArray>>();
@@ -76,8 +74,7 @@ public:
                 [drawn, record = *record] { drawn->set_value(report::compteRenduPdf(record)); });
         }
         writePendingPdf();
-        if (pdf.valid())
-            m_pending = PendingPdf { file, std::move(targets), std::move(fhir), std::move(pdf) };
+        m_pending = PendingPdf { file, std::move(targets), std::move(fhir), std::move(pdf) };
     }
 
     // The number of files refused or not written whole, once every file is written.
@@ -98,7 +95,7 @@ private:
             say(QStringLiteral("Le fichier ne peut pas être ouvert : %1.").arg(why));
             return std::nullopt;
         }
-        auto evaluated = evaluateBundle(*bytes);
+        auto evaluated = evaluateBundle(*bytes, m_options.idRule);
         if (const auto *refusal = std::get_if<QString>(&evaluated)) {
             say(*refusal + QStringLiteral(" Rien n'a été écrit."));
             return std::nullopt;
@@ -148,7 +145,8 @@ private:
                 + oneLine(QString(text).replace(u'\n', u' ')) + u'\n');
     }
 
-    // A compte rendu being drawn, and, for the folder, the export that goes with it.
+    // A compte rendu being drawn (none when only the export is asked for), and the export that
+    // goes with it.
     struct PendingPdf {
         QString file;
         Targets targets;
@@ -173,7 +171,7 @@ private:
         const QString current = std::exchange(m_current, m_pending->file);
         const Targets &targets = m_pending->targets;
         const bool written = targets.stem.isEmpty()
-            ? report::saveFile(targets.pdf, m_pending->bytes.get())
+            ? writeNamed(targets)
             : report::handBackOrSay(m_options.outputDir, targets.stem,
                 { { QStringLiteral("pdf"), m_pending->bytes.get() },
                     { QStringLiteral("json"), m_pending->fhir } })
@@ -182,6 +180,22 @@ private:
             m_failedFiles.insert(m_pending->file);
         m_current = current;
         m_pending.reset();
+    }
+
+    // --pdf and --fhir: both files or neither, never over each other, never through a link, and
+    // over an existing file only with --overwrite.
+    bool writeNamed(const Targets &targets)
+    {
+        std::vector<report::NamedFile> files;
+        if (!targets.pdf.isEmpty())
+            files.push_back({ targets.pdf, m_pending->bytes.get() });
+        if (!targets.fhir.isEmpty())
+            files.push_back({ targets.fhir, m_pending->fhir });
+        const report::HandBackResult result
+            = report::writeFilesTogether(files, m_options.overwrite);
+        if (!result.ok())
+            say(QStringLiteral("Rien n'a été écrit : ") + result.failure + u'.');
+        return result.ok();
     }
 
     const LaunchOptions &m_options;
@@ -208,12 +222,16 @@ int evaluateWithoutWindow(int argc, char *argv[], const LaunchOptions &options)
     return evaluateFiles(options) ? 1 : 0;
 }
 
-std::variant<EvaluatedBundle, QString> evaluateBundle(const QByteArray &bytes)
+std::variant<EvaluatedBundle, QString> evaluateBundle(
+    const QByteArray &bytes, const exchange::IdentifierRule &rule)
 {
-    const auto read = exchange::readBundle(bytes);
+    const auto read = exchange::readBundle(bytes, rule);
     if (const auto *refusal = std::get_if<exchange::Refusal>(&read))
         return QStringLiteral("Le fichier est refusé : %1").arg(refusal->reason);
     const exchange::Bundle &bundle = std::get<exchange::Bundle>(read);
+    if (const QString future = exchange::futureConsultationIn(bundle.patient, QDate::currentDate());
+        !future.isEmpty())
+        return QStringLiteral("Le fichier est refusé : %1").arg(future);
     EvaluatedBundle done { exchange::assessmentOf(bundle), {}, {} };
     if (const QString missing = assessment::missingForRecord(done.assessment); !missing.isEmpty())
         return missing;

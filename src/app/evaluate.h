@@ -28,6 +28,7 @@ struct EvaluatedBundle {
 };
 // The bundle's bytes evaluated, or the French reason it gives no record (refused, or the age or
 // the sex unknown).
-std::variant<EvaluatedBundle, QString> evaluateBundle(const QByteArray &bytes);
+std::variant<EvaluatedBundle, QString> evaluateBundle(
+    const QByteArray &bytes, const exchange::IdentifierRule &rule = {});
 
 } // namespace zal::app

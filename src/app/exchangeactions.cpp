@@ -124,7 +124,13 @@ bool Tzal_main::openBundle(const QString &path)
             QStringLiteral("Le fichier « %1 » ne peut pas être ouvert : %2.").arg(shown, why));
         return false;
     }
-    auto read = exchange::readBundle(*bytes);
+    auto read = exchange::readBundle(*bytes, m_idRule);
+    if (const auto *bundle = std::get_if<exchange::Bundle>(&read)) {
+        // A consultation to come is no record: refused as the reader refuses a contradiction.
+        if (QString future = exchange::futureConsultationIn(bundle->patient, QDate::currentDate());
+            !future.isEmpty())
+            read = exchange::Refusal { future };
+    }
     if (const auto *refusal = std::get_if<exchange::Refusal>(&read)) {
         toolkit::errorBox(QStringLiteral("Le fichier « %1 » est refusé : %2\nRien n'a changé.")
                               .arg(shown, refusal->reason));

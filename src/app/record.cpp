@@ -53,9 +53,8 @@ QString Tzal_main::recordRefusal() const
     if (!age || *age < p_age->minValue() || *age > p_age->maxValue())
         return QStringLiteral("L'âge du patient, « %1 », n'est pas un âge de %2 à %3 ans : "
                               "corrigez-le avant d'exporter.")
-            .arg(p_age->text().left(20))
-            .arg(p_age->minValue())
-            .arg(p_age->maxValue());
+            .arg(p_age->text().left(20), QString::number(p_age->minValue()),
+                QString::number(p_age->maxValue()));
     QStringList changed;
     for (const pages::Site *site : patientSites()) {
         if (!sitePage(site->id)->isVerdictCurrent(*age))

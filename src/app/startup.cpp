@@ -6,6 +6,7 @@
 #include "app/evaluate.h"
 #include "app/zal.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,6 +16,8 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
+
+#include <optional>
 
 namespace zal::app {
 
@@ -122,6 +125,42 @@ void keepQtRemarksOffStandardError()
 
 } // namespace
 
+bool wouldOpenWindow(const QStringList &arguments)
+{
+    static const QStringList withoutWindow { QStringLiteral("evaluate"),
+        QStringLiteral("questionnaire"), QStringLiteral("help"), QStringLiteral("version") };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == u"--")
+            break;
+        if (!argument.startsWith(u'-'))
+            continue;
+        QString name = argument.section(u'=', 0, 0);
+        while (name.startsWith(u'-'))
+            name.remove(0, 1);
+        if (withoutWindow.contains(name) || name == u"h" || name == u"?")
+            return false;
+    }
+    return true;
+}
+
+int refuseCommandLine(int argc, char *argv[], const QString &line)
+{
+    printText(stderr, oneLine(line) + u'\n');
+    if (!wouldOpenWindow(commandLineArguments(argc, argv)))
+        return 2;
+    // Started by a practice software, the program may have no console at all: the physician
+    // sees the line in a box. A box needs the application object (a test has its own).
+    std::optional<QApplication> application;
+    if (!QApplication::instance()) {
+        preventSessionBusAutolaunch();
+        application.emplace(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("zal"));
+    }
+    toolkit::errorBox(oneLine(line));
+    return 2;
+}
+
 int runProgram(int argc, char *argv[])
 {
     keepQtRemarksOffStandardError();
@@ -130,10 +169,8 @@ int runProgram(int argc, char *argv[])
     // Only what prints takes the prompt's console: the window leaves it to the prompt.
     if (!parsed.options || parsed.options->mode != LaunchOptions::Mode::Window)
         attachParentConsole();
-    if (!parsed.options) {
-        printText(stderr, oneLine(parsed.error) + u'\n');
-        return 2;
-    }
+    if (!parsed.options)
+        return refuseCommandLine(argc, argv, parsed.error);
     const LaunchOptions &options = *parsed.options;
     if (const std::optional<int> status = runWithoutWindow(options))
         return *status;
@@ -148,6 +185,7 @@ int runProgram(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("zal"));
     Tzal_main window;
     window.setOutputDir(options.outputDir);
+    window.setIdentifierRule(options.idRule);
     if (options.patientGiven)
         window.applyPatient(options.patient);
     window.show();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class QLocale;
 
 namespace zal::app {
@@ -18,6 +21,14 @@ bool installQtTranslations(const QLocale &locale);
 // keeps nothing on disk, so it does without (screen readers still find their own bus through the
 // display).
 void preventSessionBusAutolaunch();
+
+// Whether a command line would open the window: none of --evaluate, --questionnaire, --help,
+// --version, which print and need no window.
+bool wouldOpenWindow(const QStringList &arguments);
+
+// A command line refused: its French line on standard error, and, when it would have opened the
+// window, in an error box too (a practice software starts the program with no console). 2.
+int refuseCommandLine(int argc, char *argv[], const QString &line);
 
 // Start-up: the application object titled "ZAL", the main window, the event loop.
 int runProgram(int argc, char *argv[]);

@@ -75,6 +75,8 @@ public:
     void applyPatient(const exchange::Patient &patient);
     bool openBundle(const QString &path);
     void setOutputDir(const QString &folder);
+    // Which identifier of a file's Patient is the practice's record id (--id-system).
+    void setIdentifierRule(const exchange::IdentifierRule &rule) { m_idRule = rule; }
     // Once the window shows: a patient given without a sex is told to the physician.
     void showSexToChoose();
     // The assessment as the window shows it now, and the patient's record made from it.
@@ -205,6 +207,7 @@ private:
     QAction *Transmettre1 = nullptr; // in the menu with a record's folder only
     QMenu *m_optionsMenu = nullptr;
     QString m_outputDir;
+    exchange::IdentifierRule m_idRule;
     QString m_recordId;
     bool m_sexToChoose = false; // the box that says so is still to show
     bool m_sexUnknown = false; // given without a sex, and none chosen since

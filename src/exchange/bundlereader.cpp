@@ -728,7 +728,7 @@ void checkSitesFitSex(const Bundle &bundle)
                               "d'homme et de femme."));
 }
 
-Bundle readBundleObject(const QByteArray &file)
+Bundle readBundleObject(const QByteArray &file, const IdentifierRule &rule)
 {
     const QJsonObject object = json::readResource(file, QStringLiteral("Bundle"));
     const Resources resources = resourcesOf(object);
@@ -738,11 +738,14 @@ Bundle readBundleObject(const QByteArray &file)
     Bundle bundle;
     const QJsonObject patient = resources.patient.value_or(QJsonObject());
     bundle.patient.name = json::patientName(patient);
-    bundle.patient.recordId = json::patientRecordId(patient);
+    bundle.patient.recordId = json::patientRecordId(patient, rule);
     bundle.patient.birthDate = json::patientBirthDate(patient);
     bundle.patient.woman = sexOf(json::patientIsWoman(patient), answeredSex(items.sex));
     bundle.patient.age = answeredAge(items.age);
     bundle.patient.date = authoredDate(response);
+    if (const QString contradiction = contradictionIn(bundle.patient, QDate::currentDate());
+        !contradiction.isEmpty())
+        refuse(contradiction);
     const Header header { bundle.patient.woman, bundle.patient.age };
     std::vector<Site> closed;
     std::vector<Site> closedAnswered;
@@ -766,10 +769,10 @@ Bundle readBundleObject(const QByteArray &file)
 
 } // namespace
 
-std::variant<Bundle, Refusal> readBundle(const QByteArray &json)
+std::variant<Bundle, Refusal> readBundle(const QByteArray &json, const IdentifierRule &rule)
 {
     try {
-        return readBundleObject(json);
+        return readBundleObject(json, rule);
     } catch (const json::Refused &refused) {
         return Refusal { refused.reason };
     }

@@ -85,9 +85,34 @@ struct Refusal {
 // The largest file read.
 inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 
+// Which of a Patient's identifiers is the practice's record id. National identifiers (France's
+// INS and its siblings, systems under urn:oid:1.2.250.1.213.1.4; identifiers typed NI, NH or SS
+// in HL7 v2 table 0203) are never taken. The record id is:
+// - with `system` given (--id-system), the identifier of that system; refused when the Patient
+//   has none or two of it;
+// - else the identifier typed MR (the medical record number, HL7 v2 table 0203); refused when
+//   there are two;
+// - else the only identifier that is not national; refused when there are two or more;
+// - none when the Patient has no identifier but national ones.
+// `ignored`: the record id comes from elsewhere (--record-id), the identifiers are not read.
+struct IdentifierRule {
+    QString system;
+    bool ignored = false;
+};
+// Whether an identifier of `system` is a national one, which never names a record.
+bool isNationalIdentifierSystem(const QString &system);
+
 // A FHIR R4 Patient in JSON: name (text, or family and given), gender, birthDate, identifier.
 // It gives no date and no age: the age follows from the birth date and the consultation's date.
-std::variant<Patient, Refusal> readPatient(const QByteArray &json);
+std::variant<Patient, Refusal> readPatient(const QByteArray &json, const IdentifierRule &rule = {});
+
+// What a file says of the patient that contradicts itself, as one French sentence, or empty: a
+// birth date after the consultation, an age answer that the birth date does not give at the
+// consultation (the file's date, else `today`).
+QString contradictionIn(const Patient &patient, const QDate &today);
+// A consultation date after `today`, as one French sentence, or empty. The window and
+// --evaluate refuse such a file; the readers leave the calendar to them.
+QString futureConsultationIn(const Patient &patient, const QDate &today);
 // A bundle of any type holding one QuestionnaireResponse of ZAL's questionnaire (ZAL's export, a
 // record system's extract): the other resources are left aside. A site of the other sex is
 // ignored, as SDC says of disabled items, and so are, in SiteEntry::openAnswers, the answers of
@@ -95,7 +120,9 @@ std::variant<Patient, Refusal> readPatient(const QByteArray &json);
 // JSON, not a FHIR Bundle, holds no or two responses of ZAL's questionnaire, comes from a newer
 // format, names an unknown question, holds an answer of the wrong type or out of range, or is
 // larger than kMaxFileSize.
-std::variant<Bundle, Refusal> readBundle(const QByteArray &json);
+// The Patient's record id follows `rule`; a file that contradicts itself (contradictionIn, at
+// today's date) is refused.
+std::variant<Bundle, Refusal> readBundle(const QByteArray &json, const IdentifierRule &rule = {});
 
 // ZAL's questionnaire: its canonical URL (with the version, as the QuestionnaireResponse names
 // it) and the FHIR R4 Questionnaire that defines every question, made from the question tables.

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/inerttext.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace zal::exchange {
@@ -35,6 +39,57 @@ std::optional<char32_t> firstUnsafe(const QString &text)
     return std::nullopt;
 }
 
+// Characters that show nothing though they are not formatting characters: Unicode's other
+// default-ignorable code points (the combining grapheme joiner, Hangul fillers, variation
+// selectors, the reserved ranges) and the blank Braille pattern.
+bool showsNothing(char32_t c)
+{
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    // clang-format off
+    static constexpr Range kRanges[] = {
+        {0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180F},
+        {0x2800, 0x2800}, {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0},
+        {0xFFF0, 0xFFF8}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    // clang-format on
+    return std::any_of(std::begin(kRanges), std::end(kRanges),
+        [c](const Range &range) { return c >= range.first && c <= range.last; });
+}
+
+// Why a record id's character may be taken for another, or empty: a blank other than the space,
+// a combining mark (drawn on the character before it), a compatibility character that draws like
+// another (fullwidth digits and letters, ligatures, superscripts).
+QString drawsLikeAnother(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Separator_Space && c != U' ')
+        return QStringLiteral("un blanc qui n'est pas une espace");
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing
+        || category == QChar::Mark_SpacingCombining)
+        return QStringLiteral("un signe qui se combine au caractère précédent");
+    const QString alone = QString::fromUcs4(&c, 1);
+    if (alone.normalized(QString::NormalizationForm_KC) != alone)
+        return QStringLiteral("un caractère qui s'affiche comme un autre");
+    return {};
+}
+
+// Letters of two scripts among Latin, Greek and Cyrillic, whose capitals draw alike ("D4711"
+// with a Cyrillic "D" is another id that shows the same).
+bool mixesLookalikeScripts(const QString &text)
+{
+    QSet<QChar::Script> scripts;
+    for (const uint code : text.toUcs4()) {
+        const QChar::Script script = QChar::script(code);
+        if (script == QChar::Script_Latin || script == QChar::Script_Greek
+            || script == QChar::Script_Cyrillic)
+            scripts.insert(script);
+    }
+    return scripts.size() > 1;
+}
+
 } // namespace
 
 bool isFormatCharacter(char32_t c)
@@ -67,8 +122,7 @@ OutsideText patientNameFromOutside(const QString &name)
     if (text.size() > kLongestName)
         return { {},
             QStringLiteral("le nom du patient a %1 caractères, %2 au plus sont admis")
-                .arg(text.size())
-                .arg(kLongestName) };
+                .arg(QString::number(text.size()), QString::number(kLongestName)) };
     return { text, {} };
 }
 
@@ -83,8 +137,22 @@ OutsideText recordIdFromOutside(const QString &id)
     if (text.size() > kLongestRecordId)
         return { {},
             QStringLiteral("l'identifiant du patient a %1 caractères, %2 au plus sont admis")
-                .arg(text.size())
-                .arg(kLongestRecordId) };
+                .arg(QString::number(text.size()), QString::number(kLongestRecordId)) };
+    for (const uint code : text.toUcs4()) {
+        if (showsNothing(code))
+            return { {},
+                QStringLiteral("l'identifiant du patient contient un caractère qui ne s'affiche "
+                               "pas (%1)")
+                    .arg(codePoint(code)) };
+        if (const QString why = drawsLikeAnother(code); !why.isEmpty())
+            return { {},
+                QStringLiteral("l'identifiant du patient contient %1 (%2)")
+                    .arg(why, codePoint(code)) };
+    }
+    if (mixesLookalikeScripts(text))
+        return { {},
+            QStringLiteral("l'identifiant du patient mêle des lettres latines, grecques ou "
+                           "cyrilliques, qui s'affichent pareil") };
     return { text, {} };
 }
 

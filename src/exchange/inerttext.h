@@ -33,8 +33,11 @@ struct OutsideText {
 // A patient's name: made inert; refused when longer than kLongestName.
 OutsideText patientNameFromOutside(const QString &name);
 // A record id: refused when it holds a control or formatting character (an identifier is not
-// altered: the practice software must find its record by it), or when longer than
-// kLongestRecordId; blanks around it are dropped.
+// altered: the practice software must find its record by it), a character that shows nothing
+// (every default-ignorable code point, the Hangul fillers, the blank Braille pattern) or that
+// draws like another (a blank other than the space, a combining mark, a compatibility character
+// such as a fullwidth digit, Latin letters mixed with Greek or Cyrillic ones), or when longer
+// than kLongestRecordId; blanks around it are dropped.
 OutsideText recordIdFromOutside(const QString &id);
 
 } // namespace zal::exchange

@@ -55,12 +55,6 @@ QString parseErrorText(QJsonParseError::ParseError error)
     return QStringLiteral("erreur de syntaxe");
 }
 
-// A reason of inerttext.h as a sentence of a refusal.
-QString sentence(const QString &reason)
-{
-    return reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
-}
-
 QString nameFromFile(const QString &name)
 {
     const OutsideText taken = patientNameFromOutside(name);
@@ -70,6 +64,11 @@ QString nameFromFile(const QString &name)
 }
 
 } // namespace
+
+QString sentence(const QString &reason)
+{
+    return reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+}
 
 void refuse(const QString &reason)
 {
@@ -92,8 +91,7 @@ QJsonObject readResource(const QByteArray &file, const QString &resourceType)
     if (const std::optional<DuplicateKey> twice = firstDuplicateKey(file))
         refuse(QStringLiteral("Le fichier donne deux fois la clé %1 dans un même objet (à "
                               "l'octet %2) : on ne peut pas savoir laquelle vaut.")
-                   .arg(quoted(twice->key))
-                   .arg(twice->offset));
+                   .arg(quoted(twice->key), QString::number(twice->offset)));
     const QJsonObject resource = document.object();
     const QJsonValue type = resource.value(QStringLiteral("resourceType"));
     if (!type.isString())
@@ -160,19 +158,6 @@ QString patientName(const QJsonObject &patient)
     }
     words.append(stringAt(name, QStringLiteral("family"), where));
     return nameFromFile(words.join(QLatin1Char(' ')));
-}
-
-QString patientRecordId(const QJsonObject &patient)
-{
-    const QString where = QStringLiteral("le Patient");
-    const QJsonArray identifiers = arrayAt(patient, QStringLiteral("identifier"), where);
-    if (identifiers.isEmpty())
-        return {};
-    const OutsideText taken = recordIdFromOutside(
-        stringAt(objectIn(identifiers.first(), where), QStringLiteral("value"), where));
-    if (!taken.refusal.isEmpty())
-        refuse(sentence(taken.refusal));
-    return taken.text;
 }
 
 std::optional<bool> patientIsWoman(const QJsonObject &patient)

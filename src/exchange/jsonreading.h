@@ -12,6 +12,10 @@
 #include <QString>
 #include <optional>
 
+namespace zal::exchange {
+struct IdentifierRule;
+}
+
 namespace zal::exchange::json {
 
 struct Refused {
@@ -45,8 +49,11 @@ QJsonObject objectIn(const QJsonValue &element, const QString &where);
 
 // A FHIR Patient's name: its first name's text, else its given names and family ("Jeanne Dupont").
 QString patientName(const QJsonObject &patient);
-// A FHIR Patient's first identifier: the practice's record id.
-QString patientRecordId(const QJsonObject &patient);
+// The practice's record id among a FHIR Patient's identifiers, by the rule of IdentifierRule
+// (exchange.h); empty when the Patient has none of the practice's.
+QString patientRecordId(const QJsonObject &patient, const IdentifierRule &rule);
+// A reason of inerttext.h as a sentence of a refusal.
+QString sentence(const QString &reason);
 // A FHIR Patient's gender: female, male, or none for "other", "unknown" and an absent gender.
 std::optional<bool> patientIsWoman(const QJsonObject &patient);
 // The Patient's birthDate: none when absent; a partial or malformed date is refused.

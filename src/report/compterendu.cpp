@@ -81,6 +81,14 @@ QString printable(const QString &text, const QFontMetricsF &metrics)
     return result.toHtmlEscaped();
 }
 
+// An identifier drawn as it is written, character after character from left to right: a
+// right-to-left letter in it reorders none of its digits ("א12 34" is not drawn "34 12א").
+// A left-to-right override, isolated from the text around it.
+QString inLogicalOrder(const QString &text)
+{
+    return QString::fromUtf16(u"\u2066\u202D") + text + QString::fromUtf16(u"\u202C\u2069");
+}
+
 qreal mmToDots(qreal mm)
 {
     return mm * kResolution / 25.4;
@@ -95,8 +103,8 @@ void drawFooter(QPainter &painter, const QRectF &band, const QString &date, int 
     const int flags = Qt::AlignBottom | Qt::TextSingleLine;
     painter.drawText(band, flags | Qt::AlignLeft, compteRenduCreator());
     painter.drawText(band, flags | Qt::AlignHCenter, date);
-    painter.drawText(
-        band, flags | Qt::AlignRight, QStringLiteral("page %1 / %2").arg(page).arg(pages));
+    painter.drawText(band, flags | Qt::AlignRight,
+        QStringLiteral("page %1 / %2").arg(QString::number(page), QString::number(pages)));
     painter.restore();
 }
 
@@ -156,25 +164,32 @@ QString compteRenduHtml(const PatientRecord &record)
         "</style></head><body>");
     html += QStringLiteral("<h1>%1</h1>").arg(compteRenduTitle().toHtmlEscaped());
     // The practice's identifier, when it started the program with one, heads the patient's lines.
-    const QString recordId = record.recordId.isEmpty()
-        ? QString()
-        : QStringLiteral("Identifiant : %1<br />").arg(escaped(record.recordId));
-    html += QStringLiteral("<p>%1Date : %2<br />Nom : %3<br />Sexe : %4<br />Age : %5 ans</p>")
-                .arg(recordId, dateText(record.date), escaped(record.name), sexText(record))
-                .arg(record.age);
+    // The patient's texts are put in last, by concatenation: a "%1" in a name stays a "%1".
+    QString header;
+    if (!record.recordId.isEmpty())
+        header += QStringLiteral("Identifiant : ") + inLogicalOrder(escaped(record.recordId))
+            + QStringLiteral("<br />");
+    header += QStringLiteral("Date : ") + dateText(record.date) + QStringLiteral("<br />");
+    header += QStringLiteral("Nom : ") + escaped(record.name) + QStringLiteral("<br />");
+    header
+        += QStringLiteral("Sexe : ") + sexText(record).toHtmlEscaped() + QStringLiteral("<br />");
+    header += QStringLiteral("Age : ") + QString::number(record.age) + QStringLiteral(" ans");
+    html += QStringLiteral("<p>") + header + QStringLiteral("</p>");
     for (const SiteRecord &site : record.sites) {
-        html += QStringLiteral("<h2>%1</h2>").arg(escaped(site.title));
-        html += QStringLiteral("<p>Groupe à risque : <b>%1</b></p>").arg(escaped(site.verdict));
+        html += QStringLiteral("<h2>") + escaped(site.title) + QStringLiteral("</h2>");
+        html += QStringLiteral("<p>Groupe à risque : <b>") + escaped(site.verdict)
+            + QStringLiteral("</b></p>");
         html += QStringLiteral("<p>Stratégie de dépistage :</p>");
         if (!site.strategy.isEmpty()) {
             QStringList lines;
             lines.reserve(site.strategy.size());
             for (const QString &line : site.strategy)
                 lines.append(escaped(line));
-            html += QStringLiteral("<p class=\"strategy\">%1</p>")
-                        .arg(lines.join(QStringLiteral("<br />")));
+            html += QStringLiteral("<p class=\"strategy\">") + lines.join(QStringLiteral("<br />"))
+                + QStringLiteral("</p>");
         }
-        html += QStringLiteral("<p class=\"note\">%1</p>").arg(escaped(site.decisionNote));
+        html += QStringLiteral("<p class=\"note\">") + escaped(site.decisionNote)
+            + QStringLiteral("</p>");
     }
     html += QStringLiteral("</body></html>");
     return html;

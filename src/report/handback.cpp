@@ -3,9 +3,17 @@
 
 #include "toolkit/messages.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -13,6 +21,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -22,6 +32,9 @@ namespace {
 
 // Beyond this number the folder is taken to be unusable rather than searched for ever.
 constexpr int kLastNumber = 9999;
+
+// A run file being made, before it is locked and named (see createRunFile).
+const QString kNewRunSuffix = QStringLiteral(".new");
 
 // A system error code: errno on Linux, GetLastError() on Windows.
 using SystemError = unsigned long;
@@ -85,6 +98,82 @@ Claim claim(const QString &temporary, const QString &path, bool *moved, SystemEr
 void removeFile(const QString &path)
 {
     DeleteFileW(native(path).c_str());
+}
+
+// The run's own file, held open without sharing writes or deletion while the run lives: another
+// process can open it alone only once the run is over, or dead.
+using RunHandle = HANDLE;
+const RunHandle kNoRunHandle = INVALID_HANDLE_VALUE;
+
+RunHandle createRunFile(const QString &path, SystemError *error)
+{
+    const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        *error = lastError();
+    return file;
+}
+
+void closeRunFile(RunHandle file)
+{
+    CloseHandle(file);
+}
+
+bool rewriteRunFile(RunHandle file, const QByteArray &bytes)
+{
+    LARGE_INTEGER start {};
+    DWORD written = 0;
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN)
+        && (bytes.isEmpty()
+            || (WriteFile(file, bytes.constData(), DWORD(bytes.size()), &written, nullptr)
+                && written == DWORD(bytes.size())))
+        && SetEndOfFile(file) && FlushFileBuffers(file);
+}
+
+bool runIsOver(const QString &path)
+{
+    const HANDLE file
+        = CreateFileW(native(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool fileIdentity(const QString &path, BY_HANDLE_FILE_INFORMATION *info)
+{
+    const HANDLE file = CreateFileW(native(path).c_str(), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = GetFileInformationByHandle(file, info);
+    CloseHandle(file);
+    return ok;
+}
+
+bool sameFile(const QString &one, const QString &other)
+{
+    BY_HANDLE_FILE_INFORMATION first {};
+    BY_HANDLE_FILE_INFORMATION second {};
+    return fileIdentity(one, &first) && fileIdentity(other, &second)
+        && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber
+        && first.nFileIndexHigh == second.nFileIndexHigh
+        && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+bool hardLink(const QString &from, const QString &to)
+{
+    return CreateHardLinkW(native(to).c_str(), native(from).c_str(), nullptr);
+}
+
+// `from` takes the name `to`, replacing the file there.
+bool replaceWith(const QString &from, const QString &to, SystemError *error)
+{
+    if (MoveFileExW(native(from).c_str(), native(to).c_str(),
+            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    *error = lastError();
+    return false;
 }
 
 void moveBack(const QString &path, const QString &temporary)
@@ -206,6 +295,78 @@ void removeFile(const QString &path)
     ::unlink(native(path).constData());
 }
 
+// The run's own file, locked while the run lives (the lock goes with the process, however it
+// ends): another process gets the lock only once the run is over, or dead.
+using RunHandle = int;
+constexpr RunHandle kNoRunHandle = -1;
+
+// The file is created under another name (kNewRunSuffix) and locked there, then given its name:
+// a run file is never seen unlocked while its run lives. Another run that finds the new file
+// unlocked in the instant before the lock removes it; it is then made again.
+RunHandle createRunFile(const QString &path, SystemError *error)
+{
+    const QByteArray name = native(path);
+    const QByteArray fresh = native(path + kNewRunSuffix);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int file = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file < 0) {
+            *error = lastError();
+            return kNoRunHandle;
+        }
+        if (::flock(file, LOCK_EX) == 0 && ::rename(fresh.constData(), name.constData()) == 0)
+            return file;
+        *error = lastError();
+        ::close(file);
+        if (*error != ENOENT)
+            return kNoRunHandle;
+    }
+    return kNoRunHandle;
+}
+
+void closeRunFile(RunHandle file)
+{
+    ::close(file);
+}
+
+bool rewriteRunFile(RunHandle file, const QByteArray &bytes)
+{
+    return ::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0 && writeAll(file, bytes)
+        && ::fsync(file) == 0;
+}
+
+bool runIsOver(const QString &path)
+{
+    const int file = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool over = ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    ::close(file);
+    return over;
+}
+
+bool sameFile(const QString &one, const QString &other)
+{
+    struct stat first { };
+    struct stat second { };
+    return ::lstat(native(one).constData(), &first) == 0
+        && ::lstat(native(other).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+bool hardLink(const QString &from, const QString &to)
+{
+    return ::link(native(from).constData(), native(to).constData()) == 0;
+}
+
+// `from` takes the name `to`, replacing the file there.
+bool replaceWith(const QString &from, const QString &to, SystemError *error)
+{
+    if (::rename(native(from).constData(), native(to).constData()) == 0)
+        return true;
+    *error = lastError();
+    return false;
+}
+
 void moveBack(const QString &path, const QString &temporary)
 {
     ::rename(native(path).constData(), native(temporary).constData());
@@ -242,8 +403,10 @@ QString describe(SystemError error)
 
 QString numbered(const QString &stem, int number, const QString &suffix)
 {
-    return number == 1 ? QStringLiteral("%1.%2").arg(stem, suffix)
-                       : QStringLiteral("%1 (%2).%3").arg(stem).arg(number).arg(suffix);
+    // Concatenated: a "%2" in the stem is part of the name, never a place for the number.
+    const QString numberPart
+        = number == 1 ? QString() : QStringLiteral(" (") + QString::number(number) + u')';
+    return stem + numberPart + u'.' + suffix;
 }
 
 // The folder's names as a case-insensitive folder compares them.
@@ -257,59 +420,271 @@ QSet<QString> namesIn(const QDir &folder)
     return names;
 }
 
-// A new temporary file of `folder` holding `bytes`; its name starts with a dot, so it stays out
-// of sight for the short while it lives.
-std::optional<QString> temporaryWith(
-    const QDir &folder, const QByteArray &bytes, SystemError *error)
+// A test build dies at the step named by ZAL_DIE_AT_HANDBACK_STEP (1, 2…), as a killed process
+// would: no destructor runs, nothing is cleaned.
+void reached(int step)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = folder.filePath(
-            QStringLiteral(".zal-%1.tmp")
-                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-        if (writeNew(path, bytes, error))
-            return path;
-#ifdef Q_OS_WIN
-        if (!alreadyThere(*error))
+#ifdef ZAL_KILL_HOOKS
+    if (qEnvironmentVariableIntValue("ZAL_DIE_AT_HANDBACK_STEP") == step)
+        std::_Exit(137);
 #else
-        if (*error != EEXIST)
+    Q_UNUSED(step);
 #endif
-            return std::nullopt;
-    }
-    return std::nullopt;
 }
 
-// One file on its way: its temporary file, removed whatever happens, and the name it got.
-struct Pending {
-    QString temporary;
+// The files of a run in a folder: ".zal-<token>.run", held while the run lives, and its
+// temporary files ".zal-<token>-<n>.tmp". The run file holds, while names are being claimed, one
+// line per file: its final path, its temporary path, and the path that keeps the file it
+// replaces (empty when it replaces none), separated by tabs.
+const QString kRunPrefix = QStringLiteral(".zal-");
+const QString kRunSuffix = QStringLiteral(".run");
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+// A name being claimed, whatever its letter case: ".zal-name-<hash of the folded name>.claim",
+// holding the token of the run that claims it. Created exclusively, it makes two runs that
+// claim "D4711" and "d4711" at once on a case-sensitive folder take one name and the next number.
+const QString kNamePrefix = QStringLiteral(".zal-name-");
+const QString kClaimSuffix = QStringLiteral(".claim");
+
+struct ClaimLine {
     QString path;
-    bool moved = false; // the temporary file became the named one
+    QString temporary;
+    QString kept; // the file it replaces, kept under a temporary name until the run is done
 };
 
-class PendingFiles {
-public:
-    ~PendingFiles()
-    {
-        for (const Pending &file : m_files)
-            if (!file.moved)
-                removeFile(file.temporary);
-    }
-    std::vector<Pending> &files() { return m_files; }
+QByteArray intentOf(const std::vector<ClaimLine> &lines)
+{
+    QByteArray text;
+    for (const ClaimLine &line : lines)
+        text += (line.path + u'\t' + line.temporary + u'\t' + line.kept + u'\n').toUtf8();
+    return text;
+}
 
-    // All or none: the files named so far lose their names again.
-    void giveBack(size_t count)
-    {
-        for (size_t i = 0; i < count; ++i) {
-            Pending &file = m_files[i];
-            if (file.moved)
-                moveBack(file.path, file.temporary);
+std::vector<ClaimLine> linesOf(const QByteArray &text)
+{
+    std::vector<ClaimLine> lines;
+    for (const QByteArray &row : text.split('\n')) {
+        const QStringList fields = QString::fromUtf8(row).split(u'\t');
+        if (fields.size() == 3 && !fields.at(0).isEmpty() && !fields.at(1).isEmpty())
+            lines.push_back({ fields.at(0), fields.at(1), fields.at(2) });
+    }
+    return lines;
+}
+
+bool exists(const QString &path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// Whether the file at `line.path` is the dead run's: its temporary file linked there (the same
+// file), moved there (the temporary is gone: a move that found the name taken leaves it), or the
+// empty placeholder it had created there.
+bool claimedByRun(const ClaimLine &line)
+{
+    if (!exists(line.path))
+        return false;
+    if (!exists(line.temporary))
+        return true;
+    return sameFile(line.path, line.temporary) || QFileInfo(line.path).size() == 0;
+}
+
+// What a dead run left in the middle of its claims is finished or undone: when each of its files
+// has its name and holds something, the record is whole and stays; otherwise the names it had
+// claimed are given back, and a file it had replaced gets its name again.
+void settleClaims(const std::vector<ClaimLine> &lines)
+{
+    const bool whole = std::all_of(lines.begin(), lines.end(), [](const ClaimLine &line) {
+        return claimedByRun(line) && QFileInfo(line.path).size() > 0;
+    });
+    for (const ClaimLine &line : lines) {
+        const bool claimed = claimedByRun(line);
+        if (!whole && claimed) {
+            SystemError error = 0;
+            if (!line.kept.isEmpty() && exists(line.kept))
+                replaceWith(line.kept, line.path, &error);
             else
-                removeFile(file.path);
-            file.moved = false;
+                removeFile(line.path);
+        }
+        if (!line.kept.isEmpty())
+            removeFile(line.kept);
+        removeFile(line.temporary);
+    }
+}
+
+// The token of a run's file or temporary file, or empty for another name.
+QString tokenOf(const QString &name)
+{
+    if (!name.startsWith(kRunPrefix))
+        return {};
+    if (name.endsWith(kRunSuffix))
+        return name.mid(kRunPrefix.size(), name.size() - kRunPrefix.size() - kRunSuffix.size());
+    if (!name.endsWith(kTemporarySuffix))
+        return {};
+    const QString middle
+        = name.mid(kRunPrefix.size(), name.size() - kRunPrefix.size() - kTemporarySuffix.size());
+    return middle.section(u'-', 0, 0);
+}
+
+} // namespace
+
+void finishDeadRuns(const QString &folderPath)
+{
+    const QDir folder(folderPath);
+    const QStringList names = folder.entryList(
+        { kRunPrefix + u'*' }, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QSet<QString> dead;
+    QSet<QString> alive;
+    for (const QString &name : names) {
+        if (name.endsWith(kRunSuffix + kNewRunSuffix) && runIsOver(folder.filePath(name)))
+            removeFile(folder.filePath(name));
+        if (!name.endsWith(kRunSuffix))
+            continue;
+        const QString path = folder.filePath(name);
+        if (!runIsOver(path)) {
+            alive.insert(tokenOf(name));
+            continue;
+        }
+        QFile run(path);
+        if (run.open(QIODevice::ReadOnly))
+            settleClaims(linesOf(run.readAll()));
+        run.close();
+        dead.insert(tokenOf(name));
+        removeFile(path);
+    }
+    // Temporary files of dead runs, and of runs that died before their run file was written
+    // (none lives without one): a run creates its run file before its first temporary file.
+    for (const QString &name : names) {
+        const QString token = tokenOf(name);
+        if (name.endsWith(kTemporarySuffix) && !token.isEmpty() && !alive.contains(token))
+            removeFile(folder.filePath(name));
+        if (name.startsWith(kNamePrefix) && name.endsWith(kClaimSuffix)) {
+            QFile claim(folder.filePath(name));
+            const QString owner = claim.open(QIODevice::ReadOnly)
+                ? QString::fromUtf8(claim.readAll()).trimmed()
+                : QString();
+            claim.close();
+            if (!owner.isEmpty() && !alive.contains(owner))
+                removeFile(folder.filePath(name));
+        }
+    }
+}
+
+namespace {
+
+// One run into one or more folders: its run file in each, its temporary files, its claims.
+class Run {
+public:
+    ~Run()
+    {
+        letGo();
+        for (const QString &path : std::as_const(m_written))
+            removeFile(path);
+        for (const RunFolder &folder : m_folders) {
+            closeRunFile(folder.handle);
+            removeFile(folder.runFile);
         }
     }
 
+    // Starts the run in `folder`, after what dead runs left there is settled.
+    bool enter(const QString &folder, SystemError *error)
+    {
+        const QString absolute = QDir(folder).absolutePath();
+        for (const RunFolder &known : m_folders)
+            if (known.path == absolute)
+                return true;
+        finishDeadRuns(absolute);
+        const QString runFile = QDir(absolute).filePath(kRunPrefix + m_token + kRunSuffix);
+        const RunHandle handle = createRunFile(runFile, error);
+        if (handle == kNoRunHandle)
+            return false;
+        m_folders.push_back({ absolute, runFile, handle });
+        reached(++m_step);
+        return true;
+    }
+
+    QString temporaryIn(const QString &folder)
+    {
+        return QDir(folder).filePath(
+            kRunPrefix + m_token + u'-' + QString::number(++m_temporaries) + kTemporarySuffix);
+    }
+
+    // A new temporary file of `folder` holding `bytes`; its name starts with a dot, so it stays
+    // out of sight for the short while it lives.
+    std::optional<QString> write(const QString &folder, const QByteArray &bytes, SystemError *error)
+    {
+        const QString path = temporaryIn(QDir(folder).absolutePath());
+        if (!writeNew(path, bytes, error))
+            return std::nullopt;
+        m_written << path;
+        reached(++m_step);
+        return path;
+    }
+
+    // The claims about to be made, said before the first of them.
+    bool intend(const std::vector<ClaimLine> &lines)
+    {
+        const bool ok = rewriteRunFile(m_folders.front().handle, intentOf(lines));
+        reached(++m_step);
+        return ok;
+    }
+    void claimed() { reached(++m_step); }
+
+    // Holds the names of `stem` under `number`, whatever their letter case, while they are
+    // claimed; Taken when another run holds them.
+    Claim hold(const QDir &folder, const QString &stem, int number, SystemError *error)
+    {
+        const QByteArray folded = numbered(stem, number, {}).toCaseFolded().toUtf8();
+        const QString path = folder.filePath(kNamePrefix
+            + QString::fromLatin1(
+                QCryptographicHash::hash(folded, QCryptographicHash::Sha256).toHex().left(32))
+            + kClaimSuffix);
+        if (!writeNew(path, m_token.toUtf8(), error)) {
+#ifdef Q_OS_WIN
+            return alreadyThere(*error) ? Claim::Taken : Claim::Failed;
+#else
+            return *error == EEXIST ? Claim::Taken : Claim::Failed;
+#endif
+        }
+        m_held = path;
+        return Claim::Named;
+    }
+    void letGo()
+    {
+        if (!m_held.isEmpty())
+            removeFile(std::exchange(m_held, QString()));
+    }
+    // A file of the run's own making that goes with its temporary files.
+    bool adopt(const QString &path)
+    {
+        m_written << path;
+        return true;
+    }
+
+    // Once the claims are whole or given back: nothing is left to settle, the temporary files go.
+    void done()
+    {
+        rewriteRunFile(m_folders.front().handle, {});
+        reached(++m_step);
+        for (const QString &path : std::as_const(m_written))
+            removeFile(path);
+        m_written.clear();
+        reached(++m_step);
+    }
+
 private:
-    std::vector<Pending> m_files;
+    struct RunFolder {
+        QString path;
+        QString runFile;
+        RunHandle handle;
+    };
+    // The process's id and a random number: two processes started from one (a fork, a
+    // restored snapshot) may draw the same numbers.
+    QString m_token = QString::number(QCoreApplication::applicationPid(), 16) + u'x'
+        + QString::number(QRandomGenerator::global()->generate64(), 16);
+    std::vector<RunFolder> m_folders;
+    QStringList m_written;
+    QString m_held; // the claim file of the names being claimed
+    int m_temporaries = 0;
+    int m_step = 0;
 };
 
 // The names of `files` under `number`, or none when the folder has one of them already.
@@ -327,6 +702,30 @@ std::optional<QStringList> freeNames(
     return paths;
 }
 
+// Gives back the names claimed, in reverse: a file replaced gets its name again. The run file
+// then lists only the claims still to give back, so that a run killed midway never has a file
+// it has put back taken for one of its own by the next run.
+void giveBack(
+    Run &run, const std::vector<ClaimLine> &lines, const std::vector<bool> &moved, size_t count)
+{
+    for (size_t i = count; i-- > 0;) {
+        const ClaimLine &line = lines[i];
+        SystemError error = 0;
+        if (!line.kept.isEmpty())
+            replaceWith(line.kept, line.path, &error);
+        else if (moved[i])
+            moveBack(line.path, line.temporary);
+        else
+            removeFile(line.path);
+        run.intend(std::vector<ClaimLine>(lines.begin(), lines.begin() + qsizetype(i)));
+    }
+}
+
+QString shown(const QString &path)
+{
+    return QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
+}
+
 } // namespace
 
 HandBackResult handBack(
@@ -338,36 +737,157 @@ HandBackResult handBack(
             return { {},
                 QStringLiteral("le fichier .%1 n'a pas pu être produit").arg(file.suffix) };
     }
-    PendingFiles pending;
+    Run run;
     SystemError error = 0;
+    if (!run.enter(folder.absolutePath(), &error))
+        return { {}, describe(error) };
+    std::vector<ClaimLine> lines;
     for (const HandBackFile &file : files) {
-        const std::optional<QString> path = temporaryWith(folder, file.bytes, &error);
-        if (!path)
+        const std::optional<QString> path = run.write(folder.absolutePath(), file.bytes, &error);
+        if (!path) {
+            run.done();
             return { {}, describe(error) };
-        pending.files().push_back({ *path, {}, false });
+        }
+        lines.push_back({ {}, *path, {} });
     }
     for (int number = 1; number <= kLastNumber; ++number) {
-        const std::optional<QStringList> paths = freeNames(folder, stem, number, files);
-        if (!paths)
+        if (!freeNames(folder, stem, number, files))
             continue;
+        const Claim held = run.hold(folder, stem, number, &error);
+        if (held == Claim::Failed) {
+            run.done();
+            return { {}, describe(error) };
+        }
+        if (held == Claim::Taken)
+            continue;
+        // Looked at again once held: a run that held them a moment ago may have named them.
+        const std::optional<QStringList> paths = freeNames(folder, stem, number, files);
+        if (!paths) {
+            run.letGo();
+            continue;
+        }
+        for (size_t i = 0; i < lines.size(); ++i)
+            lines[i].path = paths->at(qsizetype(i));
+        if (!run.intend(lines)) {
+            error = lastError();
+            run.done();
+            return { {}, describe(error) };
+        }
+        std::vector<bool> moved(lines.size(), false);
         size_t named = 0;
         Claim outcome = Claim::Named;
-        for (; named < pending.files().size(); ++named) {
-            Pending &file = pending.files()[named];
-            file.path = paths->at(qsizetype(named));
-            outcome = claim(file.temporary, file.path, &file.moved, &error);
-            if (outcome != Claim::Named) {
-                file.moved = false;
+        for (; named < lines.size(); ++named) {
+            bool wasMoved = false;
+            outcome = claim(lines[named].temporary, lines[named].path, &wasMoved, &error);
+            if (outcome != Claim::Named)
                 break;
-            }
+            moved[named] = wasMoved;
+            run.claimed();
         }
-        if (outcome == Claim::Named)
+        if (outcome == Claim::Named) {
+            run.done();
+            run.letGo();
             return { *paths, {} };
-        pending.giveBack(named);
-        if (outcome == Claim::Failed)
+        }
+        giveBack(run, lines, moved, named);
+        run.letGo();
+        if (outcome == Claim::Failed) {
+            run.done();
             return { {}, describe(error) };
+        }
     }
+    run.done();
     return { {}, QStringLiteral("tous les numéros de 1 à %1 y sont pris").arg(kLastNumber) };
+}
+
+namespace {
+
+// Why `path` cannot be written, or empty.
+QString faultOfTarget(const QString &path, bool replace)
+{
+    const QFileInfo target(path);
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return QStringLiteral(" : son dossier n'existe pas");
+    if (target.isSymLink())
+        return QStringLiteral(" est un lien symbolique : ZAL n'écrit jamais à travers un lien");
+    if (target.exists() && !replace)
+        return QStringLiteral(" existe déjà (--overwrite le remplace)");
+    if (target.exists() && !target.isFile())
+        return QStringLiteral(" n'est pas un fichier");
+    return {};
+}
+
+} // namespace
+
+HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool replace)
+{
+    for (const NamedFile &file : files) {
+        if (file.bytes.isEmpty())
+            return { {},
+                QStringLiteral("le fichier %1 n'a pas pu être produit").arg(shown(file.path)) };
+    }
+    for (const NamedFile &file : files) {
+        if (const QString fault = faultOfTarget(file.path, replace); !fault.isEmpty())
+            return { {}, shown(file.path) + fault };
+    }
+    Run run;
+    SystemError error = 0;
+    std::vector<ClaimLine> lines;
+    for (const NamedFile &file : files) {
+        const QString folder = QFileInfo(file.path).absolutePath();
+        const QString path = QFileInfo(file.path).absoluteFilePath();
+        std::optional<QString> temporary;
+        if (!run.enter(folder, &error) || !(temporary = run.write(folder, file.bytes, &error)))
+            return { {}, shown(file.path) + QStringLiteral(" : ") + describe(error) };
+        QString kept;
+        if (exists(path)) {
+            kept = run.temporaryIn(folder);
+            if (!hardLink(path, kept) || !run.adopt(kept))
+                return { {},
+                    shown(file.path)
+                        + QStringLiteral(" ne peut pas être remplacé sans risque de le perdre "
+                                         "(le dossier n'a pas de liens durs)") };
+        }
+        lines.push_back({ path, *temporary, kept });
+    }
+    if (!run.intend(lines)) {
+        error = lastError();
+        run.done();
+        return { {}, describe(error) };
+    }
+    std::vector<bool> moved(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ClaimLine &line = lines[i];
+        bool ok = false;
+        if (!line.kept.isEmpty()) {
+            ok = replaceWith(line.temporary, line.path, &error);
+            moved[i] = ok;
+        } else {
+            bool wasMoved = false;
+            const Claim outcome = claim(line.temporary, line.path, &wasMoved, &error);
+            ok = outcome == Claim::Named;
+            moved[i] = wasMoved;
+            if (outcome == Claim::Taken)
+                error = 0;
+        }
+        if (!ok) {
+            giveBack(run, lines, moved, i);
+            run.done();
+            return { {},
+                shown(files[i].path) + QStringLiteral(" : ")
+                    + (error == 0 ? QStringLiteral("un autre programme vient de le créer")
+                                  : describe(error)) };
+        }
+        run.claimed();
+    }
+    for (const ClaimLine &line : lines)
+        if (!line.kept.isEmpty())
+            removeFile(line.kept);
+    run.done();
+    QStringList paths;
+    for (const NamedFile &file : files)
+        paths << file.path;
+    return { paths, {} };
 }
 
 std::optional<QStringList> handBackOrSay(

@@ -35,6 +35,23 @@ struct HandBackResult {
 HandBackResult handBack(
     const QString &folder, const QString &stem, const std::vector<HandBackFile> &files);
 
+// One file of `writeFilesTogether`: its path and its bytes.
+struct NamedFile {
+    QString path;
+    QByteArray bytes;
+};
+
+// Writes each file at its own path, all or none, each first whole in a temporary file beside it.
+// A path that is a symbolic link is refused, always; an existing file is refused unless `replace`
+// (then it is replaced, and put back if another file of the lot fails). The failure names the
+// file at fault and why.
+HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool replace);
+
+// What a run into `folder` killed before its end left there is settled: a record whose files
+// all got their names stays whole, one that did not loses the names it got (a file it replaced
+// gets its name back), and its temporary files go. Every run into a folder does this first.
+void finishDeadRuns(const QString &folder);
+
 // The same, but a failure is said in one error box: "Rien n'a été enregistré dans le dossier
 // « … » : <reason>." Returns the paths created, or none.
 std::optional<QStringList> handBackOrSay(

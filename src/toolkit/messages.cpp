@@ -40,6 +40,19 @@ bool fits(const QString &text, const QFontMetrics &metrics, TextRoom room)
 }
 } // namespace
 
+namespace {
+
+// A box's text is always plain text: a name or a file name from outside that holds "<b>" is
+// shown as typed, never read as markup (QMessageBox's own functions guess rich text).
+void showBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
 QString applicationTitle()
 {
     return QStringLiteral("ZAL");
@@ -56,7 +69,7 @@ void errorBox(const QString &text)
         interceptor()({ MessageKind::Error, applicationTitle(), text });
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), applicationTitle(), text);
+    showBox(QMessageBox::Critical, QApplication::activeWindow(), applicationTitle(), text);
 }
 
 QString boxText(const QString &message, const QString &quoted)
@@ -95,7 +108,7 @@ void informationBox(QWidget *parent, const QString &title, const QString &text)
         interceptor()({ MessageKind::Information, title, text });
         return;
     }
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    showBox(QMessageBox::Information, parent, title, text);
 }
 
 } // namespace zal::toolkit

@@ -142,10 +142,8 @@ void TSpinEdit::announceRefused(const QString &typed) const
 void TSpinEdit::announceBrought(const QString &typed, int kept) const
 {
     const QString message = QStringLiteral("%1 : %2 hors des limites (%3 à %4), %5 retenu")
-                                .arg(accessibleName(), typed)
-                                .arg(m_min)
-                                .arg(m_max)
-                                .arg(kept);
+                                .arg(accessibleName(), typed, QString::number(m_min),
+                                    QString::number(m_max), QString::number(kept));
     // The value brought back refreshes the whole window, whose flood of events Orca prunes, a
     // notification among them: it is sent once the flood is over.
     constexpr int kAfterRefreshMs = 500;

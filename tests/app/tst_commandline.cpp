@@ -29,6 +29,13 @@ std::optional<QByteArray> readFixture(const QString &path, QString *why)
         { u"unknown-sex.json"_s,
             R"({"resourceType":"Patient","name":[{"text":"Camille Roy"}],"gender":"unknown"})" },
         { u"not-a-patient.json"_s, R"({"resourceType":"Observation"})" },
+        { u"two-ids.json"_s,
+            R"({"resourceType":"Patient","gender":"female","identifier":[
+               {"system":"urn:x:lab","value":"L-9"},{"system":"urn:x:cabinet","value":"D4711"}]})" },
+        { u"ins-first.json"_s,
+            R"({"resourceType":"Patient","gender":"female","identifier":[
+               {"system":"urn:oid:1.2.250.1.213.1.4.8","value":"2740675123456"},
+               {"system":"urn:x:cabinet","value":"D4711"}]})" },
     };
     if (!files.contains(path)) {
         *why = u"fichier introuvable"_s;
@@ -56,6 +63,8 @@ private slots:
     void patientFileOverriddenByOptions();
     void patientWithoutSexLeavesItUnset();
     void helpListsEveryOption();
+    void recordIdByTheRule_data();
+    void recordIdByTheRule();
     void textFromOutside_data();
     void textFromOutside();
     void filesNamedForWhatTheyAre_data();
@@ -83,6 +92,32 @@ void TestCommandLine::wrongLines_data()
     QTest::addRow("evaluate without output") << u"--evaluate a.json"_s << u"--evaluate"_s;
     QTest::addRow("output dir missing") << u"--output-dir /nonexistent/zal"_s << u"--output-dir"_s;
     QTest::addRow("two bundles to open") << u"a.json b.json"_s << u"un seul"_s;
+    QTest::addRow("date in the future") << u"--date 2026-12-14"_s << u"dans le futur"_s;
+    QTest::addRow("pdf and fhir the same file")
+        << u"--evaluate a.json --pdf out.x --fhir out.x"_s << u"même fichier"_s;
+    QTest::addRow("pdf and fhir the same but for case")
+        << u"--evaluate a.json --pdf Out.pdf --fhir out.PDF"_s << u"même fichier"_s;
+    QTest::addRow("pdf and fhir the same through ..")
+        << u"--evaluate a.json --pdf d/../out.pdf --fhir out.pdf"_s << u"même fichier"_s;
+    QTest::addRow("output dir with pdf")
+        << u"--evaluate a.json --output-dir . --pdf out.pdf"_s << u"--output-dir"_s;
+    QTest::addRow("output dir with fhir")
+        << u"--evaluate a.json --output-dir . --fhir out.json"_s << u"--output-dir"_s;
+    QTest::addRow("overwrite without a file")
+        << u"--evaluate a.json --output-dir . --overwrite"_s << u"--overwrite"_s;
+    QTest::addRow("national id system")
+        << u"--id-system urn:oid:1.2.250.1.213.1.4.8"_s << u"--id-system"_s;
+    QTest::addRow("national id system, sibling")
+        << u"--id-system urn:oid:1.2.250.1.213.1.4.10"_s << u"--id-system"_s;
+    QTest::addRow("patient with two identifiers")
+        << u"--patient two-ids.json"_s << u"plusieurs identifiants"_s;
+    // The header is each bundle's own: an option for it is refused, never ignored.
+    for (const char *option : { "--record-id D1", "--name Anne", "--sex female",
+             "--date 2026-12-01", "--age 50", "--birth-date 1970-01-01", "--patient woman.json" }) {
+        const QString given = QString::fromLatin1(option);
+        QTest::addRow("evaluate with %s", option)
+            << u"--evaluate a.json --pdf out.pdf "_s + given << given.section(u' ', 0, 0);
+    }
 }
 
 void TestCommandLine::wrongLines()
@@ -94,6 +129,26 @@ void TestCommandLine::wrongLines()
     QVERIFY2(parsed.error.startsWith(u"zal : "_s), qPrintable(parsed.error));
     QVERIFY2(parsed.error.contains(named), qPrintable(parsed.error));
     QVERIFY(!parsed.error.contains(u'\n'));
+}
+
+void TestCommandLine::recordIdByTheRule_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("recordId");
+    QTest::addRow("INS listed first") << u"--patient ins-first.json"_s << u"D4711"_s;
+    QTest::addRow("the system named")
+        << u"--patient two-ids.json --id-system urn:x:lab"_s << u"L-9"_s;
+    QTest::addRow("--record-id over two identifiers")
+        << u"--patient two-ids.json --record-id C-1"_s << u"C-1"_s;
+}
+
+void TestCommandLine::recordIdByTheRule()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, recordId);
+    const auto parsed = parseCommandLine(args(line), kToday, readFixture);
+    QVERIFY2(parsed.options, qPrintable(parsed.error));
+    QCOMPARE(parsed.options->patient.recordId, recordId);
 }
 
 void TestCommandLine::noArgumentsIsTheWindowAsToday()
@@ -160,8 +215,14 @@ void TestCommandLine::helpListsEveryOption()
     const QString help = zal::app::helpText();
     for (const char *option : { "--patient", "--name", "--sex", "--birth-date", "--age", "--date",
              "--record-id", "--output-dir", "--questionnaire", "--evaluate", "--pdf", "--fhir",
-             "--help", "--version" })
+             "--help", "--version", "--overwrite", "--id-system" })
         QVERIFY2(help.contains(QLatin1StringView(option)), option);
+    // How to replace a file is said: nothing is replaced unless asked.
+    const QStringList lines = help.split(u'\n');
+    const auto overwrite = std::find_if(lines.cbegin(), lines.cend(),
+        [](const QString &line) { return line.startsWith(u"  --overwrite "_s); });
+    QVERIFY(overwrite != lines.cend());
+    QVERIFY2(overwrite->contains(u"remplace le fichier qui existe déjà"_s), qPrintable(*overwrite));
 }
 
 // --name and --record-id as another program passes them, blanks and all: the name made inert,

@@ -173,6 +173,9 @@ class TestEvaluateFiles : public QObject {
 private slots:
     void whatTheFileSaysIsWhatIsWritten_data();
     void whatTheFileSaysIsWhatIsWritten();
+    void namedFilesKeepThePromises_data();
+    void namedFilesKeepThePromises();
+    void killedRunFinishedByTheNext();
 };
 
 void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
@@ -209,6 +212,18 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
     QTest::addRow("no age at all: refused, nothing written")
         << bundle(claire("female", nullptr), { site("melanoma", { yes("mela1") }) }) << 1
         << u"Il manque l'âge du patient"_s << 0 << QStringList() << QStringList() << kConsultation;
+    // What a file says of the patient that cannot be true is refused, saying what it is.
+    QTest::addRow("an age its birth date contradicts: refused")
+        << bundle(claire("female", "1930-05-01"), { age(52), site("melanoma", { yes("mela1") }) })
+        << 1
+        << u"L'âge que le fichier répond, 52 ans, contredit la date de naissance du Patient, "
+           "1930-05-01, qui lui donne 96 ans au 2026-12-13."_s
+        << 0 << QStringList() << QStringList() << kConsultation;
+    QTest::addRow("born after the consultation: refused")
+        << bundle(claire("female", "2027-01-01"), { site("melanoma", { yes("mela1") }) }) << 1
+        << u"La date de naissance du Patient, 2027-01-01, vient après la date de consultation, "
+           "2026-12-13."_s
+        << 0 << QStringList() << QStringList() << kConsultation;
     QTest::addRow("no sex anywhere: refused, nothing written")
         << bundle(claire(nullptr, nullptr), { age(50), site("melanoma", { yes("mela1") }) }) << 1
         << u"Il manque le sexe du patient"_s << 0 << QStringList() << QStringList()
@@ -344,6 +359,132 @@ void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten()
     QCOMPARE(result.age, age);
     QCOMPARE(result.answered, answered);
     QCOMPARE(result.groups, groups);
+}
+
+// --pdf and --fhir as a practice's software gives them: both files or neither, an existing file
+// kept unless --overwrite, and what failed said as it is.
+void TestEvaluateFiles::namedFilesKeepThePromises_data()
+{
+    QTest::addColumn<QString>("setUp"); // "pdf": a PDF there already; "nofolder": the PDF's
+                                        // folder missing; "link": the JSON a symbolic link
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said"); // on standard error
+    QTest::addRow("two new files") << QString() << QStringList() << 0 << QString();
+    QTest::addRow("the PDF there") << u"pdf"_s << QStringList() << 1
+                                   << u"Rien n'a été écrit : « {pdf} » existe déjà (--overwrite le "
+                                      "remplace)."_s;
+    QTest::addRow("the PDF there, --overwrite")
+        << u"pdf"_s << QStringList { u"--overwrite"_s } << 0 << QString();
+    QTest::addRow("the JSON a link, --overwrite")
+        << u"link"_s << QStringList { u"--overwrite"_s } << 1
+        << u"Rien n'a été écrit : « {json} » est un lien symbolique : ZAL n'écrit jamais à travers "
+           "un lien."_s;
+    QTest::addRow("the PDF's folder missing")
+        << u"nofolder"_s << QStringList() << 1
+        << u"Rien n'a été écrit : « {pdf} » : son dossier n'existe pas."_s;
+}
+
+void TestEvaluateFiles::namedFilesKeepThePromises()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString input = folder.filePath(u"envoi.json"_s);
+    {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            bundle(claire("female", nullptr), { age(56), site("melanoma", { yes("mela1") }) }));
+    }
+    const QString pdf = setUp == u"nofolder"_s ? folder.filePath(u"absent/cr.pdf"_s)
+                                               : folder.filePath(u"cr.pdf"_s);
+    const QString json = folder.filePath(u"cr.json"_s);
+    const QString elsewhere = folder.filePath(u"dossier-du-patient.json"_s);
+    if (setUp == u"pdf"_s) {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    if (setUp == u"link"_s) {
+        QFile target(elsewhere);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("the record's own");
+        target.close();
+        QVERIFY(QFile::link(elsewhere, json));
+    }
+    QProcess zal;
+    zal.start(QStringLiteral(ZAL_PROGRAM),
+        QStringList { u"--evaluate"_s, input, u"--pdf"_s, pdf, u"--fhir"_s, json } + options);
+    QVERIFY(zal.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(zal.readAllStandardError());
+    QCOMPARE(zal.exitCode(), status);
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    if (status == 0) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        QVERIFY(contents(pdf).startsWith("%PDF"));
+        QVERIFY(contents(json).startsWith("{"));
+        return;
+    }
+    const QString expected = QString(said).replace(u"{pdf}"_s, pdf).replace(u"{json}"_s, json);
+    QCOMPARE(errors, input + u" : "_s + expected + u'\n');
+    QCOMPARE(contents(pdf), setUp == u"pdf"_s ? QByteArray("old") : QByteArray());
+    if (setUp == u"link"_s)
+        QCOMPARE(contents(elsewhere), QByteArray("the record's own"));
+    else
+        QVERIFY(!QFileInfo::exists(json));
+}
+
+// The program killed at each step of its hand-back into the folder (a test build dies where it is
+// told), then run again: the folder holds whole pairs only, none empty, and no file of the run.
+void TestEvaluateFiles::killedRunFinishedByTheNext()
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath(u"envoi.json"_s);
+    {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            bundle(claire("female", nullptr), { age(56), site("melanoma", { yes("mela1") }) }));
+    }
+    int step = 1;
+    for (; step < 30; ++step) {
+        const QString out = folder.filePath(u"retour%1"_s.arg(step));
+        QVERIFY(QDir().mkdir(out));
+        const auto run = [&](bool dying) {
+            QProcess zal;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            if (dying)
+                environment.insert(u"ZAL_DIE_AT_HANDBACK_STEP"_s, QString::number(step));
+            zal.setProcessEnvironment(environment);
+            zal.start(
+                QStringLiteral(ZAL_PROGRAM), { u"--evaluate"_s, input, u"--output-dir"_s, out });
+            zal.waitForFinished(60000);
+            return zal.exitCode();
+        };
+        const bool killed = run(true) != 0;
+        QCOMPARE(run(false), 0);
+        const QStringList seen
+            = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QSet<QString> stems;
+        for (const QString &name : seen) {
+            QVERIFY2(!name.startsWith(u'.'), qPrintable(seen.join(u", ")));
+            QVERIFY2(QFileInfo(QDir(out).filePath(name)).size() > 0, qPrintable(name));
+            stems.insert(name.section(u'.', 0, -2));
+        }
+        QCOMPARE(seen.size(), 2 * stems.size()); // each stem a .pdf and a .json
+        // The second run's pair, and the first run's when it had named both files before dying.
+        QVERIFY2(killed ? stems.size() == 1 || stems.size() == 2 : stems.size() == 2,
+            qPrintable(seen.join(u", ")));
+        if (!killed)
+            break;
+    }
+    QVERIFY(step > 5);
 }
 
 QTEST_MAIN(TestEvaluateFiles)

@@ -74,6 +74,7 @@ private slots:
     void pairIsBothOrNone();
     void windowSaysNothingWasWritten();
     void evaluateSaysNothingWasWritten();
+    void namedFilesBothOrNone();
 };
 
 void TestFullDisk::pairIsBothOrNone_data()
@@ -154,6 +155,40 @@ void TestFullDisk::evaluateSaysNothingWasWritten()
         qPrintable(errors));
     QVERIFY2(errors.contains(u"le disque est plein"_s), qPrintable(errors));
     QCOMPARE(disk.names(), QStringList { u"filler"_s });
+}
+
+// --pdf on the full disk, --fhir on a disk with room: neither is written, and the line says so and
+// names the file that did not fit.
+void TestFullDisk::namedFilesBothOrNone()
+{
+    SmallDisk disk(u"size=512k"_s);
+    if (!disk.mounted)
+        QFAIL(kCannotMount);
+    QTemporaryDir roomy;
+    const QString bundle = roomy.filePath(u"bundle.json"_s);
+    {
+        zal::testing::MainWindowFixture f;
+        f->applyPatient(woman52());
+        QFile file(bundle);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(zal::report::fhirJson(f->patientRecord()));
+    }
+    disk.fillLeaving(8192);
+    const QString pdf = QDir(disk.dir.path()).filePath(u"cr.pdf"_s);
+    const QString json = roomy.filePath(u"cr.json"_s);
+    QProcess zal;
+    zal.start(QStringLiteral(ZAL_PROGRAM),
+        { u"--evaluate"_s, bundle, u"--fhir"_s, json, u"--pdf"_s, pdf });
+    QVERIFY(zal.waitForFinished(60'000));
+    QCOMPARE(zal.exitCode(), 1);
+    const QString errors = QString::fromUtf8(zal.readAllStandardError());
+    QCOMPARE(errors,
+        bundle + u" : Rien n'a été écrit : « "_s + pdf
+            + u" » : le disque est plein (plus de place, ou plus de fichier possible).\n"_s);
+    QCOMPARE(disk.names(), QStringList { u"filler"_s });
+    QVERIFY(!QFileInfo::exists(json));
+    QCOMPARE(QDir(roomy.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"bundle.json"_s });
 }
 
 QTEST_MAIN(TestFullDisk)

@@ -12,9 +12,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -119,6 +122,8 @@ private slots:
     void noRecordForAnUnknownHeader();
     void closedAnswerOfARecordSystem();
     void evaluatedWithoutWindow();
+    void contradictionSaidOnOpening_data();
+    void contradictionSaidOnOpening();
 };
 
 void TestWorkflow::startedWithPatientIsAsTyped()
@@ -642,6 +647,56 @@ void TestWorkflow::evaluatedWithoutWindow()
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.readAll().startsWith("%PDF-"));
     }
+}
+
+// A file that contradicts itself or the calendar: the box on opening says what it is, read off
+// the live box, and nothing of the window changes.
+void TestWorkflow::contradictionSaidOnOpening_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("said");
+    QTest::addRow("an age its birth date contradicts")
+        << QByteArray(R"("item":[{"linkId":"breast")")
+        << QByteArray(R"("item":[{"linkId":"p_age","answer":[{"valueInteger":30}]},)"
+                      R"({"linkId":"breast")")
+        << u"L'âge que le fichier répond, 30 ans, contredit la date de naissance du Patient, "
+           "1974-06-30, qui lui donne 52 ans au 2026-12-13."_s;
+    QTest::addRow("born after the consultation")
+        << QByteArray("1974-06-30") << QByteArray("2027-06-30")
+        << u"La date de naissance du Patient, 2027-06-30, vient après la date de consultation, "
+           "2026-12-13."_s;
+    QTest::addRow("a consultation to come")
+        << QByteArray(R"("authored":"2026-12-13")") << QByteArray(R"("authored":"2999-01-01")")
+        << u"La date de consultation du fichier, 2999-01-01, est dans le futur"_s;
+}
+
+void TestWorkflow::contradictionSaidOnOpening()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QByteArray bundle = answersAlone(true);
+    QVERIFY(bundle.contains(from));
+    bundle.replace(from, to);
+    const QString path = writeFile(folder, u"envoi.json"_s, bundle);
+    MainWindowFixture f(false);
+    QString shown;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->findChild<QLabel *>(u"qt_msgbox_label"_s)->text();
+        box->accept();
+    });
+    watch.start();
+    QVERIFY(!f->openBundle(path));
+    QVERIFY2(shown.contains(said), qPrintable(shown));
+    QVERIFY2(shown.endsWith(u"Rien n'a changé."_s), qPrintable(shown));
+    QCOMPARE(f.ui->p_name->text(), QString());
 }
 
 QTEST_MAIN(TestWorkflow)

@@ -105,6 +105,38 @@ void TestInertText::recordIdRefused_data()
                               "admis"_s;
     QTest::addRow("64 characters") << QString(64, u'7') << QString();
     QTest::addRow("blanks around") << u"  D4711 "_s << QString();
+    // Characters that show nothing, or draw like others: the id would print as another's.
+    const QString nothing
+        = u"l'identifiant du patient contient un caractère qui ne s'affiche pas "_s;
+    QTest::addRow("combining grapheme joiner") << u"D47\u034F11"_s << nothing + u"(U+034F)"_s;
+    QTest::addRow("Hangul filler") << u"D4711\u3164"_s << nothing + u"(U+3164)"_s;
+    QTest::addRow("choseong filler") << u"D\u115F4711"_s << nothing + u"(U+115F)"_s;
+    QTest::addRow("jungseong filler") << u"D\u11604711"_s << nothing + u"(U+1160)"_s;
+    QTest::addRow("halfwidth filler") << u"D4711\uFFA0"_s << nothing + u"(U+FFA0)"_s;
+    QTest::addRow("blank Braille pattern") << u"D47\u280011"_s << nothing + u"(U+2800)"_s;
+    QTest::addRow("variation selector") << u"D4711\uFE0F"_s << nothing + u"(U+FE0F)"_s;
+    QTest::addRow("tag character")
+        << u"D4711"_s + QString::fromUcs4(U"\U000E0041", 1)
+        << u"l'identifiant du patient contient un caractère invisible ou "
+           "de contrôle (U+E0041)"_s;
+    QTest::addRow("no-break space")
+        << u"D47\u00A011"_s
+        << u"l'identifiant du patient contient un blanc qui n'est pas une espace (U+00A0)"_s;
+    QTest::addRow("combining overlay")
+        << u"D4711\u0338"_s
+        << u"l'identifiant du patient contient un signe qui se combine au caractère précédent "
+           "(U+0338)"_s;
+    QTest::addRow("fullwidth digit")
+        << u"D47\uFF111"_s
+        << u"l'identifiant du patient contient un caractère qui s'affiche comme un autre "
+           "(U+FF11)"_s;
+    QTest::addRow("Cyrillic letter among Latin ones")
+        << u"\u0420A4711"_s
+        << u"l'identifiant du patient mêle des lettres latines, grecques ou cyrilliques, qui "
+           "s'affichent pareil"_s;
+    QTest::addRow("Cyrillic alone") << u"\u0414-4711"_s << QString();
+    QTest::addRow("accented, precomposed") << u"ÉLO-4711"_s << QString();
+    QTest::addRow("right-to-left letters") << u"\u05D012 34"_s << QString();
 }
 
 void TestInertText::recordIdRefused()

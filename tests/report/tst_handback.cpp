@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,6 +33,37 @@ QStringList everything(const QTemporaryDir &folder)
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The names a person or a program sees in the folder, and the run's own files apart.
+QStringList hiddenLeftovers(const QString &folder)
+{
+    return QDir(folder).entryList(
+        { u".zal-*"_s }, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+#ifndef Q_OS_WIN
+// Runs `work` in a child process told to die at hand-back step `step`; true when it died there,
+// false when it went through every step.
+bool killedAtStep(int step, const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        qputenv("ZAL_DIE_AT_HANDBACK_STEP", QByteArray::number(step));
+        work();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+#endif
+
 } // namespace
 
 class TestHandBack : public QObject {
@@ -38,6 +74,12 @@ private slots:
     void pairTakesTheFirstFreeNumber();
     void missingFolderWritesNothing();
     void emptyFileIsRefused();
+    void namedFilesKeepThePromises_data();
+    void namedFilesKeepThePromises();
+    void killedPairIsSettledByTheNextRun();
+    void killedNamedFilesAreSettledByTheNextRun_data();
+    void killedNamedFilesAreSettledByTheNextRun();
+    void caseTwinsRaceToOneName();
 };
 
 void TestHandBack::pairTakesTheFirstFreeNumber_data()
@@ -113,6 +155,200 @@ void TestHandBack::emptyFileIsRefused()
         folder.path(), u"D4711"_s, { { u"pdf"_s, "%PDF" }, { u"json"_s, QByteArray() } });
     QCOMPARE(result.failure, u"le fichier .json n'a pas pu être produit"_s);
     QCOMPARE(everything(folder), QStringList());
+}
+
+// --pdf and --fhir: both or neither, an existing file replaced only when asked, never a link.
+void TestHandBack::namedFilesKeepThePromises_data()
+{
+    QTest::addColumn<QString>("setUp"); // what is at the names before
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("failure"); // empty: both written
+    QTest::addRow("two new files") << QString() << false << QString();
+    QTest::addRow("the PDF exists") << u"pdf"_s << false << u"existe déjà (--overwrite"_s;
+    QTest::addRow("the JSON exists") << u"json"_s << false << u"existe déjà (--overwrite"_s;
+    QTest::addRow("the PDF exists, replaced") << u"pdf"_s << true << QString();
+    QTest::addRow("both exist, replaced") << u"pdf json"_s << true << QString();
+    QTest::addRow("the JSON a link") << u"json-link"_s << true << u"lien symbolique"_s;
+    QTest::addRow("the PDF a dangling link") << u"pdf-dangling"_s << true << u"lien symbolique"_s;
+    QTest::addRow("the PDF's folder missing")
+        << u"pdf-nofolder"_s << false << u"son dossier n'existe pas"_s;
+    QTest::addRow("the JSON a folder") << u"json-folder"_s << true << u"n'est pas un fichier"_s;
+}
+
+void TestHandBack::namedFilesKeepThePromises()
+{
+    QFETCH(QString, setUp);
+    QFETCH(bool, replace);
+    QFETCH(QString, failure);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    QString pdf = folder.filePath(u"cr.pdf"_s);
+    const QString json = folder.filePath(u"cr.json"_s);
+    const QString linked = elsewhere.filePath(u"dossier.json"_s);
+    const QStringList parts = setUp.split(u' ', Qt::SkipEmptyParts);
+    if (parts.contains(u"pdf"_s))
+        put(pdf, "old pdf");
+    if (parts.contains(u"json"_s))
+        put(json, "old json");
+    if (parts.contains(u"json-link"_s)) {
+        put(linked, "the record's own");
+        QVERIFY(QFile::link(linked, json));
+    }
+    if (parts.contains(u"pdf-dangling"_s))
+        QVERIFY(QFile::link(elsewhere.filePath(u"nothing.pdf"_s), pdf));
+    if (parts.contains(u"pdf-nofolder"_s))
+        pdf = folder.filePath(u"absent/cr.pdf"_s);
+    if (parts.contains(u"json-folder"_s))
+        QVERIFY(QDir(folder.path()).mkdir(u"cr.json"_s));
+    const QStringList before = everything(folder);
+
+    const zal::report::HandBackResult result = zal::report::writeFilesTogether(
+        { { pdf, "%PDF new" }, { json, "{\"new\":1}" } }, replace);
+    if (failure.isEmpty()) {
+        QVERIFY2(result.ok(), qPrintable(result.failure));
+        QCOMPARE(contents(pdf), "%PDF new");
+        QCOMPARE(contents(json), "{\"new\":1}");
+    } else {
+        QVERIFY(!result.ok());
+        QVERIFY2(result.failure.contains(failure), qPrintable(result.failure));
+        QVERIFY(result.failure.startsWith(u"« "_s));
+        QCOMPARE(everything(folder), before); // nothing written, nothing removed
+        if (parts.contains(u"pdf"_s))
+            QCOMPARE(contents(pdf), "old pdf");
+        if (parts.contains(u"json"_s))
+            QCOMPARE(contents(json), "old json");
+        if (parts.contains(u"json-link"_s))
+            QCOMPARE(contents(linked), "the record's own");
+        QVERIFY(!QFileInfo(elsewhere.filePath(u"nothing.pdf"_s)).exists());
+    }
+    QCOMPARE(hiddenLeftovers(folder.path()), QStringList());
+}
+
+// A hand-back killed at each of its steps, then another run into the folder: the killed pair is
+// whole or gone, never half; no file is empty; no temporary file is left.
+void TestHandBack::killedPairIsSettledByTheNextRun()
+{
+#ifdef Q_OS_WIN
+    QSKIP("killed with fork(), as Linux kills a process");
+#else
+    int step = 1;
+    for (; step < 30; ++step) {
+        QTemporaryDir folder;
+        const bool killed
+            = killedAtStep(step, [&] { zal::report::handBack(folder.path(), u"D4711"_s, kPair); });
+        const auto next = zal::report::handBack(folder.path(), u"E1"_s, kPair);
+        QVERIFY2(next.ok(), qPrintable(next.failure));
+        QCOMPARE(hiddenLeftovers(folder.path()), QStringList());
+        const QStringList seen = everything(folder);
+        const bool pdf = seen.contains(u"D4711.pdf"_s);
+        const bool json = seen.contains(u"D4711.json"_s);
+        QVERIFY2(pdf == json, qPrintable(u"step %1: "_s.arg(step) + seen.join(u", ")));
+        if (pdf) {
+            QCOMPARE(contents(folder.filePath(u"D4711.pdf"_s)), kPair[0].bytes);
+            QCOMPARE(contents(folder.filePath(u"D4711.json"_s)), kPair[1].bytes);
+        }
+        QCOMPARE(seen.size(), pdf ? 4 : 2);
+        if (!killed)
+            break;
+    }
+    QVERIFY2(step > 6, "the hand-back has a step for the run, each file and each name");
+    QVERIFY(step < 30);
+#endif
+}
+
+void TestHandBack::killedNamedFilesAreSettledByTheNextRun_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addRow("new files") << false;
+    QTest::addRow("files replaced") << true;
+}
+
+// The same for --pdf and --fhir: after the next run, both files new, or both as they were.
+void TestHandBack::killedNamedFilesAreSettledByTheNextRun()
+{
+#ifdef Q_OS_WIN
+    QSKIP("killed with fork(), as Linux kills a process");
+#else
+    QFETCH(bool, replace);
+    int step = 1;
+    for (; step < 30; ++step) {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(u"cr.pdf"_s);
+        const QString json = folder.filePath(u"cr.json"_s);
+        if (replace) {
+            put(pdf, "old pdf");
+            put(json, "old json");
+        }
+        const bool killed = killedAtStep(step, [&] {
+            zal::report::writeFilesTogether({ { pdf, "new pdf" }, { json, "new json" } }, replace);
+        });
+        zal::report::finishDeadRuns(folder.path()); // what the next run does first
+        QCOMPARE(hiddenLeftovers(folder.path()), QStringList());
+        const QByteArray pdfNow = QFileInfo::exists(pdf) ? contents(pdf) : QByteArray();
+        const QByteArray jsonNow = QFileInfo::exists(json) ? contents(json) : QByteArray();
+        const QString state = u"step %1: %2 / %3"_s.arg(
+            QString::number(step), QString::fromUtf8(pdfNow), QString::fromUtf8(jsonNow));
+        const bool asBefore = replace ? pdfNow == "old pdf" && jsonNow == "old json"
+                                      : pdfNow.isEmpty() && jsonNow.isEmpty()
+                && !QFileInfo::exists(pdf) && !QFileInfo::exists(json);
+        const bool whole = pdfNow == "new pdf" && jsonNow == "new json";
+        QVERIFY2(asBefore || whole, qPrintable(state));
+        if (!killed) {
+            QVERIFY(whole);
+            break;
+        }
+    }
+    QVERIFY(step > 5);
+    QVERIFY(step < 30);
+#endif
+}
+
+// Processes handing back "D4711" and "d4711" into one folder at the same moment, on a folder that
+// tells letter cases apart: never two names that a case-insensitive folder would take for one.
+void TestHandBack::caseTwinsRaceToOneName()
+{
+#ifdef Q_OS_WIN
+    QSKIP("processes started with fork(), on a Linux folder that tells cases apart");
+#else
+    constexpr int kProcesses = 8;
+    for (int round = 0; round < 10; ++round) {
+        QTemporaryDir folder;
+        int start[2];
+        QCOMPARE(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(start[1]);
+                char go = 0;
+                [[maybe_unused]] const auto got = ::read(start[0], &go, 1); // until all are ready
+                const auto result = zal::report::handBack(
+                    folder.path(), i % 2 == 0 ? u"D4711"_s : u"d4711"_s, kPair);
+                if (!result.ok())
+                    fprintf(stderr, "CHILD %s\n", qPrintable(result.failure));
+                std::_Exit(result.ok() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        ::close(start[0]);
+        ::close(start[1]); // all start
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const QStringList seen = everything(folder);
+        QSet<QString> folded;
+        for (const QString &name : seen)
+            folded.insert(name.toCaseFolded());
+        QVERIFY2(folded.size() == seen.size(), qPrintable(seen.join(u", ")));
+        QCOMPARE(seen.size(), 2 * kProcesses);
+        for (int number = 2; number <= kProcesses; ++number)
+            QVERIFY2(folded.contains(u"d4711 (%1).pdf"_s.arg(number))
+                    && folded.contains(u"d4711 (%1).json"_s.arg(number)),
+                qPrintable(seen.join(u", ")));
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestHandBack)
