@@ -4,7 +4,7 @@
 // the program's own start-up.
 #include "app/evaluate.h"
 #include "app/zal.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 #include "toolkit/messages.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ QStringList writeBundles(const QDir &folder, int count)
             (window.*rule)();
         QFile file(folder.filePath(QStringLiteral("b%1.json").arg(i)));
         if (file.open(QIODevice::WriteOnly))
-            file.write(zal::report::fhirJson(window.patientRecord()));
+            file.write(zal::exchange::fhirJson(window.patientRecord()));
         files << file.fileName();
     }
     return files;

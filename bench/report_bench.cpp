@@ -8,7 +8,7 @@
 #include "recordfixture.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 #include "toolkit/messages.h"
 
 #include <QElapsedTimer>
@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "message box: %s\n", qPrintable(record.text));
     });
 
-    const zal::report::PatientRecord record = zal::testing::allSevenSites();
+    const zal::assessment::PatientRecord record = zal::testing::allSevenSites();
     QTemporaryDir folder;
     const QString pdfFile = folder.filePath(QStringLiteral("compte-rendu.pdf"));
     const QString jsonFile = folder.filePath(QStringLiteral("compte-rendu.json"));
@@ -89,11 +89,11 @@ int main(int argc, char *argv[])
 
     QByteArray json;
     const int fhirRuns = quick ? 50 : 2000;
-    const double fhirMs = timeRuns(fhirRuns, [&] { json = zal::report::fhirJson(record); });
+    const double fhirMs = timeRuns(fhirRuns, [&] { json = zal::exchange::fhirJson(record); });
     std::printf("%-42s %7d %12.3f   %s (target 5 ms; %lld KiB)\n", "FHIR export of seven sites",
         fhirRuns, fhirMs, verdictOf(fhirMs, kFhirTargetMs), qint64(json.size() / 1024));
     const double fhirFileMs = timeRuns(
-        quick ? 20 : 200, [&] { zal::report::saveFile(jsonFile, zal::report::fhirJson(record)); });
+        quick ? 20 : 200, [&] { zal::report::saveFile(jsonFile, zal::exchange::fhirJson(record)); });
     std::printf(
         "%-42s %7d %12.3f\n", "  the same, written to a file", quick ? 20 : 200, fhirFileMs);
 

@@ -8,7 +8,7 @@
 #include "exchange/toassessment.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 #include "report/handback.h"
 #include "toolkit/messages.h"
 
@@ -58,14 +58,14 @@ public:
     void evaluate(const QString &file)
     {
         m_current = file;
-        const std::optional<report::PatientRecord> record = recordOf(file);
+        const std::optional<assessment::PatientRecord> record = recordOf(file);
         if (!record) {
             m_failedFiles.insert(file);
             writePendingPdf();
             return;
         }
         Targets targets = targetsFor(*record);
-        QByteArray fhir = report::fhirJson(*record);
+        QByteArray fhir = exchange::fhirJson(*record);
         std::future<QByteArray> pdf;
         if (!targets.pdf.isEmpty() || !targets.stem.isEmpty()) {
             auto drawn = std::make_shared<std::promise<QByteArray>>();
@@ -87,7 +87,7 @@ public:
 private:
     // The file read into an assessment and evaluated with the rules, as its record; none, with a
     // line on standard error, when it is refused or lacks what a record needs.
-    std::optional<report::PatientRecord> recordOf(const QString &file)
+    std::optional<assessment::PatientRecord> recordOf(const QString &file)
     {
         QString why;
         const std::optional<QByteArray> bytes = readWholeFile(file, &why);
@@ -154,7 +154,7 @@ private:
         std::future<QByteArray> bytes;
     };
 
-    Targets targetsFor(const report::PatientRecord &record) const
+    Targets targetsFor(const assessment::PatientRecord &record) const
     {
         if (m_options.outputDir.isEmpty())
             return { m_options.pdf, m_options.fhir, {} };
@@ -236,7 +236,7 @@ std::variant<EvaluatedBundle, QString> evaluateBundle(
     if (const QString missing = assessment::missingForRecord(done.assessment); !missing.isEmpty())
         return missing;
     done.evaluation = exchange::evaluateFile(done.assessment, bundle);
-    done.record = report::recordOf(done.assessment);
+    done.record = assessment::recordOf(done.assessment);
     return done;
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/commandline.h"
 #include "assessment/assessment.h"
-#include "report/patientrecord.h"
+#include "assessment/record.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,7 +24,7 @@ int evaluateFiles(const LaunchOptions &options);
 struct EvaluatedBundle {
     assessment::Assessment assessment;
     assessment::FileEvaluation evaluation;
-    report::PatientRecord record;
+    assessment::PatientRecord record;
 };
 // The bundle's bytes evaluated, or the French reason it gives no record (refused, or the age or
 // the sex unknown).

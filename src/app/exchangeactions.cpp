@@ -7,7 +7,7 @@
 #include "exchange/toassessment.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 #include "report/handback.h"
 #include "toolkit/convert.h"
 #include "toolkit/messages.h"
@@ -239,12 +239,12 @@ void Tzal_main::Transmettre1Click()
 {
     if (!recordReady())
         return;
-    const report::PatientRecord record = patientRecord();
+    const assessment::PatientRecord record = patientRecord();
     const QString stem
         = exchange::safeFileStem(m_recordId.isEmpty() ? record.name : m_recordId, record.date);
     const std::optional<QStringList> written = report::handBackOrSay(m_outputDir, stem,
         { { QStringLiteral("pdf"), report::compteRenduPdf(record) },
-            { QStringLiteral("json"), report::fhirJson(record) } });
+            { QStringLiteral("json"), exchange::fhirJson(record) } });
     if (!written)
         return;
     // Said in a box, seen and heard: the status bar's panels are the header's and the buttons'.

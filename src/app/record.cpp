@@ -33,9 +33,9 @@ assessment::Assessment Tzal_main::assessment() const
     return shown;
 }
 
-report::PatientRecord Tzal_main::patientRecord() const
+assessment::PatientRecord Tzal_main::patientRecord() const
 {
-    return report::recordOf(assessment());
+    return assessment::recordOf(assessment());
 }
 
 // A record is what the window decided, whole: a sex the physician chose, an age the field accepts,

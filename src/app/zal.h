@@ -8,7 +8,7 @@
 #include "exchange/exchange.h"
 #include "pages/sites.h"
 #include "questionnaire/wizard.h"
-#include "report/patientrecord.h"
+#include "assessment/record.h"
 #include "toolkit/AdvStatus.h"
 #include "toolkit/announcer.h"
 #include "toolkit/datepicker.h"
@@ -81,7 +81,7 @@ public:
     void showSexToChoose();
     // The assessment as the window shows it now, and the patient's record made from it.
     assessment::Assessment assessment() const;
-    report::PatientRecord patientRecord() const;
+    assessment::PatientRecord patientRecord() const;
     // Why the window cannot give its record now (shown in a box before any export), or nothing.
     QString recordRefusal() const;
     void Aide1Click();

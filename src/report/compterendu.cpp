@@ -175,7 +175,7 @@ QString compteRenduHtml(const PatientRecord &record)
         += QStringLiteral("Sexe : ") + sexText(record).toHtmlEscaped() + QStringLiteral("<br />");
     header += QStringLiteral("Age : ") + QString::number(record.age) + QStringLiteral(" ans");
     html += QStringLiteral("<p>") + header + QStringLiteral("</p>");
-    for (const SiteRecord &site : record.sites) {
+    for (const assessment::SiteRecord &site : record.sites) {
         html += QStringLiteral("<h2>") + escaped(site.title) + QStringLiteral("</h2>");
         html += QStringLiteral("<p>Groupe à risque : <b>") + escaped(site.verdict)
             + QStringLiteral("</b></p>");

@@ -3,12 +3,14 @@
 // laid out for paper with real text, to be filed in the patient's record.
 #pragma once
 
-#include "report/patientrecord.h"
+#include "assessment/record.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace zal::report {
+
+using assessment::PatientRecord;
 
 // The document's heading, also its title in the PDF's metadata.
 QString compteRenduTitle();

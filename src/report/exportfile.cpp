@@ -2,8 +2,8 @@
 #include "report/exportfile.h"
 
 #include "exchange/exchange.h"
+#include "exchange/fhirwriter.h"
 #include "report/compterendu.h"
-#include "report/fhirexport.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/announcer.h"
 #include "toolkit/messages.h"
@@ -211,7 +211,7 @@ bool exportCompteRendu(QWidget *owner, const PatientRecord &record)
 bool exportFhir(QWidget *owner, const PatientRecord &record)
 {
     return exportBytes(owner, record, QStringLiteral("Export FHIR"), QStringLiteral("json"),
-        QStringLiteral("Données FHIR (*.json)"), [&record] { return fhirJson(record); });
+        QStringLiteral("Données FHIR (*.json)"), [&record] { return exchange::fhirJson(record); });
 }
 
 } // namespace zal::report

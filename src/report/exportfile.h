@@ -4,7 +4,7 @@
 // behind, and the save dialog's history of folders is not kept.
 #pragma once
 
-#include "report/patientrecord.h"
+#include "assessment/record.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +13,8 @@
 class QWidget;
 
 namespace zal::report {
+
+using assessment::PatientRecord;
 
 // Asks for the name of the file to write; returns it, or an empty string when the user cancels.
 // `suggestedPath` is the suggested file name in the suggested folder; `filter` is a file dialog

@@ -4,7 +4,7 @@
 
 #include "app/startup.h"
 #include "app/zal.h"
-#include "report/patientrecord.h"
+#include "assessment/record.h"
 #include "report/printdialog.h"
 #include "toolkit/messages.h"
 #include "windowparts.h"
@@ -122,10 +122,10 @@ inline QStringList verdictsShown(const app::Tzal_main &window)
 }
 
 // The same as a record says the window must show them.
-inline QStringList verdictsRecorded(const report::PatientRecord &record)
+inline QStringList verdictsRecorded(const assessment::PatientRecord &record)
 {
     QStringList lines;
-    for (const report::SiteRecord &site : record.sites)
+    for (const assessment::SiteRecord &site : record.sites)
         lines << QStringLiteral("%1: %2 | %3 | %4 | %5 | %6")
                      .arg(site.title, site.verdict, site.decisionNote, site.strategy.join(u'/'),
                          site.verdict, site.decisionNote);

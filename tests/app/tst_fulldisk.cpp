@@ -4,7 +4,7 @@
 // what the box and the standard-error line say is what is on disk.
 #include "mainwindowfixture.h"
 
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 #include "report/handback.h"
 
 #include <QProcess>
@@ -141,7 +141,7 @@ void TestFullDisk::evaluateSaysNothingWasWritten()
         f->applyPatient(woman52());
         QFile file(bundle);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(zal::report::fhirJson(f->patientRecord()));
+        file.write(zal::exchange::fhirJson(f->patientRecord()));
     }
     disk.fillLeaving(8192);
     QProcess zal;
@@ -171,7 +171,7 @@ void TestFullDisk::namedFilesBothOrNone()
         f->applyPatient(woman52());
         QFile file(bundle);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(zal::report::fhirJson(f->patientRecord()));
+        file.write(zal::exchange::fhirJson(f->patientRecord()));
     }
     disk.fillLeaving(8192);
     const QString pdf = QDir(disk.dir.path()).filePath(u"cr.pdf"_s);

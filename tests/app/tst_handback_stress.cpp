@@ -8,7 +8,7 @@
 #include "mainwindowfixture.h"
 #include "popplerread.h"
 
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -40,7 +40,7 @@ QByteArray bundleOf(int age, const QString &recordId)
 {
     zal::testing::MainWindowFixture f;
     f->applyPatient(patientAged(age, recordId));
-    return zal::report::fhirJson(f->patientRecord());
+    return zal::exchange::fhirJson(f->patientRecord());
 }
 
 // The age a FHIR export gives: the answer to the item "p_age".

@@ -7,7 +7,7 @@
 #include "app/evaluate.h"
 
 #include "report/exportfile.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +47,7 @@ QStringList seen(const MainWindowFixture &f)
         answers << u"%1 %2"_s.arg(group->objectName()).arg(group->itemIndex());
     answers.sort();
     lines << answers;
-    QString bundle = QString::fromUtf8(zal::report::fhirJson(f->patientRecord()));
+    QString bundle = QString::fromUtf8(zal::exchange::fhirJson(f->patientRecord()));
     // The entries' random UUIDs, in their fullUrls and as the Patient's id.
     bundle.replace(QRegularExpression(u"[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}"_s), u"X"_s);
     lines << bundle.split(u'\n');
@@ -199,7 +199,7 @@ void TestWorkflow::exportOpenedAgainRestoresEverything()
         MainWindowFixture f;
         answerSeveralSites(f);
         before = seen(f);
-        exported = writeFile(folder, u"export.json"_s, zal::report::fhirJson(f->patientRecord()));
+        exported = writeFile(folder, u"export.json"_s, zal::exchange::fhirJson(f->patientRecord()));
     }
     QVERIFY(!exported.isEmpty());
     MainWindowFixture f;
@@ -244,7 +244,7 @@ void TestWorkflow::reasonsRestoredForEveryPatient()
     QFETCH(bool, answered);
     QTemporaryDir folder;
     QString exported;
-    zal::report::PatientRecord record;
+    zal::assessment::PatientRecord record;
     {
         MainWindowFixture f;
         zal::exchange::Patient patient = woman52();
@@ -265,7 +265,7 @@ void TestWorkflow::reasonsRestoredForEveryPatient()
             f.ui->PageControl1->setCurrentIndex(0);
         }
         record = f->patientRecord();
-        exported = writeFile(folder, u"export.json"_s, zal::report::fhirJson(record));
+        exported = writeFile(folder, u"export.json"_s, zal::exchange::fhirJson(record));
     }
     QVERIFY(!exported.isEmpty());
     MainWindowFixture f;
@@ -303,10 +303,10 @@ void TestWorkflow::recordCarriesNoLeftoverVerdict()
     QCOMPARE(mouth->riskPanel()->caption(), u"Non concerné"_s);
     QVERIFY(!mouth->adviceMemo()->lines().isEmpty());
 
-    const zal::report::PatientRecord record = f->patientRecord();
+    const zal::assessment::PatientRecord record = f->patientRecord();
     QCOMPARE(record.age, 45);
     QStringList sites;
-    for (const zal::report::SiteRecord &site : record.sites)
+    for (const zal::assessment::SiteRecord &site : record.sites)
         sites << site.title + u'=' + site.verdict + u'|' + site.decisionNote + u'|'
                 + site.strategy.join(u'/');
     QVERIFY2(sites.contains(u"Cancer Sein=A déterminer|Pas encore évalué|"_s),
@@ -573,10 +573,10 @@ void TestWorkflow::closedAnswerOfARecordSystem()
     const auto evaluated = zal::app::evaluateBundle(sent);
     QVERIFY(std::holds_alternative<zal::app::EvaluatedBundle>(evaluated));
     // The evaluations both records hold: every site's group, verdict, strategy and reasons.
-    const auto assessments = [](const zal::report::PatientRecord &record) {
+    const auto assessments = [](const zal::assessment::PatientRecord &record) {
         QStringList found;
         for (const QJsonValue &entry :
-            zal::report::fhirBundle(record).value(u"entry"_s).toArray()) {
+            zal::exchange::fhirBundle(record).value(u"entry"_s).toArray()) {
             QJsonObject resource = entry.toObject().value(u"resource"_s).toObject();
             if (resource.value(u"resourceType"_s) != u"RiskAssessment"_s
                 || resource.value(u"status"_s) != u"final"_s)
@@ -607,7 +607,7 @@ void TestWorkflow::evaluatedWithoutWindow()
     {
         MainWindowFixture f;
         answerSeveralSites(f);
-        exported = zal::report::fhirJson(f->patientRecord());
+        exported = zal::exchange::fhirJson(f->patientRecord());
     }
     const QString first = writeFile(folder, u"premier.json"_s, exported);
     const QString second = writeFile(folder, u"second.json"_s, exported);

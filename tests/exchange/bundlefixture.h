@@ -6,7 +6,7 @@
 
 #include "exchange/exchange.h"
 #include "questiontable/sitetables.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 
 #include <QStringList>
 
@@ -127,9 +127,9 @@ inline QString describe(const SiteAnswers &answers)
 }
 
 // The site as the main window puts it in the record: every question through the table.
-inline report::SiteRecord siteRecord(Site site, const SiteAnswers &answers, bool evaluate)
+inline assessment::SiteRecord siteRecord(Site site, const SiteAnswers &answers, bool evaluate)
 {
-    report::SiteRecord record;
+    assessment::SiteRecord record;
     record.id = QLatin1String(exchange::siteKey(site));
     record.title = pageTitle(site);
     std::visit(
@@ -137,11 +137,11 @@ inline report::SiteRecord siteRecord(Site site, const SiteAnswers &answers, bool
             using Answers = std::decay_t<decltype(held)>;
             for (const questiontable::AnswerRow &row :
                 questiontable::answerRows(questiontable::questionsOf<Answers>(), held)) {
-                report::RecordAnswer answer;
+                assessment::RecordAnswer answer;
                 answer.linkId = QLatin1String(row.name);
                 answer.text = QString::fromUtf8(row.caption);
                 if (row.kind == questiontable::AnswerRow::Kind::Choice) {
-                    answer.kind = report::RecordAnswer::Kind::Choice;
+                    answer.kind = assessment::RecordAnswer::Kind::Choice;
                     answer.index = row.index;
                     answer.display = QString::fromUtf8(row.display);
                 } else {
@@ -163,7 +163,7 @@ inline report::SiteRecord siteRecord(Site site, const SiteAnswers &answers, bool
 
 // A patient with every site of the sex answered from `pattern`; every other site evaluated.
 struct Patient {
-    report::PatientRecord record;
+    assessment::PatientRecord record;
     std::vector<std::pair<Site, SiteAnswers>> answers;
 };
 inline Patient patternPatient(bool woman, int age, unsigned pattern)

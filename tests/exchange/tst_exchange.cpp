@@ -36,7 +36,7 @@ QByteArray jsonOf(const QJsonObject &object)
 QJsonObject bundleOf(bool woman)
 {
     const testing::Patient patient = testing::patternPatient(woman, 60, 4);
-    return report::fhirBundle(patient.record);
+    return exchange::fhirBundle(patient.record);
 }
 
 // Applies `edit` to every resource of type `type` in the bundle.
@@ -248,13 +248,13 @@ void TestExchange::roundTrip()
     testing::Patient patient = testing::patternPatient(woman, age, pattern);
     // Each way of deciding a site, by turns (the young woman's breast verdict on the breast only).
     for (qsizetype i = 0; i < patient.record.sites.size(); ++i) {
-        report::SiteRecord &site = patient.record.sites[i];
+        assessment::SiteRecord &site = patient.record.sites[i];
         const unsigned turn = pattern + unsigned(i);
         site.method = site.id == QStringLiteral("breast") ? rules::Method(turn % 3)
                                                           : rules::Method(turn % 2);
     }
 
-    const auto read = exchange::readBundle(report::fhirJson(patient.record));
+    const auto read = exchange::readBundle(exchange::fhirJson(patient.record));
     QVERIFY2(std::holds_alternative<Bundle>(read), qPrintable(refusalOf(read)));
     const Bundle &bundle = std::get<Bundle>(read);
 
@@ -265,7 +265,7 @@ void TestExchange::roundTrip()
     QCOMPARE(bundle.sites.size(), patient.answers.size());
     for (std::size_t i = 0; i < bundle.sites.size(); ++i) {
         const exchange::SiteEntry &entry = bundle.sites[i];
-        const report::SiteRecord &exported = patient.record.sites.at(qsizetype(i));
+        const assessment::SiteRecord &exported = patient.record.sites.at(qsizetype(i));
         QCOMPARE(entry.site, patient.answers[i].first);
         QCOMPARE(testing::describe(entry.answers), testing::describe(patient.answers[i].second));
         const std::optional<rules::RiskGroup> group
@@ -280,7 +280,7 @@ void TestExchange::exportNamesQuestionnaireAndRecordId()
 {
     testing::Patient patient = testing::patternPatient(true, 50, 1);
     patient.record.recordId = QStringLiteral("DOS-4711");
-    const QJsonObject bundle = report::fhirBundle(patient.record);
+    const QJsonObject bundle = exchange::fhirBundle(patient.record);
     const QJsonArray entries = bundle.value(QStringLiteral("entry")).toArray();
     const QJsonObject patientResource
         = entries.at(0).toObject().value(QStringLiteral("resource")).toObject();
@@ -299,7 +299,7 @@ void TestExchange::exportNamesQuestionnaireAndRecordId()
 
     // Without a record id the Patient is as it always was.
     patient.record.recordId.clear();
-    const QJsonObject plain = report::fhirBundle(patient.record)
+    const QJsonObject plain = exchange::fhirBundle(patient.record)
                                   .value(QStringLiteral("entry"))
                                   .toArray()
                                   .at(0)
@@ -316,7 +316,7 @@ void TestExchange::earlierExportWithoutQuestionnaireOpens()
     const testing::Patient patient = testing::patternPatient(false, 70, 3);
     for (const QJsonValue &questionnaire : { QJsonValue(QJsonValue::Undefined),
              QJsonValue(QStringLiteral("http://example.org/zal/fhir/Questionnaire/zal|1.0.0")) }) {
-        QJsonObject bundle = report::fhirBundle(patient.record);
+        QJsonObject bundle = exchange::fhirBundle(patient.record);
         editResources(bundle, QStringLiteral("QuestionnaireResponse"), [&](QJsonObject &response) {
             if (questionnaire.isUndefined())
                 response.remove(QStringLiteral("questionnaire"));
@@ -581,7 +581,7 @@ void TestExchange::refused_data()
         b.insert(QStringLiteral("entry"), entries);
     }) << "autre chose qu'un objet";
     QTest::newRow("1 MiB + 1 bytes") << [] {
-        QByteArray file = report::fhirJson(testing::patternPatient(false, 60, 2).record);
+        QByteArray file = exchange::fhirJson(testing::patternPatient(false, 60, 2).record);
         file.append(QByteArray(exchange::kMaxFileSize + 1 - file.size(), ' '));
         return file;
     }() << "trop grand";
@@ -906,7 +906,7 @@ void TestExchange::recordSystemBundles()
         const exchange::SiteEntry *entry = siteIn(bundle, site);
         QVERIFY(entry);
         QCOMPARE(testing::describe(entry->answers), testing::describe(answers));
-        const report::SiteRecord &exported = patient.record.sites.at(
+        const assessment::SiteRecord &exported = patient.record.sites.at(
             qsizetype(std::find_if(patient.answers.begin(), patient.answers.end(),
                           [site](const auto &held) { return held.first == site; })
                 - patient.answers.begin()));
@@ -1150,10 +1150,10 @@ void TestExchange::writeFuzzSeeds()
             = testing::patternPatient(pattern % 2 == 1, 40 + int(pattern) * 9, pattern);
         patient.record.recordId = QStringLiteral("DOS-%1").arg(pattern);
         seeds.insert(
-            QStringLiteral("bundle-%1.json").arg(pattern), report::fhirJson(patient.record));
+            QStringLiteral("bundle-%1.json").arg(pattern), exchange::fhirJson(patient.record));
         // Small inputs mutate faster: the same bundle without blanks.
         seeds.insert(QStringLiteral("bundle-%1-compact.json").arg(pattern),
-            jsonOf(report::fhirBundle(patient.record)));
+            jsonOf(exchange::fhirBundle(patient.record)));
     }
     seeds.insert(QStringLiteral("patient-text.json"),
         R"({"resourceType": "Patient", "identifier": [{"value": "DOS-1"}], "name": [{"text": "Jeanne Dupont"}], "gender": "female", "birthDate": "1960-03-15"})");

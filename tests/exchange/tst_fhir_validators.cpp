@@ -9,7 +9,7 @@
 #include "fhirschema.h"
 #include "questionnaire/quizdialog.h"
 #include "report/exportfile.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 
 #include <QFile>
 #include <QJsonArray>

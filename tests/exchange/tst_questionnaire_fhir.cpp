@@ -195,9 +195,9 @@ void TestQuestionnaireFhir::validAgainstSchema()
         folder.filePath(QStringLiteral("questionnaire.json")), exchange::questionnaireJson());
     testing::Patient woman = testing::patternPatient(true, 60, 5);
     woman.record.recordId = QStringLiteral("DOS-4711");
-    files.insert(folder.filePath(QStringLiteral("woman.json")), report::fhirJson(woman.record));
+    files.insert(folder.filePath(QStringLiteral("woman.json")), exchange::fhirJson(woman.record));
     files.insert(folder.filePath(QStringLiteral("man.json")),
-        report::fhirJson(testing::patternPatient(false, 45, 6).record));
+        exchange::fhirJson(testing::patternPatient(false, 45, 6).record));
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QFile file(it.key());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -295,7 +295,7 @@ void TestQuestionnaireFhir::everyExportedAnswerIsAnOption()
     const QJsonArray defined = exchange::questionnaire().value(QStringLiteral("item")).toArray();
     for (unsigned pattern = 0; pattern < 8; ++pattern) {
         const QJsonObject bundle
-            = report::fhirBundle(testing::patternPatient(pattern % 2 == 0, 60, pattern).record);
+            = exchange::fhirBundle(testing::patternPatient(pattern % 2 == 0, 60, pattern).record);
         const QJsonObject response = bundle.value(QStringLiteral("entry"))
                                          .toArray()
                                          .at(1)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fhirchecks.h"
 
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -92,7 +92,7 @@ QStringList bundleProblems(const QJsonObject &bundle)
                     static const QRegularExpression code(QStringLiteral("^(\\S+)-(\\d+)$"));
                     const QRegularExpressionMatch match
                         = code.match(coding.value(QStringLiteral("code")).toString());
-                    if (coding.value(QStringLiteral("system")) != zal::report::answerSystem()
+                    if (coding.value(QStringLiteral("system")) != zal::exchange::answerSystem()
                         || !match.hasMatch() || match.captured(1) != linkId)
                         problems << QStringLiteral("answer coding of ") + linkId;
                 }
@@ -141,7 +141,7 @@ QStringList bundleProblems(const QJsonObject &bundle)
         const QString system = coding.value(QStringLiteral("system")).toString();
         if (!system.startsWith(QStringLiteral("http://example.org/")))
             problems << QStringLiteral("a code system not ours: ") + system;
-        if (system == zal::report::riskGroupSystem()
+        if (system == zal::exchange::riskGroupSystem()
             && !kRiskCodes.contains(coding.value(QStringLiteral("code")).toString()))
             problems << QStringLiteral("unknown risk code ")
                     + coding.value(QStringLiteral("code")).toString();

@@ -4,7 +4,7 @@
 // Shared by the report tests and the benchmarks.
 #pragma once
 
-#include "report/patientrecord.h"
+#include "assessment/record.h"
 #include "rules/captions.h"
 #include "rules/evaluation.h"
 
@@ -14,9 +14,9 @@
 
 namespace zal::testing {
 
-using report::PatientRecord;
-using report::RecordAnswer;
-using report::SiteRecord;
+using assessment::PatientRecord;
+using assessment::RecordAnswer;
+using assessment::SiteRecord;
 
 inline QString utf8(const std::string &text)
 {

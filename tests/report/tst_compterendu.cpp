@@ -16,8 +16,8 @@
 
 #include <memory>
 
-using zal::report::PatientRecord;
-using zal::report::SiteRecord;
+using zal::assessment::PatientRecord;
+using zal::assessment::SiteRecord;
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include <unistd.h>
 #endif
 
-using zal::report::PatientRecord;
+using zal::assessment::PatientRecord;
 using zal::toolkit::MessageRecord;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "fhirschema.h"
 #include "pageframes.h"
 #include "recordfixture.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 
 #include <QFile>
 #include <QHash>
@@ -21,9 +21,9 @@
 #include <functional>
 
 using fhirchecks::bundleProblems;
-using zal::report::PatientRecord;
-using zal::report::RecordAnswer;
-using zal::report::SiteRecord;
+using zal::assessment::PatientRecord;
+using zal::assessment::RecordAnswer;
+using zal::assessment::SiteRecord;
 using zal::rules::RiskGroup;
 
 Q_DECLARE_METATYPE(zal::rules::RiskGroup)
@@ -83,7 +83,7 @@ QJsonObject expectedItem(const RecordAnswer &answer)
         if (answer.index >= 0)
             item.insert(QStringLiteral("answer"),
                 QJsonArray { QJsonObject { { QStringLiteral("valueCoding"),
-                    QJsonObject { { QStringLiteral("system"), zal::report::answerSystem() },
+                    QJsonObject { { QStringLiteral("system"), zal::exchange::answerSystem() },
                         { QStringLiteral("code"),
                             answer.linkId + QStringLiteral("-%1").arg(answer.index) },
                         { QStringLiteral("display"), answer.display } } } } });
@@ -138,7 +138,7 @@ void TestFhirExport::riskGroupCode()
 {
     QFETCH(RiskGroup, group);
     QFETCH(QString, code);
-    QCOMPARE(zal::report::riskGroupCode(group), code);
+    QCOMPARE(zal::exchange::riskGroupCode(group), code);
 }
 
 void TestFhirExport::everyVerdictOfTheRulesHasACode()
@@ -162,7 +162,7 @@ void TestFhirExport::everyVerdictOfTheRulesHasACode()
         const QString verdict = QString::fromStdString(evaluation.verdict);
         verdicts.insert(verdict);
         QVERIFY2(codeOfText.contains(verdict), qPrintable(verdict));
-        QCOMPARE(zal::report::riskGroupCode(evaluation.group), codeOfText.value(verdict));
+        QCOMPARE(zal::exchange::riskGroupCode(evaluation.group), codeOfText.value(verdict));
     };
     add(zal::rules::youngBreast(20));
     for (const bool atMost50 : { false, true })
@@ -228,7 +228,7 @@ void TestFhirExport::bundleHoldsTheRecord()
 {
     QFETCH(PatientRecord, record);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(zal::report::fhirJson(record), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(zal::exchange::fhirJson(record), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     const QJsonObject bundle = document.object();
     const QStringList problems = bundleProblems(bundle);
@@ -330,8 +330,8 @@ void TestFhirExport::bundleHoldsTheRecord()
                 QJsonObject {
                     { QStringLiteral("coding"),
                         QJsonArray { QJsonObject {
-                            { QStringLiteral("system"), zal::report::riskGroupSystem() },
-                            { QStringLiteral("code"), zal::report::riskGroupCode(site.group) },
+                            { QStringLiteral("system"), zal::exchange::riskGroupSystem() },
+                            { QStringLiteral("code"), zal::exchange::riskGroupCode(site.group) },
                             { QStringLiteral("display"), site.verdict } } } },
                     { QStringLiteral("text"), site.verdict } } },
             { QStringLiteral("rationale"), site.decidedBy.join(QStringLiteral(" ; ")) },
@@ -360,7 +360,7 @@ void TestFhirExport::bundleHoldsTheRecord()
 
 void TestFhirExport::ourChecksSeeWhatTheSchemaCannot()
 {
-    const QJsonObject good = zal::report::fhirBundle(zal::testing::womanOf60());
+    const QJsonObject good = zal::exchange::fhirBundle(zal::testing::womanOf60());
     QVERIFY(bundleProblems(good).isEmpty());
 
     // Each fault alone, in an otherwise good bundle: the checks must see it.
@@ -408,7 +408,7 @@ void TestFhirExport::anyNameRoundTrips_data()
 void TestFhirExport::anyNameRoundTrips()
 {
     QFETCH(QString, name);
-    const QByteArray json = zal::report::fhirJson(zal::testing::womanOf60(name));
+    const QByteArray json = zal::exchange::fhirJson(zal::testing::womanOf60(name));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
@@ -435,12 +435,12 @@ void TestFhirExport::schemaAcceptsEveryBundleAndRejectsAWrongOne()
     QVERIFY(folder.isValid());
     QMap<QString, QByteArray> bundles;
     bundles.insert(
-        QStringLiteral("woman-60.json"), zal::report::fhirJson(zal::testing::womanOf60()));
-    bundles.insert(QStringLiteral("man-50.json"), zal::report::fhirJson(zal::testing::manOf50()));
+        QStringLiteral("woman-60.json"), zal::exchange::fhirJson(zal::testing::womanOf60()));
+    bundles.insert(QStringLiteral("man-50.json"), zal::exchange::fhirJson(zal::testing::manOf50()));
     bundles.insert(
-        QStringLiteral("all-sites.json"), zal::report::fhirJson(zal::testing::allSevenSites()));
+        QStringLiteral("all-sites.json"), zal::exchange::fhirJson(zal::testing::allSevenSites()));
     // Nothing filled in: no name, no date, no site shown.
-    bundles.insert(QStringLiteral("empty.json"), zal::report::fhirJson(PatientRecord {}));
+    bundles.insert(QStringLiteral("empty.json"), zal::exchange::fhirJson(PatientRecord {}));
     // A site evaluated with a verdict outside our codes, empty texts, a control without a name.
     PatientRecord odd = zal::testing::manOf50();
     odd.sites[0].verdict = QStringLiteral("A déterminer");
@@ -449,14 +449,14 @@ void TestFhirExport::schemaAcceptsEveryBundleAndRejectsAWrongOne()
     odd.sites[1].title.clear();
     odd.sites[1].answers[0].linkId.clear();
     odd.sites[1].answers[1].text.clear();
-    bundles.insert(QStringLiteral("odd.json"), zal::report::fhirJson(odd));
+    bundles.insert(QStringLiteral("odd.json"), zal::exchange::fhirJson(odd));
     const QList<zal::testing::BadName> bad = zal::testing::badNames();
     for (qsizetype i = 0; i < bad.size(); ++i)
         bundles.insert(QStringLiteral("bad-name-%1.json").arg(i),
-            zal::report::fhirJson(zal::testing::womanOf60(bad.at(i).name)));
+            zal::exchange::fhirJson(zal::testing::womanOf60(bad.at(i).name)));
 
     // A bundle the schema must refuse: a gender outside its value set.
-    QJsonObject wrong = zal::report::fhirBundle(zal::testing::womanOf60());
+    QJsonObject wrong = zal::exchange::fhirBundle(zal::testing::womanOf60());
     QJsonArray entries = wrong.value(QStringLiteral("entry")).toArray();
     QJsonObject patientEntry = entries.at(0).toObject();
     QJsonObject patient = patientEntry.value(QStringLiteral("resource")).toObject();

@@ -7,7 +7,7 @@
 #include "recordfixture.h"
 #include "report/clipboardreport.h"
 #include "report/compterendu.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 #include "report/handback.h"
 
 #include <QAccessible>
@@ -26,7 +26,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
-using zal::report::PatientRecord;
+using zal::assessment::PatientRecord;
 
 namespace {
 
@@ -153,7 +153,7 @@ private slots:
     {
         QFETCH(QString, text);
         const QJsonObject bundle
-            = QJsonDocument::fromJson(zal::report::fhirJson(recordNamed(text))).object();
+            = QJsonDocument::fromJson(zal::exchange::fhirJson(recordNamed(text))).object();
         QJsonObject patient;
         for (const QJsonValue &entry : bundle.value(QStringLiteral("entry")).toArray()) {
             const QJsonObject resource = entry[QStringLiteral("resource")].toObject();

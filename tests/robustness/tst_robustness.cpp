@@ -31,7 +31,7 @@
 #include "app/mainwindowfixture.h"
 #include "questionnaire/quizdialog.h"
 #include "report/compterendu.h"
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 #include "report/printreport.h"
 #include "toolkit/convert.h"
 
@@ -518,7 +518,7 @@ public:
                 return m_failure;
         }
         ++roundTrips;
-        const QByteArray exported = zal::report::fhirJson(m_f->patientRecord());
+        const QByteArray exported = zal::exchange::fhirJson(m_f->patientRecord());
         QTemporaryDir folder;
         QFile file(folder.filePath(QStringLiteral("export.json")));
         if (!file.open(QIODevice::WriteOnly) || file.write(exported) != exported.size()) {
@@ -544,7 +544,7 @@ public:
                 QStringLiteral("%1, opening its own export said: %2")
                     .arg(when, m_f.messages.last().text));
         const QString before = identifiersRanked(exported);
-        const QString after = identifiersRanked(zal::report::fhirJson(reopened.patientRecord()));
+        const QString after = identifiersRanked(zal::exchange::fhirJson(reopened.patientRecord()));
         check(before == after,
             QStringLiteral("%1, the export opened and exported again differs, %2")
                 .arg(when, firstDifference(before, after)));
@@ -574,11 +574,11 @@ private:
             check(false, QStringLiteral("%1, refused: %2").arg(when, *refusal));
             return;
         }
-        const zal::report::PatientRecord &record
+        const zal::assessment::PatientRecord &record
             = std::get<zal::app::EvaluatedBundle>(evaluated).record;
-        const zal::report::PatientRecord windowRecord = m_f->patientRecord();
-        const QString fhir = identifiersRanked(zal::report::fhirJson(record));
-        const QString windowFhir = identifiersRanked(zal::report::fhirJson(windowRecord));
+        const zal::assessment::PatientRecord windowRecord = m_f->patientRecord();
+        const QString fhir = identifiersRanked(zal::exchange::fhirJson(record));
+        const QString windowFhir = identifiersRanked(zal::exchange::fhirJson(windowRecord));
         check(fhir == windowFhir,
             QStringLiteral("%1, its FHIR bundle differs from the window's, %2")
                 .arg(when, firstDifference(windowFhir, fhir)));
@@ -636,11 +636,11 @@ private:
     }
 
     // Every RiskAssessment of the record's bundle, its references aside.
-    static QString assessmentsOf(const zal::report::PatientRecord &record)
+    static QString assessmentsOf(const zal::assessment::PatientRecord &record)
     {
         QStringList found;
         for (const QJsonValue &entry :
-            zal::report::fhirBundle(record).value(QStringLiteral("entry")).toArray()) {
+            zal::exchange::fhirBundle(record).value(QStringLiteral("entry")).toArray()) {
             QJsonObject resource = entry.toObject().value(QStringLiteral("resource")).toObject();
             if (resource.value(QStringLiteral("resourceType")) != QStringLiteral("RiskAssessment"))
                 continue;

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zal::report {
+namespace zal::assessment {
 
 // One question of a site page and its answer.
 struct RecordAnswer {
@@ -52,7 +52,7 @@ struct PatientRecord {
 // The record of an assessment whose sex and age are known (assessment::missingForRecord): every
 // site of the patient's sex with what its page shows, and the answers it was given (the age
 // conditions of a site answered, as the age sets them).
-PatientRecord recordOf(const assessment::Assessment &assessment);
+PatientRecord recordOf(const Assessment &assessment);
 
 // The header's sex as the window words it.
 inline QString sexText(const PatientRecord &record)
@@ -60,4 +60,4 @@ inline QString sexText(const PatientRecord &record)
     return record.woman ? QStringLiteral("Femme") : QStringLiteral("Homme");
 }
 
-} // namespace zal::report
+} // namespace zal::assessment

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/fhirexport.h"
+#include "exchange/fhirwriter.h"
 
 #include "exchange/exchange.h"
 #include "exchange/formlayout.h"
@@ -11,7 +11,11 @@
 #include <QJsonDocument>
 #include <QUuid>
 
-namespace zal::report {
+namespace zal::exchange {
+
+using assessment::PatientRecord;
+using assessment::RecordAnswer;
+using assessment::SiteRecord;
 
 namespace {
 
@@ -114,14 +118,14 @@ QJsonObject answerItem(const RecordAnswer &answer, const QString &fallbackLinkId
 // a group named as the frame, where the frame's first question stands.
 QJsonArray framed(const QString &siteId, const QJsonArray &answers)
 {
-    const std::optional<exchange::Site> site = exchange::siteOfKey(siteId);
+    const std::optional<Site> site = siteOfKey(siteId);
     if (!site)
         return answers;
     QJsonArray items;
-    QHash<const exchange::layout::Frame *, qsizetype> groupAt;
+    QHash<const layout::Frame *, qsizetype> groupAt;
     for (const QJsonValue &answer : answers) {
-        const exchange::layout::Frame *frame = exchange::layout::frameOf(
-            *site, answer.toObject().value(QStringLiteral("linkId")).toString());
+        const layout::Frame *frame
+            = layout::frameOf(*site, answer.toObject().value(QStringLiteral("linkId")).toString());
         if (!frame) {
             items.append(answer);
             continue;
@@ -149,7 +153,7 @@ QJsonObject patientNarrative(const PatientRecord &record)
     const QString recordId = fhirString(record.recordId).trimmed();
     if (!recordId.isEmpty())
         lines << QStringLiteral("Dossier : ") + recordId;
-    return exchange::narrative(
+    return narrative(
         name.isEmpty() ? QStringLiteral("Patient") : QStringLiteral("Patient : ") + name, lines);
 }
 
@@ -164,7 +168,7 @@ QJsonObject responseNarrative(const PatientRecord &record)
         if (!site.answers.isEmpty() && !fhirString(site.title).trimmed().isEmpty())
             lines << fhirString(site.title).trimmed();
     }
-    return exchange::narrative(heading, lines);
+    return narrative(heading, lines);
 }
 
 QJsonObject riskNarrative(const SiteRecord &site)
@@ -174,7 +178,7 @@ QJsonObject riskNarrative(const SiteRecord &site)
         if (!fhirString(line).trimmed().isEmpty())
             lines << fhirString(line).trimmed();
     }
-    return exchange::narrative(fhirString(site.title).trimmed() + QStringLiteral(" : ")
+    return narrative(fhirString(site.title).trimmed() + QStringLiteral(" : ")
             + fhirString(site.verdict).trimmed(),
         lines);
 }
@@ -228,7 +232,7 @@ QJsonObject questionnaireResponse(const PatientRecord &record, const QString &pa
     QJsonObject resource {
         { QStringLiteral("resourceType"), QStringLiteral("QuestionnaireResponse") },
         { QStringLiteral("text"), responseNarrative(record) },
-        { QStringLiteral("questionnaire"), exchange::questionnaireCanonical() },
+        { QStringLiteral("questionnaire"), questionnaireCanonical() },
         { QStringLiteral("status"), QStringLiteral("completed") },
         { QStringLiteral("subject"), patientReference(patientUrl) },
     };
@@ -266,9 +270,8 @@ QJsonObject riskAssessment(const PatientRecord &record, const SiteRecord &site,
     // How it was decided: opening the file decides it again the same way.
     resource.insert(QStringLiteral("method"),
         QJsonObject { { QStringLiteral("coding"),
-            QJsonArray { coding(exchange::evaluationMethodSystem(),
-                exchange::evaluationMethodCode(site.method),
-                exchange::evaluationMethodDisplay(site.method)) } } });
+            QJsonArray { coding(evaluationMethodSystem(), evaluationMethodCode(site.method),
+                evaluationMethodDisplay(site.method)) } } });
     resource.insert(QStringLiteral("basis"), QJsonArray { reference(responseUrl) });
     if (!prediction.isEmpty())
         resource.insert(QStringLiteral("prediction"), QJsonArray { prediction });
@@ -285,8 +288,7 @@ QJsonObject unevaluatedAssessment(const PatientRecord &record, const SiteRecord 
     QJsonObject resource {
         { QStringLiteral("resourceType"), QStringLiteral("RiskAssessment") },
         { QStringLiteral("text"),
-            exchange::narrative(
-                fhirString(site.title).trimmed() + QStringLiteral(" : Pas encore évalué")) },
+            narrative(fhirString(site.title).trimmed() + QStringLiteral(" : Pas encore évalué")) },
         { QStringLiteral("status"), QStringLiteral("registered") },
         { QStringLiteral("subject"), patientReference(patientUrl) },
     };
@@ -305,21 +307,6 @@ QJsonObject entry(const QString &fullUrl, const QJsonObject &resource)
 }
 
 } // namespace
-
-QString riskGroupSystem()
-{
-    return exchange::riskGroupSystem();
-}
-
-QString answerSystem()
-{
-    return exchange::answerSystem();
-}
-
-QString riskGroupCode(rules::RiskGroup group)
-{
-    return exchange::riskGroupCode(group);
-}
 
 QJsonObject fhirBundle(const PatientRecord &record)
 {
@@ -349,4 +336,4 @@ QByteArray fhirJson(const PatientRecord &record)
     return QJsonDocument(fhirBundle(record)).toJson(QJsonDocument::Indented);
 }
 
-} // namespace zal::report
+} // namespace zal::exchange

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record of an assessment: what the exports write, made from the model alone.
-#include "report/patientrecord.h"
+#include "assessment/record.h"
 
-namespace zal::report {
+namespace zal::assessment {
 
 namespace {
 
@@ -26,7 +26,7 @@ RecordAnswer recordAnswer(const questiontable::AnswerRow &row)
 // The site's questions that were answered, in its table's order; a site answered also gives the
 // age conditions the age set on its page, and names each of its choices, answered or not (as the
 // window's record does: an item without an answer).
-QList<RecordAnswer> answersOf(const assessment::SiteState &site)
+QList<RecordAnswer> answersOf(const SiteState &site)
 {
     QList<RecordAnswer> answers;
     if (!site.touched())
@@ -55,10 +55,10 @@ QStringList toStringList(const std::vector<std::string> &lines)
     return list;
 }
 
-SiteRecord siteRecord(const assessment::SiteState &site, assessment::SiteId id)
+SiteRecord siteRecord(const SiteState &site, SiteId id)
 {
     const questiontable::SiteInfo &info = questiontable::siteInfo(id);
-    const assessment::Outcome outcome = site.outcome.value_or(assessment::Outcome {});
+    const Outcome outcome = site.outcome.value_or(Outcome {});
     SiteRecord record;
     record.id = QString::fromLatin1(info.key);
     record.title = QString::fromUtf8(info.title);
@@ -77,18 +77,18 @@ SiteRecord siteRecord(const assessment::SiteState &site, assessment::SiteId id)
 
 } // namespace
 
-PatientRecord recordOf(const assessment::Assessment &assessment)
+PatientRecord recordOf(const Assessment &assessment)
 {
-    const assessment::Header &header = assessment.header;
+    const Header &header = assessment.header;
     PatientRecord record;
     record.date = header.date;
     record.name = header.name;
     record.recordId = header.recordId;
     record.woman = header.woman.value_or(false);
     record.age = header.age.value_or(0);
-    for (const assessment::SiteId id : assessment.patientSites())
+    for (const SiteId id : assessment.patientSites())
         record.sites.append(siteRecord(assessment.site(id), id));
     return record;
 }
 
-} // namespace zal::report
+} // namespace zal::assessment

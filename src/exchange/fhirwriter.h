@@ -6,24 +6,14 @@
 // carries a generated narrative of what it says.
 #pragma once
 
-#include "report/patientrecord.h"
+#include "assessment/record.h"
+#include "exchange/exchange.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
-namespace zal::report {
-
-// Our code system of the risk groups (codes "not-concerned", "average", "increased", "high").
-QString riskGroupSystem();
-
-// Our code system of the items of the radio groups: the code of item i of the group whose control
-// is named n is "n-i" ("tabac-1" = "Fumeur").
-QString answerSystem();
-
-// The code of a risk group in riskGroupSystem(); empty for "to be determined", which places the
-// patient in no group.
-QString riskGroupCode(rules::RiskGroup group);
+namespace zal::exchange {
 
 // The bundle:
 //  - Patient: id, name as HumanName.text (left out when blank), gender "male" or "female", and
@@ -36,14 +26,14 @@ QString riskGroupCode(rules::RiskGroup group);
 //  - RiskAssessment, for each evaluated site in order: status "final", subject the Patient,
 //    occurrenceDateTime the date, basis the QuestionnaireResponse, prediction[0] with the title
 //    as outcome.text, the verdict as qualitativeRisk (text, and a coding of its group in
-//    riskGroupSystem() when riskGroupCode() has one) and the deciding answers joined by " ; " as
-//    rationale, mitigation the strategy lines joined by "\n".
+//    riskGroupSystem() when riskGroupCode() has one (exchange.h)) and the deciding answers joined
+//    by " ; " as rationale, mitigation the strategy lines joined by "\n".
 // Texts lose the control characters FHIR strings may not hold (all but tab, CR, LF) and half
 // characters become U+FFFD; empty texts are left out (FHIR strings may not be empty). Fresh UUIDs
 // on every call.
-QJsonObject fhirBundle(const PatientRecord &record);
+QJsonObject fhirBundle(const assessment::PatientRecord &record);
 
 // fhirBundle() as indented UTF-8 JSON.
-QByteArray fhirJson(const PatientRecord &record);
+QByteArray fhirJson(const assessment::PatientRecord &record);
 
-} // namespace zal::report
+} // namespace zal::exchange
