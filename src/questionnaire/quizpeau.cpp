@@ -57,7 +57,7 @@ constexpr Placement kMelanomaPlacements[] = {
     {"mela6",     {16, 88, 193, 17}, "GroupBox8", nullptr,
                   "(c'est en fait déjà un mélanome in situ)"},
     {"GroupBox9", {7, 360, 306, 49}, nullptr, captions::kMelanomaFamilyHistory},
-    {"mela4",     {16, 16, 201, 17}, "GroupBox9"},
+    {"mela4",     {16, 16, 202, 17}, "GroupBox9"},
 };
 // clang-format on
 } // namespace
