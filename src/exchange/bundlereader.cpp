@@ -6,9 +6,9 @@
 // follow the age. Anything else ZAL would not have written is refused, with the reason in one
 // French sentence.
 #include "exchange/exchange.h"
-#include "exchange/formlayout.h"
 #include "exchange/jsonreading.h"
 #include "exchange/siteanswers.h"
+#include "questiontable/layout.h"
 #include "rules/agegates.h"
 #include "version/version.h"
 
@@ -21,6 +21,8 @@
 #include <functional>
 
 namespace zal::exchange {
+
+namespace layout = questiontable::layout;
 
 namespace {
 
@@ -354,9 +356,9 @@ std::vector<SiteItem> siteItems(const QJsonObject &group, Site site)
     for (const QJsonValue &value : json::arrayAt(group, QStringLiteral("item"), kResponseWhere)) {
         const QJsonObject item = json::objectIn(value, kResponseWhere);
         const QString linkId = linkIdOf(item);
-        const layout::Frame *frame = layout::frameNamed(site, linkId);
+        const layout::Frame *frame = layout::frameNamed(site, linkId.toStdString());
         if (!frame) {
-            take(item, linkId, layout::frameOf(site, linkId));
+            take(item, linkId, layout::frameOf(site, linkId.toStdString()));
             continue;
         }
         for (const QJsonValue &framed :
@@ -401,9 +403,8 @@ void readSiteItems(Answers &page, Answers &open, std::span<const Question<Answer
     };
     std::function<bool(const QString &)> tickedAndOpen;
     const auto isOpen = [&](const SiteItem &item) {
-        return opens(layout::gateOf(item.linkId), header, tickedAndOpen)
-            && (!item.frame
-                || opens(layout::gateOf(QLatin1String(item.frame->name)), header, tickedAndOpen));
+        return opens(layout::gateOf(item.linkId.toStdString()), header, tickedAndOpen)
+            && (!item.frame || opens(layout::gateOf(item.frame->name), header, tickedAndOpen));
     };
     tickedAndOpen = [&](const QString &box) {
         const SiteItem *item = itemOf(box);
@@ -414,11 +415,11 @@ void readSiteItems(Answers &page, Answers &open, std::span<const Question<Answer
     };
     for (const SiteItem &item : items) {
         const Question<Answers> &question = questionNamed(table, item.linkId, site);
-        if (layout::frameOf(site, item.linkId) != item.frame)
+        if (layout::frameOf(site, item.linkId.toStdString()) != item.frame)
             refuse(QStringLiteral("La question %1 du fichier n'est pas dans le cadre %2 de sa "
                                   "page.")
                        .arg(quoted(item.linkId), quoted(fromUtf8(item.frame->caption))));
-        if (layout::ageBoxNamed(item.linkId)) {
+        if (layout::ageBoxNamed(item.linkId.toStdString())) {
             // Never read (the age ticks it), but a site whose age box alone is answered was
             // answered all the same: every box of it left unticked.
             if (!item.item.value(QStringLiteral("answer")).toArray().isEmpty())
@@ -645,7 +646,7 @@ bool answeredByHand(const QJsonObject &group)
         if (answeredByHand(item))
             return true;
         if (!item.value(QStringLiteral("answer")).toArray().isEmpty()
-            && !layout::ageBoxNamed(item.value(QStringLiteral("linkId")).toString()))
+            && !layout::ageBoxNamed(item.value(QStringLiteral("linkId")).toString().toStdString()))
             return true;
     }
     return false;
@@ -704,7 +705,7 @@ void takeOpenAnswersOnly(Bundle &bundle)
         entry.answers = entry.openAnswers;
         std::vector<QString> taken;
         for (const QString &name : entry.given) {
-            if (layout::ageBoxNamed(name)
+            if (layout::ageBoxNamed(name.toStdString())
                 || std::find(entry.answered.begin(), entry.answered.end(), name)
                     != entry.answered.end())
                 taken.push_back(name);

@@ -2,9 +2,9 @@
 #include "exchange/fhirwriter.h"
 
 #include "exchange/exchange.h"
-#include "exchange/formlayout.h"
 #include "exchange/narrative.h"
 #include "exchange/siteanswers.h"
+#include "questiontable/layout.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -12,6 +12,8 @@
 #include <QUuid>
 
 namespace zal::exchange {
+
+namespace layout = questiontable::layout;
 
 using assessment::PatientRecord;
 using assessment::RecordAnswer;
@@ -124,8 +126,8 @@ QJsonArray framed(const QString &siteId, const QJsonArray &answers)
     QJsonArray items;
     QHash<const layout::Frame *, qsizetype> groupAt;
     for (const QJsonValue &answer : answers) {
-        const layout::Frame *frame
-            = layout::frameOf(*site, answer.toObject().value(QStringLiteral("linkId")).toString());
+        const layout::Frame *frame = layout::frameOf(
+            *site, answer.toObject().value(QStringLiteral("linkId")).toString().toStdString());
         if (!frame) {
             items.append(answer);
             continue;

@@ -5,9 +5,9 @@
 // disabled the same way (enableWhen), and the age boxes are computed from the age (SDC's
 // calculatedExpression, the one word R4 lacks), never asked.
 #include "exchange/exchange.h"
-#include "exchange/formlayout.h"
 #include "exchange/narrative.h"
 #include "exchange/siteanswers.h"
+#include "questiontable/layout.h"
 #include "rules/agegates.h"
 #include "version/version.h"
 
@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 
 namespace zal::exchange {
+
+namespace layout = questiontable::layout;
 
 namespace {
 
@@ -209,9 +211,9 @@ template <typename Answers> QJsonObject questionItem(const Question<Answers> &qu
         result.insert(QStringLiteral("answerOption"), options);
         result.insert(QStringLiteral("extension"), QJsonArray { radioButtons() });
     }
-    if (const std::optional<layout::AgeBox> box = layout::ageBoxNamed(linkId))
+    if (const std::optional<layout::AgeBox> box = layout::ageBoxNamed(linkId.toStdString()))
         makeAgeBox(result, *box);
-    insertGate(result, layout::gateOf(linkId));
+    insertGate(result, layout::gateOf(linkId.toStdString()));
     return result;
 }
 
@@ -219,7 +221,7 @@ QJsonObject frameGroup(const layout::Frame &frame)
 {
     QJsonObject group
         = item(QLatin1String(frame.name), fromUtf8(frame.caption), QStringLiteral("group"));
-    insertGate(group, layout::gateOf(QLatin1String(frame.name)));
+    insertGate(group, layout::gateOf(frame.name));
     return group;
 }
 
@@ -245,7 +247,7 @@ QJsonObject siteGroup(Site site)
             // A mirror keeps another answer for the rule: it is no question of its own.
             if (question.kind == QuestionKind::Mirror)
                 continue;
-            const layout::Frame *frame = layout::frameOf(site, QLatin1String(question.name));
+            const layout::Frame *frame = layout::frameOf(site, question.name);
             if (frame != openFrame)
                 closeFrame();
             openFrame = frame;

@@ -2,9 +2,9 @@
 // The frames the Questionnaire nests a site's questions in are the page's own: each group box of
 // the layout is on its page under the same caption and holds the same questions, and no question
 // of a page sits in a frame the Questionnaire does not name.
-#include "exchange/formlayout.h"
 #include "exchange/siteanswers.h"
 #include "pages/sites.h"
+#include "questiontable/layout.h"
 
 #include <QGroupBox>
 #include <QTest>
@@ -35,7 +35,7 @@ void TestPageFrames::framesAreThePages()
     QWidget parent;
     pages::SitePage *page = pages::makePage(*shown, {}, &parent);
 
-    for (const exchange::layout::Frame &frame : exchange::layout::frames()) {
+    for (const questiontable::layout::Frame &frame : questiontable::layout::frames()) {
         if (frame.site != exchanged)
             continue;
         auto *box = page->findChild<QGroupBox *>(QLatin1String(frame.name));
@@ -52,8 +52,8 @@ void TestPageFrames::framesAreThePages()
         QWidget *control = page->findChild<QWidget *>(QLatin1String(row.name));
         QVERIFY2(control, row.name);
         const auto *box = qobject_cast<QGroupBox *>(control->parentWidget());
-        const exchange::layout::Frame *frame
-            = exchange::layout::frameOf(exchanged, QLatin1String(row.name));
+        const questiontable::layout::Frame *frame
+            = questiontable::layout::frameOf(exchanged, row.name);
         if (!box) {
             QVERIFY2(!frame, row.name);
             continue;
