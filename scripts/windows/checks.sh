@@ -283,8 +283,8 @@ uuids_ranked() {
     /usr/bin/python3 -c 'import re, sys
 ranks = {}
 text = open(sys.argv[1], encoding="utf-8", newline="").read()
-sys.stdout.write(re.sub(r"urn:uuid:[0-9a-f-]{36}",
-    lambda m: ranks.setdefault(m.group(0), "urn:uuid:%d" % len(ranks)), text))' "$1"
+sys.stdout.write(re.sub(r"[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}",
+    lambda m: ranks.setdefault(m.group(0), "uuid-%d" % len(ranks)), text))' "$1"
 }
 
 # gui_program_64_bit <exe>: a PE32+ (x86-64) Windows GUI program, which opens no console window

@@ -51,6 +51,15 @@ class TestRefusedBox : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+#ifdef Q_OS_WIN
+        // There the program reads the process's own command line (whatever the script of its
+        // words), not the arguments a test hands it.
+        QSKIP("the program reads the command line of the process itself on Windows");
+#endif
+    }
+
     void refusedLineShownInABox_data()
     {
         QTest::addColumn<QStringList>("arguments");

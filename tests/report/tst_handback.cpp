@@ -186,6 +186,11 @@ void TestHandBack::namedFilesKeepThePromises()
     const QString json = folder.filePath(u"cr.json"_s);
     const QString linked = elsewhere.filePath(u"dossier.json"_s);
     const QStringList parts = setUp.split(u' ', Qt::SkipEmptyParts);
+#ifdef Q_OS_WIN
+    // QFile::link makes a shell shortcut there: an ordinary file, which no write follows.
+    if (parts.contains(u"json-link"_s) || parts.contains(u"pdf-dangling"_s))
+        QSKIP("QFile::link makes a shortcut file on Windows, not a link the file system follows");
+#endif
     if (parts.contains(u"pdf"_s))
         put(pdf, "old pdf");
     if (parts.contains(u"json"_s))
