@@ -5,10 +5,10 @@
 // folder through the same safe writing as the menu's (which waits for the disk).
 //
 // Usage: zal_report_bench [--quick]
+#include "exchange/fhirwriter.h"
 #include "recordfixture.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
-#include "exchange/fhirwriter.h"
 #include "toolkit/messages.h"
 
 #include <QElapsedTimer>
@@ -92,8 +92,8 @@ int main(int argc, char *argv[])
     const double fhirMs = timeRuns(fhirRuns, [&] { json = zal::exchange::fhirJson(record); });
     std::printf("%-42s %7d %12.3f   %s (target 5 ms; %lld KiB)\n", "FHIR export of seven sites",
         fhirRuns, fhirMs, verdictOf(fhirMs, kFhirTargetMs), qint64(json.size() / 1024));
-    const double fhirFileMs = timeRuns(
-        quick ? 20 : 200, [&] { zal::report::saveFile(jsonFile, zal::exchange::fhirJson(record)); });
+    const double fhirFileMs = timeRuns(quick ? 20 : 200,
+        [&] { zal::report::saveFile(jsonFile, zal::exchange::fhirJson(record)); });
     std::printf(
         "%-42s %7d %12.3f\n", "  the same, written to a file", quick ? 20 : 200, fhirFileMs);
 

@@ -5,10 +5,10 @@
 #include "app/console.h"
 #include "app/startup.h"
 #include "assessment/assessment.h"
+#include "exchange/fhirwriter.h"
 #include "exchange/toassessment.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
-#include "exchange/fhirwriter.h"
 #include "report/handback.h"
 #include "toolkit/messages.h"
 

@@ -4,10 +4,10 @@
 #include "app/zal.h"
 
 #include "app/commandline.h"
+#include "exchange/fhirwriter.h"
 #include "exchange/toassessment.h"
 #include "report/compterendu.h"
 #include "report/exportfile.h"
-#include "exchange/fhirwriter.h"
 #include "report/handback.h"
 #include "toolkit/convert.h"
 #include "toolkit/messages.h"

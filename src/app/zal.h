@@ -5,10 +5,10 @@
 #pragma once
 
 #include "assessment/assessment.h"
+#include "assessment/record.h"
 #include "exchange/exchange.h"
 #include "pages/sites.h"
 #include "questionnaire/wizard.h"
-#include "assessment/record.h"
 #include "toolkit/AdvStatus.h"
 #include "toolkit/announcer.h"
 #include "toolkit/datepicker.h"

@@ -6,8 +6,8 @@
 
 #include "app/evaluate.h"
 
-#include "report/exportfile.h"
 #include "exchange/fhirwriter.h"
+#include "report/exportfile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

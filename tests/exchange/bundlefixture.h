@@ -5,8 +5,8 @@
 #pragma once
 
 #include "exchange/exchange.h"
-#include "questiontable/sitetables.h"
 #include "exchange/fhirwriter.h"
+#include "questiontable/sitetables.h"
 
 #include <QStringList>
 

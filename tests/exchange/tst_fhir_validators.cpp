@@ -6,10 +6,10 @@
 // listed below with its reason; anything else fails. The narratives are read back as XHTML.
 #include "app/mainwindowfixture.h"
 #include "exchange/exchange.h"
+#include "exchange/fhirwriter.h"
 #include "fhirschema.h"
 #include "questionnaire/quizdialog.h"
 #include "report/exportfile.h"
-#include "exchange/fhirwriter.h"
 
 #include <QFile>
 #include <QJsonArray>

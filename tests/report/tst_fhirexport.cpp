@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The FHIR bundle checked against HL7's R4 schema, and for what a schema cannot see: statuses,
 // references that resolve inside the bundle, codes from our code systems.
+#include "exchange/fhirwriter.h"
 #include "fhirchecks.h"
 #include "fhirschema.h"
 #include "pageframes.h"
 #include "recordfixture.h"
-#include "exchange/fhirwriter.h"
 
 #include <QFile>
 #include <QHash>

@@ -3,11 +3,11 @@
 // read back from every place they reach: the compte rendu's text, the FHIR bundle, the clipboard's
 // text and HTML, the error box as the user sees it, and the names of handed-back files.
 #include "exchange/exchange.h"
+#include "exchange/fhirwriter.h"
 #include "popplerread.h"
 #include "recordfixture.h"
 #include "report/clipboardreport.h"
 #include "report/compterendu.h"
-#include "exchange/fhirwriter.h"
 #include "report/handback.h"
 
 #include <QAccessible>

@@ -29,9 +29,9 @@
 // display) and answers them as a user would.
 #include "app/evaluate.h"
 #include "app/mainwindowfixture.h"
+#include "exchange/fhirwriter.h"
 #include "questionnaire/quizdialog.h"
 #include "report/compterendu.h"
-#include "exchange/fhirwriter.h"
 #include "report/printreport.h"
 #include "toolkit/convert.h"
 
