@@ -11,14 +11,10 @@
 
 namespace zal::app {
 
+// While nobody chose the sex, the pages are a man's (no record is given until it is chosen).
 bool Tzal_main::isWoman() const
 {
-    return sexe->itemIndex() == 1;
-}
-
-PatientHeader Tzal_main::patientHeader() const
-{
-    return { DateTimePicker1->date(), p_name->text(), isWoman(), p_age->value() };
+    return m_assessment.header.woman.value_or(false);
 }
 
 QList<const pages::Site *> Tzal_main::patientSites() const
@@ -104,7 +100,6 @@ void Tzal_main::p_ageChange()
 // then reports it and stops): the reports always follow the sex.
 void Tzal_main::sexeClick()
 {
-    m_sexUnknown = false;
     const bool woman = isWoman();
     for (const pages::Site &site : pages::sites()) {
         const bool applies = pages::appliesTo(site, woman);

@@ -11,6 +11,7 @@
 #include "report/printreport.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/builders.h"
+#include "toolkit/convert.h"
 #include "toolkit/datepicker.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/menukeys.h"
@@ -126,10 +127,40 @@ void Tzal_main::buildSynthesisPage()
     siteButtons = synthesis->siteButtons;
     mirrors = synthesis->mirrors;
     connect(synthesis, &SynthesisPage::siteChosen, this, &Tzal_main::showSitePage);
+    keepHeaderInAssessment();
     connect(sexe, &TRadioGroup::onClick, this, &Tzal_main::sexeClick);
     connect(p_age, &toolkit::TSpinEdit::onChange, this, &Tzal_main::p_ageChange);
     connect(BitBtn1, &QPushButton::clicked, this, &Tzal_main::BitBtn1Click);
     connect(SpeedButton10, &QToolButton::clicked, this, &Tzal_main::SpeedButton10Click);
+}
+
+// Each change of a header control is written into the assessment before the handlers the form
+// gives it run (they read the assessment): the header's date, name, sex and age are the
+// assessment's. An age is known while the field holds a whole number it accepts; a sex once an
+// item is chosen.
+void Tzal_main::keepHeaderInAssessment()
+{
+    assessment::Header &header = m_assessment.header;
+    const auto writeDate = [this, &header] { header.date = DateTimePicker1->date(); };
+    const auto writeName = [this, &header] { header.name = p_name->text(); };
+    const auto writeSex = [this, &header] {
+        const int chosen = sexe->itemIndex();
+        header.woman = chosen < 0 ? std::nullopt : std::optional<bool>(chosen == 1);
+    };
+    const auto writeAge = [this, &header] {
+        const std::optional<int> typed = toolkit::parseWholeNumber(p_age->text());
+        const bool accepted = typed && *typed >= p_age->minValue() && *typed <= p_age->maxValue();
+        header.age = accepted ? typed : std::nullopt;
+    };
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, writeDate);
+    connect(p_name, &QLineEdit::textChanged, this, writeName);
+    connect(sexe, &TRadioGroup::onClick, this, writeSex);
+    connect(sexe, &TRadioGroup::itemIndexChanged, this, writeSex); // clearing runs no onClick
+    connect(p_age, &toolkit::TSpinEdit::onChange, this, writeAge);
+    writeDate();
+    writeName();
+    writeSex();
+    writeAge();
 }
 
 void Tzal_main::buildStatusBar()

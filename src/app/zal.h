@@ -4,6 +4,7 @@
 // pages. Its controls keep the names of the form as their objectName.
 #pragma once
 
+#include "app/fileactions.h"
 #include "assessment/assessment.h"
 #include "assessment/record.h"
 #include "exchange/exchange.h"
@@ -29,14 +30,6 @@ namespace zal::app {
 using toolkit::TRadioGroup;
 using toolkit::TSpeedButton;
 
-// The patient header as the user filled it in.
-struct PatientHeader {
-    QDate date;
-    QString name;
-    bool woman = false;
-    int age = 50; // the age field's value
-};
-
 // The open and save dialogs' settings; the dialogs themselves are made when used.
 struct FileDialogSettings {
     QString initialDir;
@@ -44,7 +37,7 @@ struct FileDialogSettings {
     QString defaultSuffix;
 };
 
-class Tzal_main : public QMainWindow, public questionnaire::WizardHost {
+class Tzal_main : public QMainWindow, public questionnaire::WizardHost, public RecordSource {
     Q_OBJECT
 public:
     explicit Tzal_main(QWidget *parent = nullptr);
@@ -76,14 +69,17 @@ public:
     bool openBundle(const QString &path);
     void setOutputDir(const QString &folder);
     // Which identifier of a file's Patient is the practice's record id (--id-system).
-    void setIdentifierRule(const exchange::IdentifierRule &rule) { m_idRule = rule; }
+    void setIdentifierRule(const exchange::IdentifierRule &rule)
+    {
+        m_files.setIdentifierRule(rule);
+    }
     // Once the window shows: a patient given without a sex is told to the physician.
     void showSexToChoose();
     // The assessment as the window shows it now, and the patient's record made from it.
     assessment::Assessment assessment() const;
-    assessment::PatientRecord patientRecord() const;
+    assessment::PatientRecord patientRecord() const override;
     // Why the window cannot give its record now (shown in a box before any export), or nothing.
-    QString recordRefusal() const;
+    QString recordRefusal() const override;
     void Aide1Click();
     void Infos1Click();
     void Charger1Click();
@@ -144,9 +140,9 @@ private:
     void applyYoungBreast(const rules::Evaluation &evaluation) override;
     void endOfRun() override;
 
-    PatientHeader patientHeader() const; // as typed
     void buildPages();
     void buildSynthesisPage();
+    void keepHeaderInAssessment();
     void buildStatusBar();
     void buildMenu();
     // The profile refresh for `profile`; FormPaint runs it for the header's.
@@ -162,8 +158,6 @@ private:
     // What the file's assessment decided, shown on the pages; the box of what it changed.
     void showFileEvaluation(
         const assessment::Assessment &read, const assessment::FileEvaluation &evaluation);
-    // False, with a box saying why, when the record cannot be given now (recordRefusal).
-    bool recordReady();
     void resetSite(pages::SiteId id);
     void setMirror(const pages::Site &site, const QString &text, const QString &note);
     // Tells a screen reader the verdict of `ids`, each with its first strategy line.
@@ -189,8 +183,8 @@ private:
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet7 = nullptr; // synthesis page
-    // The evaluations on show: each page shows and writes its site's outcome here; the answers
-    // and the header are the controls', read into it by assessment().
+    // What the window shows: the header's controls and each page write their part here as it
+    // changes, and each page shows its site's outcome from it.
     assessment::Assessment m_assessment;
     std::array<pages::SitePage *, pages::kSiteCount> m_pages {}; // by SiteId
 
@@ -206,11 +200,8 @@ private:
     QAction *OuvrirFhir1 = nullptr;
     QAction *Transmettre1 = nullptr; // in the menu with a record's folder only
     QMenu *m_optionsMenu = nullptr;
-    QString m_outputDir;
-    exchange::IdentifierRule m_idRule;
-    QString m_recordId;
+    FileActions m_files { this, *this };
     bool m_sexToChoose = false; // the box that says so is still to show
-    bool m_sexUnknown = false; // given without a sex, and none chosen since
     QString m_toFillIn; // what a file left unknown, said once the window shows
 
     toolkit::TAnnouncer *m_announcer = nullptr;

@@ -132,6 +132,14 @@ QString missingForRecord(const Assessment &assessment)
     return QStringLiteral("Il manque %1.").arg(missing.join(QStringLiteral(" et ")));
 }
 
+bool isVerdictCurrent(const SiteState &site, int years)
+{
+    if (!site.outcome || !site.outcome->evaluated())
+        return true;
+    const std::optional<rules::Evaluation> now = decided(site.answers, site.outcome->method, years);
+    return now && decidedOutcome(*now, site.outcome->method) == *site.outcome;
+}
+
 void showAsStarted(SiteState &site, int years)
 {
     questiontable::layout::followAge(site.answers, years);

@@ -92,6 +92,10 @@ struct FileEvaluation {
 // missing, which `missing` then names. Sets the site's outcome; the evaluation, if any.
 std::optional<rules::Evaluation> decideSite(SiteState &site, rules::Method method, int age);
 
+// Whether the site's outcome is still what the way it was decided gives from its answers at `age`
+// (an outcome no evaluation decided always is): an answer changed since leaves it out of date.
+bool isVerdictCurrent(const SiteState &site, int age);
+
 // A site nobody answered, as its page first shows for a patient of `age`: its answers as built,
 // the age conditions from the age, and the default verdict.
 void showAsStarted(SiteState &site, int age);

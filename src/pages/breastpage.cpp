@@ -51,6 +51,7 @@ void BreastPage::applyProfile(const Profile &profile)
         m_questions->setQuestionsOpen(true);
     m_questions->firstPregnancyFollowsAge();
     SitePage::applyProfile(profile); // the age box
+    m_questions->followAgeField();
 }
 
 } // namespace zal::pages

@@ -34,6 +34,10 @@ void SitePage::showIn(assessment::SiteState &site)
 {
     site.outcome = std::move(m_site->outcome);
     m_site = &site;
+    keepAnswersIn(site.answers);
+    site.answered.clear();
+    for (const questiontable::AnswerRow &row : answerRows())
+        site.answered.insert(row.name);
 }
 
 QString SitePage::verdict() const

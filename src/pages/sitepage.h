@@ -72,7 +72,8 @@ class SitePage : public QWidget {
 public:
     SitePage(const PageContext &context, QWidget *parent);
 
-    // From now on the page shows and writes the outcome of `site` (which it takes over).
+    // From now on the page shows and writes the answers and the outcome of `site` (it takes over
+    // its outcome; its answers are the controls' from then on, every question answered).
     void showIn(assessment::SiteState &site);
     // The site's outcome on show: none before the first profile refresh.
     const std::optional<assessment::Outcome> &outcome() const { return m_site->outcome; }
@@ -146,11 +147,17 @@ signals:
 protected:
     // The site's rule over the page's answers.
     virtual std::optional<rules::Evaluation> decide() = 0;
+    // Each change of the page's controls writes `answers` from now on.
+    virtual void keepAnswersIn(questiontable::SiteAnswers &answers) = 0;
     virtual void resetAnswers() = 0;
     virtual void clearAnswers() = 0;
     void setStrategy(const QStringList &lines);
     void buildFrame(const SiteFrameLayout &layout);
-    int ageValue() const { return m_context.age->value(); }
+    // A page made without a header (alone, as tools make one) reads the starting age.
+    int ageValue() const
+    {
+        return m_context.age ? m_context.age->value() : questiontable::kStartingAge;
+    }
     // The age field's text as a whole number; a text that is not one is reported.
     std::optional<int> readAge() const;
 
@@ -223,6 +230,10 @@ protected:
         return decideAt(0, rules::Method::Page);
     }
 
+    void keepAnswersIn(questiontable::SiteAnswers &answers) override
+    {
+        m_questions->keepAnswersIn(std::get<Answers>(answers));
+    }
     void resetAnswers() override { m_questions->reset(); }
     void clearAnswers() override { m_questions->clear(); }
 

@@ -25,6 +25,7 @@ BreastQuestions::BreastQuestions(QWidget *form, const toolkit::ControlBuilder &b
     sein_q2->setEnabled(false);
     connect(sein_q1, &toolkit::TCheckBox::onClick, this, &BreastQuestions::sein_q1Click);
     connect(sein_q2, &toolkit::TRadioGroup::onClick, this, &BreastQuestions::sein_q2Click);
+    followControls(); // with what this class adds, now that it is made
 }
 
 // "Age de début" follows the pregnancy box; on the page, opened, it starts on "1ère après 35 ans",
@@ -35,6 +36,7 @@ void BreastQuestions::sein_q1Click()
     openFollowUps("sein_q1");
     if (m_selection == FirstPregnancySelection::FollowsPregnancy)
         sein_q2->setItemIndex(pregnancy ? 0 : -1);
+    followControls(); // "Age de début" opened or greyed out
 }
 
 void BreastQuestions::sein_q2Click()
@@ -56,13 +58,11 @@ void BreastQuestions::setQuestionsOpen(bool open)
         question->setEnabled(open);
 }
 
-rules::BreastAnswers BreastQuestions::answers() const
+void BreastQuestions::addToAnswers(rules::BreastAnswers &answers) const
 {
-    rules::BreastAnswers answers = Questions::answers();
     answers.age = m_age();
     // The first-pregnancy answer only counts while its question is open.
     answers.firstPregnancyEnabled = sein_q2->isEnabledTo(m_form);
-    return answers;
 }
 
 } // namespace zal::questions

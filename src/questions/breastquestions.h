@@ -24,8 +24,8 @@ public:
         std::span<const Placement> placements, std::function<int()> age, int firstPregnancyIndex,
         FirstPregnancySelection selection);
 
-    // The answers, with the age field's value and whether "Age de début" is open.
-    rules::BreastAnswers answers() const;
+    // The answers take the age field's value anew (the profile refresh runs this).
+    void followAgeField() { followControls(); }
 
     // Opens the pregnancy, family and surgery questions, or greys them out.
     void setQuestionsOpen(bool open);
@@ -34,6 +34,11 @@ public:
 
     void sein_q1Click();
     void sein_q2Click();
+
+protected:
+    // Beside the controls, the answers hold the age field's value and whether "Age de début" is
+    // open.
+    void addToAnswers(rules::BreastAnswers &answers) const override;
 
 private:
     static rules::BreastAnswers initialAnswers(int firstPregnancyIndex);

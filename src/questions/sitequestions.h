@@ -49,18 +49,19 @@ public:
         : SiteQuestions(form, build, texts(), placements)
         , m_initial(initial)
     {
+        writeAnswersOnChange();
         setAnswers(initial);
     }
 
-    // The answers of the questions the form placed; the others keep their default.
-    Answers answers() const
+    // The answers as the controls hold them (those of the questions the form did not place keep
+    // their default): the answers the controls keep, not read back from them.
+    Answers answers() const { return *m_answers; }
+    // From now on the answers live in `kept` (the site's, in the assessment the window shows):
+    // every change of a control writes them there.
+    void keepAnswersIn(Answers &kept)
     {
-        Answers answers {};
-        for (const Question &question : table()) {
-            if (QWidget *control = m_controls.find(question.name))
-                read(question, *control, answers);
-        }
-        return answers;
+        m_answers = &kept;
+        followControls();
     }
 
     // Ticks and selects as `answers` holds them, in the table's order, so that a question's
@@ -87,7 +88,40 @@ public:
         }
     }
 
+protected:
+    // The answers written from the controls: every control's, then what a site adds beside them
+    // (addToAnswers). A site whose answers follow more than its controls runs it when that changes.
+    void followControls()
+    {
+        Answers answers {};
+        for (const Question &question : table()) {
+            if (QWidget *control = m_controls.find(question.name))
+                read(question, *control, answers);
+        }
+        addToAnswers(answers);
+        *m_answers = answers;
+    }
+    virtual void addToAnswers(Answers &) const { }
+
 private:
+    // Each change of a control, by the user or by code, is written into the answers once its
+    // handlers have run (they are connected first, when the control is made).
+    void writeAnswersOnChange()
+    {
+        using questiontable::QuestionKind;
+        for (const Question &question : table()) {
+            QWidget *control = m_controls.find(question.name);
+            if (!control)
+                continue;
+            if (question.kind == QuestionKind::RadioGroup)
+                connect(static_cast<toolkit::TRadioGroup *>(control),
+                    &toolkit::TRadioGroup::itemIndexChanged, this, [this] { followControls(); });
+            else
+                connect(static_cast<QAbstractButton *>(control), &QAbstractButton::toggled, this,
+                    [this] { followControls(); });
+        }
+    }
+
     static std::vector<QuestionText> texts()
     {
         std::vector<QuestionText> texts;
@@ -140,6 +174,8 @@ private:
     }
 
     Answers m_initial;
+    Answers m_ownAnswers; // until the answers are kept elsewhere (keepAnswersIn)
+    Answers *m_answers = &m_ownAnswers;
 };
 
 // The sites whose questions have no follow-up of their own.

@@ -147,6 +147,7 @@ void TRadioGroup::setItemIndex(int index)
         m_settingFromCode = false;
         m_index = -1;
         updateTabStops();
+        emit itemIndexChanged();
         return;
     }
     m_items.at(index)->setChecked(true); // onItemToggled updates the index and runs the handler
@@ -159,6 +160,7 @@ void TRadioGroup::onItemToggled(int id, bool checked)
     m_index = id;
     updateTabStops();
     emit onClick();
+    emit itemIndexChanged();
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent *event)

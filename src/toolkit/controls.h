@@ -48,6 +48,7 @@ protected:
 
 // A titled group of exclusive choices holding an item index, -1 meaning no selection.
 // Selecting another item (user or code) runs `onClick`; clearing the selection runs nothing.
+// `itemIndexChanged` follows every change of the index, clearing included, after `onClick`.
 // The user can select an item but never clear it. A disabled group disables its items and keeps
 // its answer.
 // The keyboard enters the group on its checked item, with Tab as with Shift+Tab, however the item
@@ -74,6 +75,7 @@ public:
 
 signals:
     void onClick();
+    void itemIndexChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -518,6 +518,7 @@ public:
                 return m_failure;
         }
         ++roundTrips;
+        checkRecordHoldsWhatTheControlsShow(m_f->patientRecord());
         const QByteArray exported = zal::exchange::fhirJson(m_f->patientRecord());
         QTemporaryDir folder;
         QFile file(folder.filePath(QStringLiteral("export.json")));
@@ -564,6 +565,43 @@ public:
     int roundTripsAfterRefusal = 0;
 
 private:
+    // The record holds the header and every answer as the window's controls show them after
+    // whatever the run did (clicks, the Wizard, resets, typed ages, sexes switched): the window
+    // keeps each change as it happens, and never reads its controls back to make a record.
+    void checkRecordHoldsWhatTheControlsShow(const zal::assessment::PatientRecord &record)
+    {
+        using zal::assessment::RecordAnswer;
+        const zal::testing::WindowParts &ui = *m_f.ui;
+        const QString header = QStringLiteral("%1 | %2 | %3 | %4");
+        const QString shownHeader = header.arg(ui.DateTimePicker1->date().toString(Qt::ISODate),
+            ui.p_name->text(), ui.sexe->itemIndex() == 1 ? u"Femme"_s : u"Homme"_s,
+            QString::number(zal::toolkit::parseWholeNumber(ui.p_age->text()).value_or(-1)));
+        const QString recordedHeader = header.arg(record.date.toString(Qt::ISODate), record.name,
+            zal::assessment::sexText(record), QString::number(record.age));
+        check(recordedHeader == shownHeader,
+            QStringLiteral("the record's header [%1], the window's [%2]")
+                .arg(recordedHeader, shownHeader));
+        for (const zal::assessment::SiteRecord &site : record.sites) {
+            const auto id = zal::questiontable::siteOfKey(site.id.toStdString());
+            const QWidget *page = m_f->sitePage(*id);
+            for (const RecordAnswer &answer : site.answers) {
+                QString shown;
+                if (answer.kind == RecordAnswer::Kind::Integer)
+                    continue; // the age, the header's
+                if (const auto *group = page->findChild<zal::toolkit::TRadioGroup *>(answer.linkId))
+                    shown = QString::number(group->itemIndex());
+                else if (const auto *box = page->findChild<QAbstractButton *>(answer.linkId))
+                    shown = box->isChecked() ? u"true"_s : u"false"_s;
+                const QString recorded = answer.kind == RecordAnswer::Kind::Choice
+                    ? QString::number(answer.index)
+                    : (answer.checked ? u"true"_s : u"false"_s);
+                check(recorded == shown,
+                    QStringLiteral("%1 « %2 »: recorded %3, shown %4")
+                        .arg(site.title, answer.linkId, recorded, shown));
+            }
+        }
+    }
+
     // The same bundle through "zal --evaluate"'s path, with no window: the same compte rendu
     // text and the same FHIR bundle as the window's.
     void checkEvaluatedWithoutWindow(const QByteArray &exported)
