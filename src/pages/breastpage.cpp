@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/breastpage.h"
 
+#include <algorithm>
+
 namespace zal::pages {
 
 namespace {
@@ -31,10 +33,10 @@ BreastPage::BreastPage(const PageContext &context, QWidget *parent)
     build.reminderLabel(reminder, "Label6", QStringLiteral("- si anomalie radio : avis spécialisé"),
         { 40, 32, 202, 16 });
 
-    m_questions = new questions::BreastQuestions(
+    // Past 25, the profile refresh opens the questions.
+    setQuestions(new questions::BreastQuestions(
         this, build, kPlacements, [this] { return ageValue(); }, -1,
-        questions::FirstPregnancySelection::FollowsPregnancy);
-    m_questions->setQuestionsOpen(false); // past 25, the profile refresh opens them
+        questions::FirstPregnancySelection::FollowsPregnancy));
     setAgeBox(m_questions->controls().checkBox("sein_q0"));
     connect(ageBox(), &TCheckBox::onClick, this, &BreastPage::sein_q0Click);
 }
@@ -44,11 +46,12 @@ void BreastPage::sein_q0Click()
     showAgeInBox();
 }
 
+// The questions open at the oldest age the page was refreshed at: once open, a younger age leaves
+// them open.
 void BreastPage::applyProfile(const Profile &profile)
 {
-    namespace layout = questiontable::layout;
-    if (layout::opens(layout::gateOf("sein_q1"), std::nullopt, profile.age))
-        m_questions->setQuestionsOpen(true);
+    m_oldestAge = std::max(m_oldestAge.value_or(profile.age), profile.age);
+    m_questions->openFor(profile.woman, m_oldestAge);
     m_questions->firstPregnancyFollowsAge();
     SitePage::applyProfile(profile); // the age box
     m_questions->followAgeField();

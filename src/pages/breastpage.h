@@ -6,8 +6,8 @@
 
 namespace zal::pages {
 
-// Page 7 (women only): breast. The questions open past 25; the page's `sein_q0` shows whether the
-// patient is past 35.
+// Page 7 (women only): breast. The questions open past 25 and stay open; the page's `sein_q0` shows
+// whether the patient is past 35.
 class BreastPage : public QuestionsPage<questions::BreastQuestions> {
     Q_OBJECT
 public:
@@ -17,6 +17,9 @@ public:
     void sein_q0Click();
 
     void applyProfile(const Profile &profile) override;
+
+private:
+    std::optional<int> m_oldestAge; // none before the first profile refresh
 };
 
 } // namespace zal::pages

@@ -34,7 +34,7 @@ CervixPage::CervixPage(const PageContext &context, QWidget *parent)
     build.reminderLabel(
         reminder, "Label4", QStringLiteral("Colposcopie biopsie"), { 88, 32, 116, 16 });
 
-    m_questions = new questions::CervixQuestions(this, build, kPlacements);
+    setQuestions(new questions::CervixQuestions(this, build, kPlacements));
 }
 
 } // namespace zal::pages

@@ -38,23 +38,14 @@ ColorectalPage::ColorectalPage(const PageContext &context, QWidget *parent)
     build.reminderLabel(
         reminder, "Label2", QStringLiteral("- si hémocult + : coloscopie"), { 56, 32, 161, 16 });
 
-    m_questions = new questions::ColorectalQuestions(this, build, kPlacements);
+    setQuestions(new questions::ColorectalQuestions(this, build, kPlacements));
     setAgeBox(m_questions->controls().checkBox("colo_q0"));
-    colo_q2 = m_questions->controls().checkBox("colo_q2");
-    colo_q2->setEnabled(false); // the profile refresh opens it for a woman
     connect(ageBox(), &TCheckBox::onClick, this, &ColorectalPage::colo_q0Click);
 }
 
 void ColorectalPage::colo_q0Click()
 {
     showAgeInBox();
-}
-
-void ColorectalPage::applyProfile(const Profile &profile)
-{
-    SitePage::applyProfile(profile); // the age box
-    namespace layout = questiontable::layout;
-    colo_q2->setEnabled(layout::opens(layout::gateOf("colo_q2"), profile.woman, std::nullopt));
 }
 
 } // namespace zal::pages

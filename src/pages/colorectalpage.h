@@ -7,7 +7,7 @@
 namespace zal::pages {
 
 // Page 5: colorectal, personal and direct family history against the age, which the page's
-// `colo_q0` shows.
+// `colo_q0` shows. The gynaecological history opens for women only.
 class ColorectalPage : public QuestionsPage<questions::ColorectalQuestions> {
     Q_OBJECT
 public:
@@ -15,11 +15,6 @@ public:
 
     // A click never changes the age box: it shows the age.
     void colo_q0Click();
-
-    void applyProfile(const Profile &profile) override;
-
-private:
-    TCheckBox *colo_q2; // the gynaecological history, for women only
 };
 
 } // namespace zal::pages

@@ -28,7 +28,7 @@ MelanomaPage::MelanomaPage(const PageContext &context, QWidget *parent)
     buildFrame({ "Panel3", titleOf(SiteId::Melanoma), { 8, 8, 313, 33 }, "GroupBox10",
         { 8, 48, 313, 65 }, "mela_risk", "GroupBox11", { 8, 120, 313, 185 }, "mela_depis",
         "Panel16", { 344, 8, 305, 33 } });
-    m_questions = new questions::MelanomaQuestions(this, build, kPlacements);
+    setQuestions(new questions::MelanomaQuestions(this, build, kPlacements));
 }
 
 } // namespace zal::pages

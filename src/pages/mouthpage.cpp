@@ -27,16 +27,16 @@ MouthPage::MouthPage(const PageContext &context, QWidget *parent)
         { 8, 48, 313, 65 }, "orl_risk", "GroupBox5", { 8, 120, 313, 161 }, "orl_depis", "Panel17",
         { 416, 8, 217, 33 } });
 
-    m_questions = new questions::MouthQuestions(this, build, kPlacements, rules::MouthAnswers {});
+    setQuestions(new questions::MouthQuestions(this, build, kPlacements, rules::MouthAnswers {}));
     setAgeBox(m_questions->controls().checkBox("orl_q0"));
-    m_questions->setOpen(false);
     connect(ageBox(), &TCheckBox::onClick, this, &MouthPage::orl_q0Click);
 }
 
 void MouthPage::orl_q0Click()
 {
     showAgeInBox();
-    m_questions->setOpen(ageBoxTicked());
+    // What the box opens follows the age it shows, even an age still being typed.
+    m_questions->openFor(std::nullopt, ageValue());
 }
 
 } // namespace zal::pages

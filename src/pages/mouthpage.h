@@ -6,14 +6,14 @@
 
 namespace zal::pages {
 
-// Page 4: mouth and oropharynx. The questions open only past 50, which the page's `orl_q0`
-// shows; the hidden `orl_q1` keeps the last tobacco answer for the rule.
+// Page 4: mouth and oropharynx. The profile refresh opens the questions only past 50, which the
+// page's `orl_q0` shows; the hidden `orl_q1` keeps the last tobacco answer for the rule.
 class MouthPage : public QuestionsPage<questions::MouthQuestions> {
     Q_OBJECT
 public:
     MouthPage(const PageContext &context, QWidget *parent);
 
-    // A click never changes the age box: it shows the age, and opens the questions past 50.
+    // A click never changes the age box: it shows the age.
     void orl_q0Click();
 };
 

@@ -24,11 +24,9 @@ ProstatePage::ProstatePage(const PageContext &context, QWidget *parent)
         "Panel8", { 400, 8, 201, 33 } });
 
     // "Age <= 50 ans" and life expectancy start checked, as the answers' defaults hold them.
-    m_questions = new questions::ProstateQuestions(this, build, kPlacements);
+    setQuestions(new questions::ProstateQuestions(this, build, kPlacements));
     pros_a1 = m_questions->controls().radioButton("pros_a1");
     pros_a2 = m_questions->controls().radioButton("pros_a2");
-    pros_a3 = m_questions->controls().checkBox("pros_a3");
-    pros_a3->setEnabled(false);
 
     connect(pros_a1, &TRadioButton::onClick, this, &ProstatePage::pros_a1Click);
     connect(pros_a2, &TRadioButton::onClick, this, &ProstatePage::pros_a1Click);
@@ -44,7 +42,7 @@ void ProstatePage::applyAge(int age)
     namespace layout = questiontable::layout;
     pros_a1->setCheckedState(layout::ageBoxNamed("pros_a1")->tickedAt(age));
     pros_a2->setCheckedState(layout::ageBoxNamed("pros_a2")->tickedAt(age));
-    pros_a3->setEnabled(layout::opens(layout::gateOf("pros_a3"), std::nullopt, age));
+    m_questions->openFor(std::nullopt, age); // the life-expectancy box, as the age opens it
 }
 
 // The refresh evaluates the prostate (the main window does, right after this), then writes its

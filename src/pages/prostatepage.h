@@ -21,7 +21,6 @@ public:
 private:
     TRadioButton *pros_a1; // "Age <= 50 ans"
     TRadioButton *pros_a2; // "Age > 50 ans"
-    TCheckBox *pros_a3; // "Espérance de vie > 10 ans"
 };
 
 } // namespace zal::pages

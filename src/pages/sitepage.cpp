@@ -140,11 +140,6 @@ void SitePage::tickAgeBox(int age)
     m_ageBox->setChecked(m_ageCondition->tickedAt(age));
 }
 
-bool SitePage::ageBoxTicked() const
-{
-    return m_ageBox->isChecked();
-}
-
 void SitePage::showEvaluation(const rules::Evaluation &evaluation, rules::Method method)
 {
     setVerdict(toQString(evaluation.verdict), evaluation.group);

@@ -166,7 +166,6 @@ protected:
     void setAgeBox(TCheckBox *box);
     void tickAgeBox(int age);
     void showAgeInBox() { tickAgeBox(ageValue()); }
-    bool ageBoxTicked() const;
     TCheckBox *ageBox() const { return m_ageBox; }
 
     // The pages' questions take the page's font.
@@ -213,6 +212,13 @@ public:
         const questions::Questions<Answers> &table = *m_questions;
         return questiontable::answerRows(Questions::table(), table.answers());
     }
+    // The age box, then the questions the patient's sex and age open (the question table's gate
+    // rows), open or greyed out for this patient.
+    void applyProfile(const Profile &profile) override
+    {
+        SitePage::applyProfile(profile);
+        m_questions->openFor(profile.woman, profile.age);
+    }
 
 protected:
     using SitePage::SitePage;
@@ -236,6 +242,14 @@ protected:
     }
     void resetAnswers() override { m_questions->reset(); }
     void clearAnswers() override { m_questions->clear(); }
+
+    // The page's questions, those the sex or the age opens greyed out until the first profile
+    // refresh.
+    void setQuestions(Questions *questions)
+    {
+        m_questions = questions;
+        m_questions->closeGates();
+    }
 
     Questions *m_questions = nullptr;
 };

@@ -33,16 +33,16 @@ SkinPage::SkinPage(const PageContext &context, QWidget *parent)
         { 8, 48, 313, 65 }, "peau_risk", "GroupBox7", { 8, 120, 313, 161 }, "peau_depis", "Panel15",
         { 360, 8, 281, 33 } });
 
-    m_questions = new questions::SkinQuestions(this, build, kPlacements);
+    setQuestions(new questions::SkinQuestions(this, build, kPlacements));
     setAgeBox(m_questions->controls().checkBox("pcb0"));
-    m_questions->setFactorsOpen(false);
     connect(ageBox(), &TCheckBox::onClick, this, &SkinPage::pcb0Click);
 }
 
 void SkinPage::pcb0Click()
 {
     showAgeInBox();
-    m_questions->setFactorsOpen(ageBoxTicked());
+    // What the box opens follows the age it shows, even an age still being typed.
+    m_questions->openFor(std::nullopt, ageValue());
 }
 
 } // namespace zal::pages

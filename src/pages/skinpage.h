@@ -6,13 +6,14 @@
 
 namespace zal::pages {
 
-// Page 2: skin carcinoma. The eight factors open only past 40, which the page's `pcb0` shows.
+// Page 2: skin carcinoma. The profile refresh opens the eight factors only past 40, which the
+// page's `pcb0` shows.
 class SkinPage : public QuestionsPage<questions::SkinQuestions> {
     Q_OBJECT
 public:
     SkinPage(const PageContext &context, QWidget *parent);
 
-    // A click never changes the age box: it shows the age, and opens the factors past 40.
+    // A click never changes the age box: it shows the age.
     void pcb0Click();
 };
 

@@ -51,7 +51,7 @@ Tqcolo::Tqcolo(QuizHost &host, QWidget *owner)
 // The gynaecological history only applies to women; for a man it stays greyed out and unticked.
 void Tqcolo::FormCreate()
 {
-    m_questions->controls().checkBox("colo_q2")->setEnabled(patientIsWoman());
+    m_questions->openFor(patientIsWoman(), ageValue());
 }
 
 } // namespace zal::questionnaire

@@ -74,11 +74,14 @@ Tqpeau::Tqpeau(QuizHost &host, QWidget *owner)
     FormCreate();
 }
 
-// The skin carcinoma factors only count from 40 on; the melanoma findings at any age.
+// The skin carcinoma factors only count from 40 on, the skin rule's own age gate; the melanoma
+// findings at any age. Under 40 the page's gate rows, which open the factors past 40 only, grey
+// them out; at 40 the dialog leaves them open where the page does not.
 void Tqpeau::FormCreate()
 {
-    if (!rules::age::skinDialogFactorsOpen(ageValue()))
-        m_skin->setFactorsOpen(false);
+    const int age = ageValue();
+    if (!rules::age::skinDialogFactorsOpen(age))
+        m_skin->openFor(patientIsWoman(), age);
 }
 
 void Tqpeau::SpeedButton2Click()

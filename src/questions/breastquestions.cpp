@@ -22,7 +22,7 @@ BreastQuestions::BreastQuestions(QWidget *form, const toolkit::ControlBuilder &b
     , sein_q1(controls().checkBox("sein_q1"))
     , sein_q2(controls().radioGroup("sein_q2"))
 {
-    sein_q2->setEnabled(false);
+    openFollowUps("sein_q1"); // unticked: "Age de début" starts greyed out
     connect(sein_q1, &toolkit::TCheckBox::onClick, this, &BreastQuestions::sein_q1Click);
     connect(sein_q2, &toolkit::TRadioGroup::onClick, this, &BreastQuestions::sein_q2Click);
     followControls(); // with what this class adds, now that it is made
@@ -48,14 +48,6 @@ void BreastQuestions::firstPregnancyFollowsAge()
 {
     if (rules::age::firstPregnancyBefore35Only(m_age()))
         sein_q2->setItemIndex(1);
-}
-
-void BreastQuestions::setQuestionsOpen(bool open)
-{
-    for (QWidget *question :
-        { static_cast<QWidget *>(sein_q1), static_cast<QWidget *>(controls().radioGroup("sein_q3")),
-            static_cast<QWidget *>(controls().radioGroup("sein_q4")) })
-        question->setEnabled(open);
 }
 
 void BreastQuestions::addToAnswers(rules::BreastAnswers &answers) const

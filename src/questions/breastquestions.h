@@ -27,8 +27,6 @@ public:
     // The answers take the age field's value anew (the profile refresh runs this).
     void followAgeField() { followControls(); }
 
-    // Opens the pregnancy, family and surgery questions, or greys them out.
-    void setQuestionsOpen(bool open);
     // A first pregnancy after 35 cannot be answered for a patient who is not yet 35.
     void firstPregnancyFollowsAge();
 

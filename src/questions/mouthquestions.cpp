@@ -13,14 +13,6 @@ MouthQuestions::MouthQuestions(QWidget *form, const toolkit::ControlBuilder &bui
     connect(tabac, &toolkit::TRadioGroup::onClick, this, &MouthQuestions::tabacClick);
 }
 
-void MouthQuestions::setOpen(bool open)
-{
-    orl_q2->setEnabled(open);
-    for (const char *name : { "orl_q3", "orl_q4", "orl_q5" })
-        controls().checkBox(name)->setEnabled(open);
-    tabac->setEnabled(open);
-}
-
 void MouthQuestions::tabacClick()
 {
     orl_q1->setChecked(rules::smokerFromTobacco(tabac->itemIndex()));

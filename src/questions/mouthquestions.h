@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The mouth and oropharynx questions, asked by the mouth page and the mouth questionnaire dialog:
 // tobacco, alcohol and the mouth, with the hidden "Fumeur" box that mirrors the tobacco answer for
-// the rule, and on the page the "Age > 50 ans" box that opens the others.
+// the rule, and on the page the "Age > 50 ans" box that shows the age past which they open.
 #pragma once
 
 #include "questions/sitequestions.h"
@@ -14,8 +14,6 @@ public:
     MouthQuestions(QWidget *form, const toolkit::ControlBuilder &build,
         std::span<const Placement> placements, const rules::MouthAnswers &initial);
 
-    // Opens the questions or greys them out, their answers kept.
-    void setOpen(bool open);
     QWidget *alcoholGroup() const { return orl_q2; }
 
     void tabacClick();

@@ -8,6 +8,7 @@
 #include "questiontable/sitetables.h"
 
 #include <QObject>
+#include <optional>
 #include <vector>
 
 namespace zal::questions {
@@ -24,6 +25,14 @@ public:
     // The follow-ups of the check box `box` that the form holds, open while it is ticked, greyed
     // out (their answers kept) while it is not: the question table says which they are.
     void openFollowUps(const char *box) const;
+    // The questions the form holds that the patient's sex or age opens, as the question table's
+    // gate rows say (a frame's row stands for the questions it holds, the frame itself is left
+    // alone): open for a patient of that sex and age, greyed out (their answers kept) for
+    // another. What is not known (no sex, no age) opens them. The other questions are left as
+    // they are, those a ticked box opens included (see openFollowUps).
+    void openFor(std::optional<bool> woman, std::optional<int> age) const;
+    // The same questions greyed out, as a page holds them until it knows its patient.
+    void closeGates() const;
 
 protected:
     SiteQuestions(QWidget *form, const toolkit::ControlBuilder &build,

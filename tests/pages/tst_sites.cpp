@@ -20,6 +20,8 @@ private slots:
     void siteAtPage();
     void questionsInRecordOrder_data();
     void questionsInRecordOrder();
+    void questionsClosedBeforeTheFirstProfile_data();
+    void questionsClosedBeforeTheFirstProfile();
 };
 
 void TestSites::sitesOfASex_data()
@@ -125,6 +127,47 @@ void TestSites::questionsInRecordOrder()
         asked << question->objectName();
     }
     QCOMPARE(asked, names);
+}
+
+// A page as built, before the first profile refresh tells it the patient: the questions the sex
+// or the age opens are greyed out, and so are the follow-ups of its unticked boxes. Read off the
+// live controls of every question the page asks.
+void TestSites::questionsClosedBeforeTheFirstProfile_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QStringList>("closed");
+    QTest::addRow("prostate") << 1 << QStringList { u"pros_a3"_s };
+    QTest::addRow("skin") << 2
+                          << QStringList { u"pcb1"_s, u"pcb2"_s, u"pcb3"_s, u"pcb7"_s, u"pcb8"_s,
+                                 u"pcb4"_s, u"pcb5"_s, u"pcb6"_s };
+    QTest::addRow("melanoma") << 3 << QStringList {};
+    QTest::addRow("mouth") << 4
+                           << QStringList { u"tabac"_s, u"orl_q2"_s, u"orl_q3"_s, u"orl_q4"_s,
+                                  u"orl_q5"_s };
+    QTest::addRow("colorectal") << 5 << QStringList { u"colo_q2"_s };
+    QTest::addRow("cervix") << 6 << QStringList { u"ut_q2"_s, u"ut_q3"_s, u"ut_q4"_s };
+    QTest::addRow("breast") << 7
+                            << QStringList { u"sein_q1"_s, u"sein_q2"_s, u"sein_q3"_s,
+                                   u"sein_q4"_s };
+}
+
+void TestSites::questionsClosedBeforeTheFirstProfile()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(QStringList, closed);
+    QWidget parent;
+    SitePage *page = makePage(*zal::pages::siteAtPage(pageIndex), {}, &parent);
+    QStringList greyed;
+    int asked = 0;
+    for (const zal::questiontable::AnswerRow &row : page->answerRows()) {
+        const auto *question = page->findChild<QWidget *>(QString::fromLatin1(row.name));
+        QVERIFY2(question, row.name);
+        ++asked;
+        if (!question->isEnabled())
+            greyed << question->objectName();
+    }
+    QVERIFY(asked > closed.size());
+    QCOMPARE(greyed, closed);
 }
 
 QTEST_MAIN(TestSites)

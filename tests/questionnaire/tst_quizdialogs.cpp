@@ -105,6 +105,8 @@ private slots:
     void dialogAsksItsPagesQuestions_data() { dialogNames(); }
     void dialogAsksItsPagesQuestions();
     void pagesGiveBackTheAnswersTheyWereGiven();
+    void greyedOutForThePatient_data();
+    void greyedOutForThePatient();
 
     void skinInitialState_data();
     void skinInitialState();
@@ -479,6 +481,65 @@ void TestQuizDialogs::validerTwiceLeavesOneSetOfLines()
     dialog->show();
     validate(dialog.get());
     QCOMPARE(f.pagesSnapshot(), once);
+}
+
+// What each dialog greys out for a man and a woman at the ages on either side of each gate, read
+// off the live controls once shown: the skin carcinoma factors under 40 (at 40 they are open,
+// unlike on the page), the gynaecological history for a man, the follow-ups of the unticked boxes.
+// The mouth and breast questions are open at any age: the wizard asks them past their gates only.
+void TestQuizDialogs::greyedOutForThePatient_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sex");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QStringList>("closed");
+    const QStringList skinFactors = { u"pcb1"_s, u"pcb2"_s, u"pcb3"_s, u"pcb4"_s, u"pcb5"_s,
+        u"pcb6"_s, u"pcb7"_s, u"pcb8"_s };
+    const QStringList cervixFollowUps = { u"ut_q2"_s, u"ut_q3"_s, u"ut_q4"_s };
+    const auto row = [](const char *name, int sex, int age, const QStringList &closed) {
+        QTest::addRow("%s, %s, %d ans", name, sex == 1 ? "femme" : "homme", age)
+            << QString::fromLatin1(name) << sex << age << closed;
+    };
+    for (const int sex : { 0, 1 }) {
+        for (const int age : { 18, 39 })
+            row("qpeau", sex, age, skinFactors);
+        for (const int age : { 40, 41, 77 })
+            row("qpeau", sex, age, {});
+        for (const int age : { 20, 50, 51 })
+            row("qorl", sex, age, {});
+        for (const int age : { 20, 45, 46, 77 })
+            row("qcolo", sex, age, sex == 1 ? QStringList {} : QStringList { u"colo_q2"_s });
+        for (const int age : { 20, 60 })
+            row("qut", sex, age, cervixFollowUps);
+        for (const int age : { 25, 26, 35, 36 })
+            row("qsein", sex, age, { u"sein_q2"_s });
+    }
+}
+
+void TestQuizDialogs::greyedOutForThePatient()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sex);
+    QFETCH(int, age);
+    QFETCH(QStringList, closed);
+    QuizFixture f;
+    f.setPatient(sex, age);
+    const std::unique_ptr<QuizDialog> dialog = f.makeDialog(name);
+    dialog->show();
+    QStringList greyed;
+    int asked = 0;
+    for (const QWidget *control : dialog->findChildren<QWidget *>()) {
+        if (!qobject_cast<const TCheckBox *>(control)
+            && !qobject_cast<const TRadioGroup *>(control))
+            continue;
+        ++asked;
+        if (!control->isEnabled())
+            greyed << control->objectName();
+    }
+    greyed.sort();
+    closed.sort();
+    QVERIFY(asked > closed.size());
+    QCOMPARE(greyed, closed);
 }
 
 // ---- Skin carcinoma and melanoma ------------------------------------------------------------
