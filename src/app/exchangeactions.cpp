@@ -35,6 +35,7 @@ void Tzal_main::applyPatient(const exchange::Patient &patient)
         m_sexToChoose = true;
         // No item stays selected, so that choosing either one is a change the header hears.
         sexe->setItemIndex(-1);
+        sbar->setPanelText(0, sexShown());
     }
     if (!patient.age)
         leaveAgeToFillIn();

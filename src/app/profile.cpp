@@ -50,8 +50,17 @@ void Tzal_main::FormPaint()
         return; // reported once; nothing changes while the age is unreadable
     const pages::Profile profile { *converted, isWoman() };
     refreshProfile(profile);
-    sbar->setPanelText(0, profile.woman ? QStringLiteral("Femme") : QStringLiteral("Homme"));
+    sbar->setPanelText(0, sexShown());
     sbar->setPanelText(1, QStringLiteral("Age : %1 ans").arg(p_age->value()));
+}
+
+// The header's sex as the status bar shows it: none while nobody chose it (the pages are then a
+// man's, but the patient is not known to be one).
+QString Tzal_main::sexShown() const
+{
+    if (!m_assessment.header.woman)
+        return {};
+    return *m_assessment.header.woman ? QStringLiteral("Femme") : QStringLiteral("Homme");
 }
 
 void Tzal_main::refreshProfile(const pages::Profile &profile)

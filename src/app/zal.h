@@ -163,6 +163,7 @@ private:
     // Tells a screen reader the verdict of `ids`, each with its first strategy line.
     void announceVerdicts(std::span<const pages::SiteId> ids);
     void showSexTabs(bool woman);
+    QString sexShown() const;
     pages::SitePage *currentSitePage() const;
     // What a screen reader is told beyond the controls, and the keys it finds
     // (screenreaderaids.cpp).

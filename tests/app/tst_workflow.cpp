@@ -177,8 +177,12 @@ void TestWorkflow::patientWithoutSexIsAskedFor()
     QVERIFY(f.messages.constFirst().text.contains(u"sexe du patient n'est pas connu"_s));
     QCOMPARE(f.ui->p_name->text(), u"Anne Lefèvre"_s);
     QCOMPARE(f.ui->p_age->text(), u"52"_s);
-    // Neither sex shows chosen, and nothing goes to the record's folder until one is.
+    // Neither sex shows chosen, in the header or the status bar, and nothing goes to the record's
+    // folder until one is.
     QCOMPARE(f.ui->sexe->itemIndex(), -1);
+    QCOMPARE(f.ui->sbar->panelText(0), QString());
+    f.setAge(53); // a refresh shows no sex either
+    QCOMPARE(f.ui->sbar->panelText(0), QString());
     QTemporaryDir folder;
     f->setOutputDir(folder.path());
     auto *transmit = f->findChild<QAction *>(u"Transmettre1"_s);
@@ -186,6 +190,7 @@ void TestWorkflow::patientWithoutSexIsAskedFor()
     QVERIFY(QDir(folder.path()).isEmpty());
     QVERIFY(f.messages.constLast().text.contains(u"Rien n'a été écrit"_s));
     f.setSex(0);
+    QCOMPARE(f.ui->sbar->panelText(0), u"Homme"_s);
     transmit->trigger();
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
