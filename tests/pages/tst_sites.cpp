@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table of the seven sites: the sexes it gives each site, and the pages it makes.
+#include "pages/sitepage.h"
 #include "pages/sites.h"
+#include "questiontable/sitetables.h"
 
 #include <QSet>
 #include <QTest>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,8 @@ private slots:
     void questionsInRecordOrder();
     void questionsClosedBeforeTheFirstProfile_data();
     void questionsClosedBeforeTheFirstProfile();
+    void answersKeptThroughEveryChange_data();
+    void answersKeptThroughEveryChange();
 };
 
 void TestSites::sitesOfASex_data()
@@ -168,6 +173,111 @@ void TestSites::questionsClosedBeforeTheFirstProfile()
     }
     QVERIFY(asked > closed.size());
     QCOMPARE(greyed, closed);
+}
+
+namespace {
+
+// A row as "name=value": ticked or not, or the item chosen (-1: none).
+QString rowText(const char *name, const QString &value)
+{
+    return QString::fromLatin1(name) + u'=' + value;
+}
+
+// What the site's kept answers say of each question of the page.
+QStringList keptAnswers(const zal::assessment::SiteState &state)
+{
+    return zal::questiontable::withTable(state.answers, [](const auto &held, auto table) {
+        QStringList rows;
+        for (const zal::questiontable::AnswerRow &row : zal::questiontable::answerRows(table, held))
+            rows << rowText(row.name,
+                row.kind == zal::questiontable::AnswerRow::Kind::Choice
+                    ? QString::number(row.index)
+                    : (row.checked ? u"true"_s : u"false"_s));
+        return rows;
+    });
+}
+
+// The same questions as their controls show them.
+QStringList shownAnswers(const SitePage &page)
+{
+    QStringList rows;
+    for (const zal::questiontable::AnswerRow &row : page.answerRows()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (const auto *group = page.findChild<zal::toolkit::TRadioGroup *>(name))
+            rows << rowText(row.name, QString::number(group->itemIndex()));
+        else if (const auto *box = page.findChild<QAbstractButton *>(name))
+            rows << rowText(row.name, box->isChecked() ? u"true"_s : u"false"_s);
+    }
+    return rows;
+}
+
+} // namespace
+
+// A page keeps its site's answers as its controls show them whatever changes them: a click on a
+// box or an item, a follow-up opened or cleared by its box, the page's reset (which clears the
+// radio groups), the page as built again, the profile refresh at any age and sex. Nothing reads
+// the controls back: the kept answers are what a record is written from.
+void TestSites::answersKeptThroughEveryChange_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    for (const Site &site : sites())
+        QTest::newRow(site.key()) << site.pageIndex();
+}
+
+void TestSites::answersKeptThroughEveryChange()
+{
+    QFETCH(int, pageIndex);
+    QWidget parent;
+    SitePage *page = makePage(*zal::pages::siteAtPage(pageIndex), {}, &parent);
+    parent.show(); // clicked as a user would
+    zal::assessment::SiteState state;
+    state.answers = zal::questiontable::initialAnswers(zal::pages::siteAtPage(pageIndex)->id);
+    page->showIn(state);
+    QCOMPARE(keptAnswers(state), shownAnswers(*page));
+
+    std::mt19937 rng(20261214 + pageIndex);
+    const auto pick = [&rng](int count) { return int(rng() % unsigned(count)); };
+    QList<QAbstractButton *> buttons;
+    for (const zal::questiontable::AnswerRow &row : page->answerRows()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (auto *group = page->findChild<zal::toolkit::TRadioGroup *>(name)) {
+            for (int item = 0; item < group->count(); ++item)
+                buttons << group->item(item);
+        } else if (auto *box = page->findChild<QAbstractButton *>(name)) {
+            buttons << box;
+        }
+    }
+    QStringList done;
+    for (int step = 0; step < 400; ++step) {
+        switch (pick(12)) {
+        case 0:
+            page->reset();
+            done << u"reset"_s;
+            break;
+        case 1:
+            page->clear();
+            done << u"as built"_s;
+            break;
+        case 2: {
+            const Profile profile { 18 + pick(80), pick(2) == 1 };
+            page->applyProfile(profile);
+            done << u"profile %1"_s.arg(profile.age);
+            break;
+        }
+        default: {
+            QAbstractButton *button = buttons.at(pick(int(buttons.size())));
+            if (!button->isEnabled())
+                continue;
+            QTest::mouseClick(button, Qt::LeftButton);
+            done << u"click %1"_s.arg(
+                button->objectName().isEmpty() ? button->text() : button->objectName());
+            break;
+        }
+        }
+        QVERIFY2(keptAnswers(state) == shownAnswers(*page),
+            qPrintable(done.join(u", "_s) + u"\nkept:  "_s + keptAnswers(state).join(u' ')
+                + u"\nshown: "_s + shownAnswers(*page).join(u' ')));
+    }
 }
 
 QTEST_MAIN(TestSites)
