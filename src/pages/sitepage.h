@@ -122,15 +122,7 @@ public:
     // questionnaire) decides at `age` from the answers as they are now (a verdict no evaluation
     // decided always is): an answer changed since the last evaluation leaves the old verdict on
     // show until the next one.
-    bool isVerdictCurrent(int age) const
-    {
-        return !isEvaluated() || decideAt(age, decidedHow()) == shownEvaluation();
-    }
-    // How the verdict on show was decided (Page when no evaluation decided it).
-    rules::Method decidedHow() const
-    {
-        return isEvaluated() ? outcome()->method : rules::Method::Page;
-    }
+    bool isVerdictCurrent(int age) const { return assessment::isVerdictCurrent(*m_site, age); }
     // What `method` would decide at `age` from the answers as they are now, reporting nothing
     // and changing nothing.
     virtual std::optional<rules::Evaluation> decideAt(int age, rules::Method method) const = 0;

@@ -62,8 +62,8 @@ public:
         setAnswers(initial);
     }
 
-    // The answers as the controls hold them (those of the questions the form did not place keep
-    // their default): the answers the controls keep, not read back from them.
+    // The answers the controls have written as they changed (those of the questions the form did
+    // not place keep their default); nothing reads the controls back.
     Answers answers() const { return *m_answers; }
     // From now on the answers live in `kept` (the site's, in the assessment the window shows):
     // every change of a control writes them there.
