@@ -338,8 +338,11 @@ ParsedCommandLine parseCommandLine(
             line(QStringLiteral("une option attend une valeur : %1").arg(parser.errorText())) };
     }
 
-    if (parser.isSet(QStringLiteral("help")))
-        return { LaunchOptions { LaunchOptions::Mode::Help }, {} };
+    if (parser.isSet(QStringLiteral("help"))) {
+        LaunchOptions help;
+        help.mode = LaunchOptions::Mode::Help;
+        return { help, {} };
+    }
     if (const QString error = checkRepeated(parser); !error.isEmpty())
         return { std::nullopt, error };
     if (const QString error = checkPrintingModes(parser); !error.isEmpty())

@@ -295,19 +295,27 @@ bool settle(const SharedFolder &folder, const std::vector<Intent> &intents, bool
     std::vector<Made> made;
     for (const Intent &intent : intents)
         made.push_back(madeByRun(folder, intent, runIsMine));
+    const bool whole
+        = std::all_of(made.begin(), made.end(), [](Made m) { return m == Made::ByRun; });
+    // A file replaced gets its name back only from a run of the same user: the file that keeps
+    // it could otherwise be anybody's.
+    std::vector<Entry> kept;
+    for (size_t i = 0; i < intents.size(); ++i) {
+        kept.push_back(intents[i].kept.isEmpty() ? Entry() : folder.look(intents[i].kept, 0));
+        const bool restorable = kept[i].kind == EntryKind::Regular && kept[i].mine && runIsMine;
+        if (!whole && made[i] == Made::ByRun && kept[i].kind != EntryKind::Missing && !restorable)
+            made[i] = Made::Unproved;
+    }
     if (std::find(made.begin(), made.end(), Made::Unproved) != made.end())
         return false;
-    const bool whole = std::all_of(made.begin(), made.end(), [](Made m) { return m == Made::ByRun; });
     for (size_t i = 0; i < intents.size() && !whole; ++i) {
-        const Intent &intent = intents[i];
+        SystemError error = 0;
         if (made[i] != Made::ByRun)
             continue;
-        const Entry kept = intent.kept.isEmpty() ? Entry() : folder.look(intent.kept, 0);
-        SystemError error = 0;
-        if (kept.kind == EntryKind::Regular && kept.mine && runIsMine)
-            folder.replace(intent.kept, intent.name, &error);
+        if (kept[i].kind == EntryKind::Regular)
+            folder.replace(intents[i].kept, intents[i].name, &error);
         else
-            folder.remove(intent.name);
+            folder.remove(intents[i].name);
     }
     return true;
 }

@@ -141,19 +141,20 @@ Entry SharedFolder::look(const QString &name, qint64 bound) const
 {
     Entry entry;
     const std::wstring path = native(filePath(name));
-    const HANDLE file = openAlone(path, GENERIC_READ);
+    HANDLE file = openAlone(path, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
-            // Held by a live process, or on its way out (deleted when its last handle closes).
-            const DWORD attributes = GetFileAttributesW(path.c_str());
-            entry.kind = attributes == INVALID_FILE_ATTRIBUTES ? EntryKind::Regular
-                : attributes & FILE_ATTRIBUTE_REPARSE_POINT    ? EntryKind::Link
-                : attributes & FILE_ATTRIBUTE_DIRECTORY        ? EntryKind::Directory
-                                                               : EntryKind::Regular;
-            entry.held = entry.kind == EntryKind::Regular;
-        }
-        return entry;
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)
+            return entry;
+        // Held by a live process, or on its way out (deleted when its last handle closes): read
+        // as another reader would, if it lets anyone.
+        entry.held = true;
+        entry.kind = EntryKind::Regular;
+        file = CreateFileW(path.c_str(), GENERIC_READ,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return entry;
     }
     describeOpened(file, &entry);
     if (entry.kind == EntryKind::Regular && bound > 0)
@@ -658,6 +659,8 @@ SystemError lastSystemError()
 // unheld: between the look and the removal, another run may have removed it and taken the name.
 bool SharedFolder::removeIfUnheld(const QString &name, qint64 bound, const QString &scratch) const
 {
+    if (look(name, 0).kind != EntryKind::Regular)
+        return false;
     const int file = ::openat(m_descriptor, native(name).constData(),
         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file < 0)

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -80,6 +81,9 @@ private slots:
     void killedNamedFilesAreSettledByTheNextRun_data();
     void killedNamedFilesAreSettledByTheNextRun();
     void caseTwinsRaceToOneName();
+    void sameFilesAgainAfterAKill_data();
+    void sameFilesAgainAfterAKill();
+    void anotherUsersKilledRunIsFinished();
 };
 
 void TestHandBack::pairTakesTheFirstFreeNumber_data()
@@ -353,6 +357,95 @@ void TestHandBack::caseTwinsRaceToOneName()
                     && folded.contains(u"d4711 (%1).json"_s.arg(number)),
                 qPrintable(seen.join(u", ")));
     }
+#endif
+}
+
+void TestHandBack::sameFilesAgainAfterAKill_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addRow("new files") << false;
+    QTest::addRow("files replaced") << true;
+}
+
+// The same --pdf and --fhir run again after a kill at each step: the folder is settled before
+// the files are looked at, so the run writes its pair (or, without --overwrite, refuses it only
+// because the killed run's pair is there whole); never a half pair, never a refusal over one.
+void TestHandBack::sameFilesAgainAfterAKill()
+{
+#ifdef Q_OS_WIN
+    QSKIP("killed with fork(), as Linux kills a process");
+#else
+    QFETCH(bool, replace);
+    int step = 1;
+    for (; step < 30; ++step) {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(u"cr.pdf"_s);
+        const QString json = folder.filePath(u"cr.json"_s);
+        if (replace) {
+            put(pdf, "old pdf");
+            put(json, "old json");
+        }
+        const bool killed = killedAtStep(step, [&] {
+            zal::report::writeFilesTogether({ { pdf, "first pdf" }, { json, "first json" } },
+                replace);
+        });
+        const auto again = zal::report::writeFilesTogether(
+            { { pdf, "second pdf" }, { json, "second json" } }, replace);
+        const QString state = u"step %1: %2 / %3 (%4)"_s.arg(QString::number(step),
+            QString::fromUtf8(contents(pdf)), QString::fromUtf8(contents(json)), again.failure);
+        if (again.ok()) {
+            QVERIFY2(contents(pdf) == "second pdf" && contents(json) == "second json",
+                qPrintable(state));
+        } else {
+            QVERIFY2(!replace && again.failure.contains(u"existe déjà"_s), qPrintable(state));
+            QVERIFY2(contents(pdf) == "first pdf" && contents(json) == "first json",
+                qPrintable(state));
+        }
+        QCOMPARE(hiddenLeftovers(folder.path()), QStringList());
+        if (!killed)
+            break;
+    }
+    QVERIFY(step > 5);
+    QVERIFY(step < 30);
+#endif
+}
+
+// A run of another user, killed at each step in a folder every user may write to (sticky, as a
+// shared folder is set up), then a run of this user: the dead run is finished or undone, its
+// pair never left half, nothing of it left behind.
+void TestHandBack::anotherUsersKilledRunIsFinished()
+{
+#ifdef Q_OS_WIN
+    QSKIP("users and kills as Linux has them");
+#else
+    if (::geteuid() != 0)
+        QSKIP("running a process as another user needs root");
+    constexpr uid_t kNobody = 65534;
+    int step = 1;
+    for (; step < 30; ++step) {
+        QTemporaryDir base;
+        const QString shared = base.filePath(u"shared"_s);
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(base.path().toLocal8Bit().constData(), 0755), 0);
+        QCOMPARE(::chmod(shared.toLocal8Bit().constData(), 01777), 0);
+        const bool killed = killedAtStep(step, [&] {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                std::_Exit(3);
+            zal::report::handBack(shared, u"D4711"_s, kPair);
+        });
+        const auto next = zal::report::handBack(shared, u"E1"_s, kPair);
+        QVERIFY2(next.ok(), qPrintable(next.failure));
+        QVERIFY2(next.remarks.isEmpty(), qPrintable(next.remarks.join(u'\n')));
+        QCOMPARE(hiddenLeftovers(shared), QStringList());
+        const QStringList seen = QDir(shared).entryList(QDir::Files | QDir::Hidden);
+        const bool pdf = seen.contains(u"D4711.pdf"_s);
+        QVERIFY2(pdf == seen.contains(u"D4711.json"_s),
+            qPrintable(u"step %1: "_s.arg(step) + seen.join(u", ")));
+        QCOMPARE(seen.size(), pdf ? 4 : 2);
+        if (!killed)
+            break;
+    }
+    QVERIFY(step > 6);
 #endif
 }
 
