@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -39,6 +40,11 @@ constexpr int kTokenLength = 32;
 const QString kPrefix = QStringLiteral(".zal-");
 const QString kRunSuffix = QStringLiteral(".run");
 const QString kTemporarySuffix = QStringLiteral(".tmp");
+// A pair across folders is decided by ".zal-<token>.commit" in the first folder: made once every
+// file is whole in its temporary file, before the first file takes its name. A run file of
+// another folder names that first folder ("\tfirst\t<path>\t<identity>"), the first folder's
+// names the others ("\tother\t…"): the path only to look there, never to act.
+const QString kCommitSuffix = QStringLiteral(".commit");
 const QByteArray kRunHeader = QByteArrayLiteral("zal-run 2\n");
 // A name being claimed, whatever its letter case: ".zal-name-<hash of the folded name>.claim"
 // (or "-<k>.claim" when another file has that name), held by the run that claims it while it
@@ -47,7 +53,7 @@ const QByteArray kRunHeader = QByteArrayLiteral("zal-run 2\n");
 const QString kNamePrefix = QStringLiteral(".zal-name-");
 const QString kClaimSuffix = QStringLiteral(".claim");
 
-enum class NameKind { RunFile, Temporary, Claim, Foreign };
+enum class NameKind { RunFile, Temporary, Claim, Commit, Foreign };
 
 struct ParsedName {
     NameKind kind = NameKind::Foreign;
@@ -56,9 +62,8 @@ struct ParsedName {
 
 bool isHex(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-    });
+    return std::all_of(text.begin(), text.end(),
+        [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
 }
 
 bool isToken(QStringView text)
@@ -94,6 +99,8 @@ ParsedName parseName(const QString &name)
     const QStringView after = rest.mid(kTokenLength);
     if (after == kRunSuffix)
         return { NameKind::RunFile, token.toString() };
+    if (after == kCommitSuffix)
+        return { NameKind::Commit, token.toString() };
     if (after.startsWith(u'-') && after.endsWith(kTemporarySuffix)
         && isNumber(after.mid(1, after.size() - 1 - kTemporarySuffix.size())))
         return { NameKind::Temporary, token.toString() };
@@ -103,6 +110,11 @@ ParsedName parseName(const QString &name)
 QString runFileName(const QString &token)
 {
     return kPrefix + token + kRunSuffix;
+}
+
+QString commitName(const QString &token)
+{
+    return kPrefix + token + kCommitSuffix;
 }
 
 QString temporaryName(const QString &token, int number)
@@ -149,12 +161,34 @@ struct Intent {
     QByteArray hash;
 };
 
-QByteArray textOf(const std::vector<Intent> &intents)
+// Another folder of the same run: its path, and the identity it had (a path may later reach
+// another folder).
+struct OtherFolder {
+    QString path;
+    QString identity;
+};
+
+// What a run file says: the files to name in its folder, and the other folders of a pair.
+struct RunRecord {
+    std::vector<Intent> intents;
+    std::optional<OtherFolder> first; // set in every folder of a pair but the first
+    std::vector<OtherFolder> others; // set in the first folder of a pair
+};
+
+QByteArray textOf(const RunRecord &record)
 {
-    if (intents.empty())
+    if (record.intents.empty())
         return {};
     QByteArray text = kRunHeader;
-    for (const Intent &intent : intents)
+    const auto folderLine = [](const char *role, const OtherFolder &folder) {
+        return QByteArray("\t") + role + '\t' + folder.path.toUtf8() + '\t'
+            + folder.identity.toUtf8() + '\n';
+    };
+    if (record.first)
+        text += folderLine("first", *record.first);
+    for (const OtherFolder &other : record.others)
+        text += folderLine("other", other);
+    for (const Intent &intent : record.intents)
         text += (intent.name + u'\t' + intent.temporary + u'\t' + intent.kept + u'\t'
                     + QString::number(intent.size) + u'\t')
                     .toUtf8()
@@ -162,13 +196,21 @@ QByteArray textOf(const std::vector<Intent> &intents)
     return text;
 }
 
-// The intents of a run file, read as a run of `token` wrote them; none when anything in it is
-// not: a path, a name outside the run's own, a size or a hash of another shape.
-std::optional<std::vector<Intent>> intentsOf(const QByteArray &text, const QString &token)
+bool isFolderLine(const QStringList &fields)
 {
-    std::vector<Intent> intents;
+    static const QRegularExpression identity(QStringLiteral("^[0-9]+(:[0-9]+){1,2}$"));
+    return fields.size() == 4 && fields[0].isEmpty() && QDir::isAbsolutePath(fields[2])
+        && std::none_of(fields[2].begin(), fields[2].end(), [](QChar c) { return c < u' '; })
+        && identity.match(fields[3]).hasMatch();
+}
+
+// What a run file says, read as a run of `token` wrote it; none when anything in it is not: a
+// path where a name belongs, a name outside the run's own, a size or a hash of another shape.
+std::optional<RunRecord> recordOf(const QByteArray &text, const QString &token)
+{
+    RunRecord record;
     if (text.isEmpty())
-        return intents;
+        return record;
     if (!text.startsWith(kRunHeader) || !text.endsWith('\n'))
         return std::nullopt;
     const auto ownTemporary = [&token](const QString &name) {
@@ -178,19 +220,30 @@ std::optional<std::vector<Intent>> intentsOf(const QByteArray &text, const QStri
     const QList<QByteArray> rows = text.mid(kRunHeader.size()).chopped(1).split('\n');
     for (const QByteArray &row : rows) {
         const QStringList fields = QString::fromUtf8(row).split(u'\t');
+        if (isFolderLine(fields) && fields[1] == u"first" && !record.first) {
+            record.first = OtherFolder { fields[2], fields[3] };
+            continue;
+        }
+        if (isFolderLine(fields) && fields[1] == u"other") {
+            record.others.push_back({ fields[2], fields[3] });
+            continue;
+        }
         if (fields.size() != 5)
             return std::nullopt;
         Intent intent { fields[0], fields[1], fields[2], fields[3].toLongLong(),
             fields[4].toLatin1() };
         const bool ok = isPlainName(intent.name) && !intent.name.startsWith(kPrefix)
-            && ownTemporary(intent.temporary) && (intent.kept.isEmpty() || ownTemporary(intent.kept))
-            && intent.size > 0 && intent.size <= kLongestRecordFile
-            && intent.hash.size() == 64 && isHex(QString::fromLatin1(intent.hash));
+            && ownTemporary(intent.temporary)
+            && (intent.kept.isEmpty() || ownTemporary(intent.kept)) && intent.size > 0
+            && intent.size <= kLongestRecordFile && intent.hash.size() == 64
+            && isHex(QString::fromLatin1(intent.hash));
         if (!ok)
             return std::nullopt;
-        intents.push_back(intent);
+        record.intents.push_back(intent);
     }
-    return intents;
+    if (record.first && !record.others.empty())
+        return std::nullopt;
+    return record;
 }
 
 QString shownName(const SharedFolder &folder, const QString &name)
@@ -320,6 +373,66 @@ bool settle(const SharedFolder &folder, const std::vector<Intent> &intents, bool
     return true;
 }
 
+// Whether the pair a dead run of `token` was writing had been decided whole (the mark in its
+// first folder), or not; Unknown when its first folder cannot be reached as it was.
+enum class Decision { Undecided, Whole, Unknown };
+
+Decision decisionOf(const SharedFolder &folder, const RunRecord &record, const QString &token)
+{
+    const auto marked = [&token](const SharedFolder &first) {
+        return first.look(commitName(token), 0).kind == EntryKind::Regular ? Decision::Whole
+                                                                           : Decision::Undecided;
+    };
+    if (!record.first)
+        return record.others.empty() ? Decision::Undecided : marked(folder);
+    const SharedFolder first(record.first->path);
+    if (!first.isOpen() || first.identity() != record.first->identity)
+        return Decision::Unknown;
+    return marked(first);
+}
+
+// A pair decided whole: each file still in its temporary file takes its name, over the file it
+// replaces (proved so: the same file as the one the run kept) or the empty placeholder of the
+// run; false when another file has the name meanwhile.
+bool rollForward(const SharedFolder &folder, const std::vector<Intent> &intents)
+{
+    for (const Intent &intent : intents) {
+        const Entry temporary = folder.look(intent.temporary, 0);
+        if (temporary.kind == EntryKind::Missing || folder.sameFile(intent.name, intent.temporary))
+            continue;
+        if (temporary.kind != EntryKind::Regular)
+            return false;
+        const Entry at = folder.look(intent.name, 0);
+        SystemError error = 0;
+        bool moved = false;
+        if (at.kind == EntryKind::Missing) {
+            if (folder.placeWithoutReplacing(intent.temporary, intent.name, &moved, &error)
+                != SharedFolder::Placed::Named)
+                return false;
+            continue;
+        }
+        const bool replaceable = at.kind == EntryKind::Regular
+            && ((!intent.kept.isEmpty() && folder.sameFile(intent.name, intent.kept))
+                || (at.size == 0 && !at.manyNames && at.mine));
+        if (!replaceable || !folder.replace(intent.temporary, intent.name, &error))
+            return false;
+    }
+    return true;
+}
+
+// Whether another folder of a pair decided whole has yet to learn it (its run file there still
+// lists files, or the folder cannot be reached as it was): the mark stays until then.
+bool othersPending(const std::vector<OtherFolder> &others, const QString &token)
+{
+    return std::any_of(others.begin(), others.end(), [&token](const OtherFolder &other) {
+        const SharedFolder folder(other.path);
+        if (!folder.isOpen() || folder.identity() != other.identity)
+            return true;
+        const Entry run = folder.look(runFileName(token), 0);
+        return run.kind != EntryKind::Missing && (run.kind != EntryKind::Regular || run.size > 0);
+    });
+}
+
 // Settles the run file `name` of a dead run: true when the run is over and settled (its
 // temporary files may go), false when it lives, or is left alone.
 bool finishRunFile(const SharedFolder &folder, const QString &name, const QString &token,
@@ -333,21 +446,35 @@ bool finishRunFile(const SharedFolder &folder, const QString &name, const QStrin
             note(remarks, leftAlone(folder, name, whatItIs(entry, kLongestRunFile)));
         return entry.kind == EntryKind::Missing;
     }
-    const std::optional<std::vector<Intent>> intents = intentsOf(entry.bytes, token);
-    if (!intents) {
+    const std::optional<RunRecord> record = recordOf(entry.bytes, token);
+    const Decision decision = record ? decisionOf(folder, *record, token) : Decision::Unknown;
+    if (!record) {
         note(remarks, leftAlone(folder, name, whatItIs(entry, kLongestRunFile)));
-    } else if (!settle(folder, *intents, entry.mine)) {
+    } else if (decision == Decision::Unknown) {
         note(remarks,
-            QStringLiteral("%1 : un passage de ZAL d'un autre utilisateur, interrompu, a laissé "
-                           "des fichiers que seul cet utilisateur peut finir (en y écrivant de "
-                           "nouveau) : ZAL n'y touche pas.")
+            QStringLiteral("%1 : un passage de ZAL interrompu écrivait aussi dans « %2 », qui "
+                           "n'est plus le même dossier ou ne peut pas être lu : ZAL n'y touche "
+                           "pas.")
+                .arg(shownName(folder, name), QDir::toNativeSeparators(record->first->path)));
+    } else if (decision == Decision::Whole ? !rollForward(folder, record->intents)
+                                           : !settle(folder, record->intents, entry.mine)) {
+        note(remarks,
+            QStringLiteral("%1 : un passage de ZAL interrompu a laissé des fichiers que ZAL ne "
+                           "peut pas prouver siens (d'un autre utilisateur, ou changés depuis) : "
+                           "ZAL n'y touche pas.")
                 .arg(shownName(folder, name)));
     } else {
-        for (const Intent &intent : *intents) {
+        for (const Intent &intent : record->intents) {
             if (!intent.kept.isEmpty())
                 removeTemporary(folder, intent.kept, remarks);
             removeTemporary(folder, intent.temporary, remarks);
         }
+        if (decision == Decision::Whole && othersPending(record->others, token)) {
+            folder.closeHeld(handle);
+            return false;
+        }
+        if (folder.look(commitName(token), 0).kind == EntryKind::Regular)
+            folder.remove(commitName(token));
         folder.release(handle, name);
         return true;
     }
@@ -379,8 +506,7 @@ QStringList settleFolder(const SharedFolder &folder, const QStringList &names,
             // file of a token with no run file held is a dead run's (looked at again, since the
             // listing may predate a run that has just begun).
             if (!unfinished.contains(parsed.token)
-                && !folder.look(runFileName(parsed.token), 0).held
-                && !folder.look(name, 0).held)
+                && !folder.look(runFileName(parsed.token), 0).held && !folder.look(name, 0).held)
                 removeTemporary(folder, name, &remarks);
         } else if (parsed.kind == NameKind::Claim) {
             const Entry entry = folder.look(name, kLongestClaim);
@@ -388,6 +514,13 @@ QStringList settleFolder(const SharedFolder &folder, const QStringList &names,
                 && !folder.removeIfUnheld(name, kLongestClaim, scratch)
                 && !folder.look(name, 0).held && folder.look(name, 0).kind != EntryKind::Missing)
                 note(&remarks, leftAlone(folder, name, whatItIs(entry, kLongestClaim)));
+        } else if (parsed.kind == NameKind::Commit) {
+            // The mark of a pair outlives its run file only when a run died as it removed both.
+            const Entry entry = folder.look(name, 0);
+            if (!unfinished.contains(parsed.token)
+                && folder.look(runFileName(parsed.token), 0).kind == EntryKind::Missing
+                && (entry.kind != EntryKind::Regular || entry.size != 0 || !folder.remove(name)))
+                note(&remarks, leftAlone(folder, name, whatItIs(entry, 0)));
         } else if (parsed.kind == NameKind::Foreign) {
             note(&remarks, leftAlone(folder, name, whatItIs(folder.look(name, 0), 0)));
         }
@@ -416,10 +549,12 @@ public:
     ~Run()
     {
         letGo();
-        for (RunFolder &folder : m_folders) {
+        for (size_t i = m_folders.size(); i-- > 0;) {
+            RunFolder &folder = m_folders[i];
             for (const QString &name : std::as_const(folder.written))
                 folder.folder->remove(name);
-            folder.folder->release(folder.handle, runFileName(m_token));
+            if (folder.handle != SharedFolder::kNoHandle)
+                folder.folder->release(folder.handle, runFileName(m_token));
         }
     }
 
@@ -446,7 +581,7 @@ public:
                 runFileName(m_token), nextTemporary(), Hold::UntilRemoved, error);
         if (handle == SharedFolder::kNoHandle)
             return -1;
-        m_folders.push_back({ std::move(folder), handle, names, {} });
+        m_folders.push_back({ std::move(folder), handle, names, {}, {} });
         reached(++m_step);
         return int(m_folders.size() - 1);
     }
@@ -478,9 +613,39 @@ public:
     bool intend(int index, const std::vector<Intent> &intents)
     {
         const RunFolder &runFolder = m_folders[size_t(index)];
-        const bool ok = runFolder.folder->rewrite(runFolder.handle, textOf(intents));
+        RunRecord record = runFolder.pair;
+        record.intents = intents;
+        const bool ok = runFolder.folder->rewrite(runFolder.handle, textOf(record));
         reached(++m_step);
         return ok;
+    }
+
+    // The folders entered make one pair: each run file names the first folder, or the others.
+    void pairFolders()
+    {
+        if (m_folders.size() < 2)
+            return;
+        const auto described = [](const RunFolder &runFolder) {
+            return OtherFolder { runFolder.folder->path(), runFolder.folder->identity() };
+        };
+        for (size_t i = 1; i < m_folders.size(); ++i) {
+            m_folders[i].pair.first = described(m_folders.front());
+            m_folders.front().pair.others.push_back(described(m_folders[i]));
+        }
+    }
+    bool paired() const { return m_folders.size() > 1; }
+
+    // The pair decided whole: from here a killed run is finished, not undone.
+    bool commit(SystemError *error)
+    {
+        m_committed = m_folders.front().folder->writeNew(commitName(m_token), {}, error);
+        reached(++m_step);
+        return m_committed;
+    }
+    void uncommit()
+    {
+        if (std::exchange(m_committed, false))
+            m_folders.front().folder->remove(commitName(m_token));
     }
     void named() { reached(++m_step); }
 
@@ -520,22 +685,33 @@ public:
     void letGo()
     {
         if (m_claim.handle != SharedFolder::kNoHandle)
-            folder(m_claim.index).release(
-                std::exchange(m_claim.handle, SharedFolder::kNoHandle), m_claim.name);
+            folder(m_claim.index)
+                .release(std::exchange(m_claim.handle, SharedFolder::kNoHandle), m_claim.name);
     }
 
     // Once the names are whole or given back: nothing is left to settle, the temporary files go.
+    // The first folder of a pair last, and its mark after every other run file: until then a
+    // run into any of the folders learns what was decided.
     void done()
     {
-        for (RunFolder &runFolder : m_folders)
+        for (size_t i = m_folders.size(); i-- > 0;) {
+            RunFolder &runFolder = m_folders[i];
             runFolder.folder->rewrite(runFolder.handle, {});
-        reached(++m_step);
+            reached(++m_step);
+        }
         for (RunFolder &runFolder : m_folders) {
             for (const QString &name : std::as_const(runFolder.written))
                 runFolder.folder->remove(name);
             runFolder.written.clear();
         }
         reached(++m_step);
+        for (size_t i = m_folders.size(); i-- > 1;)
+            m_folders[i].folder->release(
+                std::exchange(m_folders[i].handle, SharedFolder::kNoHandle), runFileName(m_token));
+        if (std::exchange(m_committed, false)) {
+            reached(++m_step);
+            m_folders.front().folder->remove(commitName(m_token));
+        }
     }
 
 private:
@@ -544,6 +720,7 @@ private:
         SharedFolder::Handle handle;
         QStringList names; // as listed when the run began, or since
         QStringList written;
+        RunRecord pair; // the other folders of a pair, without intents
     };
     struct HeldClaim {
         int index = 0;
@@ -554,6 +731,7 @@ private:
     std::vector<RunFolder> m_folders;
     HeldClaim m_claim;
     QStringList m_remarks;
+    bool m_committed = false;
     int m_temporaries = 0;
     int m_step = 0;
 };
@@ -577,8 +755,8 @@ QSet<QString> folded(const QStringList &names)
 }
 
 // The names of `files` under `number`, or none when the folder has one of them already.
-std::optional<QStringList> freeNames(const QSet<QString> &taken, const QString &stem,
-    int number, const std::vector<HandBackFile> &files)
+std::optional<QStringList> freeNames(const QSet<QString> &taken, const QString &stem, int number,
+    const std::vector<HandBackFile> &files)
 {
     QStringList names;
     for (const HandBackFile &file : files) {
@@ -732,8 +910,7 @@ HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool repl
     for (const NamedFile &file : files) {
         if (file.bytes.isEmpty())
             return { {},
-                QStringLiteral("le fichier %1 n'a pas pu être produit").arg(shown(file.path)),
-                {} };
+                QStringLiteral("le fichier %1 n'a pas pu être produit").arg(shown(file.path)), {} };
         const QFileInfo target(file.path);
         if (!QFileInfo(target.absolutePath()).isDir())
             return { {}, shown(file.path) + QStringLiteral(" : son dossier n'existe pas"), {} };
@@ -751,6 +928,7 @@ HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool repl
             return failed(run, shown(file.path) + QStringLiteral(" : ") + describe(error));
         folders.push_back(index);
     }
+    run.pairFolders();
     for (size_t i = 0; i < files.size(); ++i) {
         const QString fault
             = faultOfTarget(run.folder(folders[i]), QFileInfo(files[i].path).fileName(), replace);
@@ -789,6 +967,10 @@ HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool repl
             return failed(run, describe(error));
         }
     }
+    if (run.paired() && !run.commit(&error)) {
+        run.done();
+        return failed(run, describe(error));
+    }
     std::vector<bool> moved(intents.size(), false);
     for (size_t i = 0; i < intents.size(); ++i) {
         const Intent &intent = intents[i];
@@ -807,6 +989,7 @@ HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool repl
                 error = 0;
         }
         if (!ok) {
+            run.uncommit();
             giveBack(run, folders, intents, moved, i);
             run.done();
             return failed(run,

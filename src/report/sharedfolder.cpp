@@ -21,8 +21,7 @@ namespace zal::report {
 namespace {
 
 // Reads at most `bound` bytes, whatever the file claims its size is.
-template <typename ReadSome>
-QByteArray readBounded(qint64 bound, ReadSome readSome)
+template <typename ReadSome> QByteArray readBounded(qint64 bound, ReadSome readSome)
 {
     QByteArray bytes;
     char buffer[4096];
@@ -114,6 +113,23 @@ SharedFolder::SharedFolder(const QString &path)
 }
 
 SharedFolder::~SharedFolder() = default;
+
+QString SharedFolder::identity() const
+{
+    const HANDLE folder = CreateFileW(native(m_path).c_str(), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool ok = GetFileInformationByHandle(folder, &info);
+    CloseHandle(folder);
+    return ok ? QStringLiteral("%1:%2:%3")
+                    .arg(info.dwVolumeSerialNumber)
+                    .arg(info.nFileIndexHigh)
+                    .arg(info.nFileIndexLow)
+              : QString();
+}
 
 bool SharedFolder::isOpen() const
 {
@@ -213,8 +229,8 @@ SharedFolder::Placed SharedFolder::placeWithoutReplacing(
     const QString &from, const QString &to, bool *moved, SystemError *error) const
 {
     *moved = true;
-    if (MoveFileExW(native(filePath(from)).c_str(), native(filePath(to)).c_str(),
-            MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(
+            native(filePath(from)).c_str(), native(filePath(to)).c_str(), MOVEFILE_WRITE_THROUGH))
         return Placed::Named;
     *error = GetLastError();
     return alreadyThere(*error) ? Placed::Taken : Placed::Failed;
@@ -456,6 +472,14 @@ bool SharedFolder::isOpen() const
     return m_descriptor >= 0;
 }
 
+QString SharedFolder::identity() const
+{
+    struct stat status { };
+    if (m_descriptor < 0 || ::fstat(m_descriptor, &status) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+}
+
 QStringList SharedFolder::names() const
 {
     QStringList names;
@@ -552,8 +576,8 @@ SharedFolder::Placed SharedFolder::placeWithoutReplacing(
         return Placed::Failed;
     }
     *moved = true;
-    if (::renameat2(m_descriptor, source.constData(), m_descriptor, target.constData(),
-            RENAME_NOREPLACE)
+    if (::renameat2(
+            m_descriptor, source.constData(), m_descriptor, target.constData(), RENAME_NOREPLACE)
         == 0)
         return Placed::Named;
     if (errno == EEXIST)
@@ -578,8 +602,7 @@ SharedFolder::Placed SharedFolder::placeWithoutReplacing(
 
 bool SharedFolder::hardLink(const QString &from, const QString &to) const
 {
-    return ::linkat(
-               m_descriptor, native(from).constData(), m_descriptor, native(to).constData(), 0)
+    return ::linkat(m_descriptor, native(from).constData(), m_descriptor, native(to).constData(), 0)
         == 0;
 }
 
@@ -617,8 +640,8 @@ SharedFolder::Handle SharedFolder::createHeld(
     }
     bool moved = false;
     const bool locked = ::fchmod(file, 0644) == 0 && ::flock(file, LOCK_EX) == 0;
-    const Placed placed = locked ? placeWithoutReplacing(scratch, name, &moved, error)
-                                 : Placed::Failed;
+    const Placed placed
+        = locked ? placeWithoutReplacing(scratch, name, &moved, error) : Placed::Failed;
     if (!locked)
         *error = SystemError(errno);
     if (!moved)
@@ -672,8 +695,8 @@ bool SharedFolder::removeIfUnheld(const QString &name, qint64 bound, const QStri
         SystemError error = 0;
         struct stat aside { };
         if (replace(name, scratch, &error)) {
-            const bool same = ::fstatat(m_descriptor, native(scratch).constData(), &aside,
-                                  AT_SYMLINK_NOFOLLOW)
+            const bool same
+                = ::fstatat(m_descriptor, native(scratch).constData(), &aside, AT_SYMLINK_NOFOLLOW)
                     == 0
                 && sameInode(aside, opened);
             if (same)

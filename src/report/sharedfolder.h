@@ -43,6 +43,10 @@ public:
     const QString &path() const { return m_path; }
     QString filePath(const QString &name) const;
 
+    // What tells the folder from any other, whatever path reaches it (device and inode, or the
+    // volume and file index on Windows); empty when unknown.
+    QString identity() const;
+
     // Every name of the folder, listed once (no "." nor "..").
     QStringList names() const;
 
@@ -70,8 +74,8 @@ public:
     // of the run's own where it is made first.
     using Handle = qintptr;
     static constexpr Handle kNoHandle = -1;
-    Handle createHeld(const QString &name, const QString &scratch, Hold hold,
-        SystemError *error) const;
+    Handle createHeld(
+        const QString &name, const QString &scratch, Hold hold, SystemError *error) const;
     bool rewrite(Handle handle, const QByteArray &bytes) const;
     // Releases a held file and removes its name: nobody sees it unheld before it goes.
     void release(Handle handle, const QString &name) const;

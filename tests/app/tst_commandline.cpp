@@ -112,10 +112,10 @@ void TestCommandLine::wrongLines_data()
     QTest::addRow("patient with two identifiers")
         << u"--patient two-ids.json"_s << u"plusieurs identifiants"_s;
     // One value would be dropped without a word.
-    QTest::addRow("pdf twice")
-        << u"--evaluate a.json --pdf a.pdf --pdf b.pdf"_s << u"--pdf est donné plusieurs fois"_s;
-    QTest::addRow("fhir twice")
-        << u"--evaluate a.json --fhir a.json --fhir b.json"_s << u"--fhir est donné"_s;
+    QTest::addRow("pdf twice") << u"--evaluate a.json --pdf a.pdf --pdf b.pdf"_s
+                               << u"--pdf est donné plusieurs fois"_s;
+    QTest::addRow("fhir twice") << u"--evaluate a.json --fhir a.json --fhir b.json"_s
+                                << u"--fhir est donné"_s;
     QTest::addRow("output dir twice")
         << u"--evaluate a.json --output-dir . --output-dir /"_s << u"--output-dir est donné"_s;
     QTest::addRow("age twice, the same") << u"--age 50 --age 50"_s << u"--age est donné"_s;

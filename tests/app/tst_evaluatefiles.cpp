@@ -2,12 +2,12 @@
 // `zal --evaluate` over what a record system sends: the program itself, run as a practice's
 // software runs it, with no window. Each row is a bundle and what must come of it: the status,
 // the lines on standard output and standard error, and the files written (or none).
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -540,18 +540,17 @@ void TestEvaluateFiles::plantedNamesAreLeftAlone_data()
     QTest::addColumn<bool>("stays"); // left alone (and named on stderr), or removed as stale
     const QString run = u".zal-"_s + kPlantedToken + u".run"_s;
     const QByteArray header = "zal-run 2\n";
-    const QByteArray otherHash = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
+    const QByteArray otherHash
+        = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
     QTest::addRow("run file listing paths outside")
         << run << int(Plant::File) << QByteArray("{victim}\t{victim}.x\t\n") << true;
-    QTest::addRow("run file listing a path through ..")
-        << run << int(Plant::File)
-        << header + "../outside/victim.pdf\t.zal-" + kPlantedToken.toLatin1() + "-1.tmp\t\t5\t"
-            + otherHash + "\n"
-        << true;
+    QTest::addRow("run file listing a path through ..") << run << int(Plant::File)
+                                                        << header + "../outside/victim.pdf\t.zal-"
+            + kPlantedToken.toLatin1() + "-1.tmp\t\t5\t" + otherHash + "\n"
+                                                        << true;
     QTest::addRow("run file naming another run's temporary file")
         << run << int(Plant::File)
-        << header + "x.pdf\t.zal-ffffffffffffffffffffffffffffffff-1.tmp\t\t5\t" + otherHash
-            + "\n"
+        << header + "x.pdf\t.zal-ffffffffffffffffffffffffffffffff-1.tmp\t\t5\t" + otherHash + "\n"
         << true;
     QTest::addRow("run file listing a link in the folder, another file's bytes")
         << run << int(Plant::File)
@@ -565,8 +564,10 @@ void TestEvaluateFiles::plantedNamesAreLeftAlone_data()
     QTest::addRow("run file that is a folder") << run << int(Plant::Folder) << QByteArray() << true;
     QTest::addRow("run file far too large")
         << run << int(Plant::File) << header + QByteArray(1 << 20, 'x') << true;
-    QTest::addRow("claim that is a pipe") << u"{claim}"_s << int(Plant::Fifo) << QByteArray() << true;
-    QTest::addRow("claim linking outside") << u"{claim}"_s << int(Plant::Link) << QByteArray() << true;
+    QTest::addRow("claim that is a pipe")
+        << u"{claim}"_s << int(Plant::Fifo) << QByteArray() << true;
+    QTest::addRow("claim linking outside")
+        << u"{claim}"_s << int(Plant::Link) << QByteArray() << true;
     QTest::addRow("claim holding a whole file")
         << u"{claim}"_s << int(Plant::File) << QByteArray(4096, 'x') << true;
     QTest::addRow("claim left empty") << u"{claim}"_s << int(Plant::File) << QByteArray() << false;
@@ -640,8 +641,8 @@ void TestEvaluateFiles::plantedNamesAreLeftAlone()
     QCOMPARE(seen, expected);
     const QString said = QString::fromUtf8(errors);
     if (stays) {
-        QVERIFY2(said.contains(planted) && said.contains(u"ZAL n'y touche pas"_s),
-            qPrintable(said));
+        QVERIFY2(
+            said.contains(planted) && said.contains(u"ZAL n'y touche pas"_s), qPrintable(said));
         QCOMPARE(said.count(u'\n'), 1);
     } else {
         QCOMPARE(said, QString());
@@ -654,9 +655,8 @@ void TestEvaluateFiles::usageErrorWithoutDisplay_data()
     QTest::addColumn<QString>("named");
     QTest::addRow("unknown option") << QStringList { u"--colour"_s, u"red"_s } << u"--colour"_s;
     QTest::addRow("pdf without evaluate") << QStringList { u"--pdf"_s, u"a.pdf"_s } << u"--pdf"_s;
-    QTest::addRow("output folder twice")
-        << QStringList { u"--output-dir"_s, u"."_s, u"--output-dir"_s, u"/"_s }
-        << u"--output-dir"_s;
+    QTest::addRow("output folder twice") << QStringList { u"--output-dir"_s, u"."_s,
+        u"--output-dir"_s, u"/"_s } << u"--output-dir"_s;
 }
 
 // A refused command line of the window, with no display to show a box on: the line on standard

@@ -1096,7 +1096,8 @@ void TestExchange::safeFileStem_data()
     QTest::newRow("empty") << "" << day << "patient_2026-12-13";
     QTest::newRow("only dots") << ".." << QDate() << "%2E%2E";
     QTest::newRow("only blanks") << "   " << QDate() << "%20 %20";
-    QTest::newRow("emoji kept whole") << QStringLiteral("D🎗") << QDate() << QStringLiteral("D🎗");
+    QTest::newRow("emoji kept whole")
+        << QStringLiteral("D🎗") << QDate() << QStringLiteral("D🎗");
 }
 
 void TestExchange::safeFileStem()
@@ -1115,10 +1116,10 @@ void TestExchange::distinctIdsGetDistinctFileNames()
 {
     const QString longId(200, QLatin1Char('a'));
     const QStringList ids { u"D_4711"_s, u"D:4711"_s, u"D/4711"_s, u"D*4711"_s, u"D\\4711"_s,
-        u"D?4711"_s, u"D%4711"_s, u"D%5F4711"_s, u"D4711"_s, u"D4711."_s, u"D4711.."_s,
-        u"D4711 "_s, u"D4711%2E"_s, u"D4711_"_s, u".D4711"_s, u"CON"_s, u"_CON"_s, u"%43ON"_s,
-        u"con.txt"_s, u"NUL"_s, u"nul."_s, u"a..b"_s, u"a_b"_s, u"~1"_s, longId,
-        longId + u'b', longId.left(69), longId.left(68) + u'b' };
+        u"D?4711"_s, u"D%4711"_s, u"D%5F4711"_s, u"D4711"_s, u"D4711."_s, u"D4711.."_s, u"D4711 "_s,
+        u"D4711%2E"_s, u"D4711_"_s, u".D4711"_s, u"CON"_s, u"_CON"_s, u"%43ON"_s, u"con.txt"_s,
+        u"NUL"_s, u"nul."_s, u"a..b"_s, u"a_b"_s, u"~1"_s, longId, longId + u'b', longId.left(69),
+        longId.left(68) + u'b' };
     for (const QDate &date : { QDate(2026, 12, 13), QDate() }) {
         QHash<QString, QString> seen; // case-folded file name -> id
         for (const QString &id : ids) {
@@ -1129,8 +1130,8 @@ void TestExchange::distinctIdsGetDistinctFileNames()
             QVERIFY2(!stem.endsWith(u'.') && !stem.endsWith(u' ') && !stem.startsWith(u'.'),
                 qPrintable(stem));
             const QString folded = stem.toCaseFolded();
-            const bool caseTwin = seen.contains(folded)
-                && seen.value(folded).toCaseFolded() == id.toCaseFolded();
+            const bool caseTwin
+                = seen.contains(folded) && seen.value(folded).toCaseFolded() == id.toCaseFolded();
             QVERIFY2(!seen.contains(folded) || caseTwin,
                 qPrintable(id + u" and "_s + seen.value(folded) + u" both give "_s + stem));
             seen.insert(folded, id);

@@ -386,8 +386,8 @@ void TestHandBack::sameFilesAgainAfterAKill()
             put(json, "old json");
         }
         const bool killed = killedAtStep(step, [&] {
-            zal::report::writeFilesTogether({ { pdf, "first pdf" }, { json, "first json" } },
-                replace);
+            zal::report::writeFilesTogether(
+                { { pdf, "first pdf" }, { json, "first json" } }, replace);
         });
         const auto again = zal::report::writeFilesTogether(
             { { pdf, "second pdf" }, { json, "second json" } }, replace);
@@ -398,8 +398,8 @@ void TestHandBack::sameFilesAgainAfterAKill()
                 qPrintable(state));
         } else {
             QVERIFY2(!replace && again.failure.contains(u"existe déjà"_s), qPrintable(state));
-            QVERIFY2(contents(pdf) == "first pdf" && contents(json) == "first json",
-                qPrintable(state));
+            QVERIFY2(
+                contents(pdf) == "first pdf" && contents(json) == "first json", qPrintable(state));
         }
         QCOMPARE(hiddenLeftovers(folder.path()), QStringList());
         if (!killed)
