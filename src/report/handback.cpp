@@ -517,7 +517,7 @@ QStringList settleFolder(const SharedFolder &folder, const QStringList &names,
         } else if (parsed.kind == NameKind::Commit) {
             // The mark of a pair outlives its run file only when a run died as it removed both.
             const Entry entry = folder.look(name, 0);
-            if (!unfinished.contains(parsed.token)
+            if (entry.kind != EntryKind::Missing && !unfinished.contains(parsed.token)
                 && folder.look(runFileName(parsed.token), 0).kind == EntryKind::Missing
                 && (entry.kind != EntryKind::Regular || entry.size != 0 || !folder.remove(name)))
                 note(&remarks, leftAlone(folder, name, whatItIs(entry, 0)));

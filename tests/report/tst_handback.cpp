@@ -84,6 +84,8 @@ private slots:
     void sameFilesAgainAfterAKill_data();
     void sameFilesAgainAfterAKill();
     void anotherUsersKilledRunIsFinished();
+    void killedPairAcrossFoldersIsOneOrTheOther_data();
+    void killedPairAcrossFoldersIsOneOrTheOther();
 };
 
 void TestHandBack::pairTakesTheFirstFreeNumber_data()
@@ -446,6 +448,70 @@ void TestHandBack::anotherUsersKilledRunIsFinished()
             break;
     }
     QVERIFY(step > 6);
+#endif
+}
+
+void TestHandBack::killedPairAcrossFoldersIsOneOrTheOther_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("pdfFolderFirst"); // which folder the next run goes into first
+    QTest::addRow("new files, the PDF's folder first") << false << true;
+    QTest::addRow("new files, the export's folder first") << false << false;
+    QTest::addRow("files replaced, the PDF's folder first") << true << true;
+    QTest::addRow("files replaced, the export's folder first") << true << false;
+}
+
+// --pdf in one folder and --fhir in another, killed at each step, then a run into each folder in
+// either order: both files as they were, or both new, never one of each, never one lost. The
+// PDF's folder keeps what was decided until a run there finds the other folder settled: after
+// one more run into it, nothing of the killed run is left in either folder.
+void TestHandBack::killedPairAcrossFoldersIsOneOrTheOther()
+{
+#ifdef Q_OS_WIN
+    QSKIP("killed with fork(), as Linux kills a process");
+#else
+    QFETCH(bool, replace);
+    QFETCH(bool, pdfFolderFirst);
+    int step = 1;
+    for (; step < 40; ++step) {
+        QTemporaryDir base;
+        const QString pdfFolder = base.filePath(u"comptes-rendus"_s);
+        const QString jsonFolder = base.filePath(u"exports"_s);
+        QVERIFY(QDir().mkdir(pdfFolder) && QDir().mkdir(jsonFolder));
+        const QString pdf = QDir(pdfFolder).filePath(u"p.pdf"_s);
+        const QString json = QDir(jsonFolder).filePath(u"f.json"_s);
+        if (replace) {
+            put(pdf, "patient 01 pdf");
+            put(json, "patient 01 json");
+        }
+        const bool killed = killedAtStep(step, [&] {
+            zal::report::writeFilesTogether(
+                { { pdf, "patient 02 pdf" }, { json, "patient 02 json" } }, replace);
+        });
+        for (const QString &folder : pdfFolderFirst ? QStringList { pdfFolder, jsonFolder }
+                                                    : QStringList { jsonFolder, pdfFolder }) {
+            const auto next = zal::report::handBack(folder, u"E1"_s, kPair);
+            QVERIFY2(next.ok() && next.remarks.isEmpty(),
+                qPrintable(next.failure + next.remarks.join(u'\n')));
+        }
+        QVERIFY(zal::report::finishDeadRuns(pdfFolder).isEmpty());
+        const QByteArray pdfNow = QFileInfo::exists(pdf) ? contents(pdf) : QByteArray("(none)");
+        const QByteArray jsonNow = QFileInfo::exists(json) ? contents(json) : QByteArray("(none)");
+        const QString state = u"step %1: %2 / %3"_s.arg(
+            QString::number(step), QString::fromUtf8(pdfNow), QString::fromUtf8(jsonNow));
+        const bool asBefore = replace ? pdfNow == "patient 01 pdf" && jsonNow == "patient 01 json"
+                                      : pdfNow == "(none)" && jsonNow == "(none)";
+        const bool whole = pdfNow == "patient 02 pdf" && jsonNow == "patient 02 json";
+        QVERIFY2(asBefore || whole, qPrintable(state));
+        QCOMPARE(hiddenLeftovers(pdfFolder), QStringList());
+        QCOMPARE(hiddenLeftovers(jsonFolder), QStringList());
+        if (!killed) {
+            QVERIFY(whole);
+            break;
+        }
+    }
+    QVERIFY(step > 8);
+    QVERIFY(step < 40);
 #endif
 }
 
