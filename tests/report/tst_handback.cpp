@@ -81,8 +81,6 @@ private slots:
     void killedNamedFilesAreSettledByTheNextRun_data();
     void killedNamedFilesAreSettledByTheNextRun();
     void caseTwinsRaceToOneName();
-    void sameFilesAgainAfterAKill_data();
-    void sameFilesAgainAfterAKill();
     void anotherUsersKilledRunIsFinished();
     void killedPairAcrossFoldersIsOneOrTheOther_data();
     void killedPairAcrossFoldersIsOneOrTheOther();
@@ -270,17 +268,23 @@ void TestHandBack::killedPairIsSettledByTheNextRun()
 void TestHandBack::killedNamedFilesAreSettledByTheNextRun_data()
 {
     QTest::addColumn<bool>("replace");
-    QTest::addRow("new files") << false;
-    QTest::addRow("files replaced") << true;
+    QTest::addColumn<bool>("again"); // the next run is the same --pdf and --fhir again
+    QTest::addRow("new files") << false << false;
+    QTest::addRow("files replaced") << true << false;
+    QTest::addRow("new files, then the same again") << false << true;
+    QTest::addRow("files replaced, then the same again") << true << true;
 }
 
-// The same for --pdf and --fhir: after the next run, both files new, or both as they were.
+// The same for --pdf and --fhir: after the next run, both files new, or both as they were. The
+// same --pdf and --fhir run again settles the folder before it looks at the files: it writes its
+// pair, or, without --overwrite, refuses only because the killed run's pair is there whole.
 void TestHandBack::killedNamedFilesAreSettledByTheNextRun()
 {
 #ifdef Q_OS_WIN
     QSKIP("killed with fork(), as Linux kills a process");
 #else
     QFETCH(bool, replace);
+    QFETCH(bool, again);
     int step = 1;
     for (; step < 30; ++step) {
         QTemporaryDir folder;
@@ -293,19 +297,30 @@ void TestHandBack::killedNamedFilesAreSettledByTheNextRun()
         const bool killed = killedAtStep(step, [&] {
             zal::report::writeFilesTogether({ { pdf, "new pdf" }, { json, "new json" } }, replace);
         });
-        zal::report::finishDeadRuns(folder.path()); // what the next run does first
+        zal::report::HandBackResult next;
+        if (again)
+            next = zal::report::writeFilesTogether(
+                { { pdf, "again pdf" }, { json, "again json" } }, replace);
+        else
+            zal::report::finishDeadRuns(folder.path()); // what the next run does first
         QCOMPARE(hiddenLeftovers(folder.path()), QStringList());
         const QByteArray pdfNow = QFileInfo::exists(pdf) ? contents(pdf) : QByteArray();
         const QByteArray jsonNow = QFileInfo::exists(json) ? contents(json) : QByteArray();
-        const QString state = u"step %1: %2 / %3"_s.arg(
-            QString::number(step), QString::fromUtf8(pdfNow), QString::fromUtf8(jsonNow));
+        const QString state = u"step %1: %2 / %3 (%4)"_s.arg(QString::number(step),
+            QString::fromUtf8(pdfNow), QString::fromUtf8(jsonNow), next.failure);
         const bool asBefore = replace ? pdfNow == "old pdf" && jsonNow == "old json"
                                       : pdfNow.isEmpty() && jsonNow.isEmpty()
                 && !QFileInfo::exists(pdf) && !QFileInfo::exists(json);
         const bool whole = pdfNow == "new pdf" && jsonNow == "new json";
-        QVERIFY2(asBefore || whole, qPrintable(state));
+        if (!again)
+            QVERIFY2(asBefore || whole, qPrintable(state));
+        else if (next.ok())
+            QVERIFY2(pdfNow == "again pdf" && jsonNow == "again json", qPrintable(state));
+        else
+            QVERIFY2(
+                !replace && whole && next.failure.contains(u"existe déjà"_s), qPrintable(state));
         if (!killed) {
-            QVERIFY(whole);
+            QVERIFY(again || whole);
             break;
         }
     }
@@ -359,56 +374,6 @@ void TestHandBack::caseTwinsRaceToOneName()
                     && folded.contains(u"d4711 (%1).json"_s.arg(number)),
                 qPrintable(seen.join(u", ")));
     }
-#endif
-}
-
-void TestHandBack::sameFilesAgainAfterAKill_data()
-{
-    QTest::addColumn<bool>("replace");
-    QTest::addRow("new files") << false;
-    QTest::addRow("files replaced") << true;
-}
-
-// The same --pdf and --fhir run again after a kill at each step: the folder is settled before
-// the files are looked at, so the run writes its pair (or, without --overwrite, refuses it only
-// because the killed run's pair is there whole); never a half pair, never a refusal over one.
-void TestHandBack::sameFilesAgainAfterAKill()
-{
-#ifdef Q_OS_WIN
-    QSKIP("killed with fork(), as Linux kills a process");
-#else
-    QFETCH(bool, replace);
-    int step = 1;
-    for (; step < 30; ++step) {
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(u"cr.pdf"_s);
-        const QString json = folder.filePath(u"cr.json"_s);
-        if (replace) {
-            put(pdf, "old pdf");
-            put(json, "old json");
-        }
-        const bool killed = killedAtStep(step, [&] {
-            zal::report::writeFilesTogether(
-                { { pdf, "first pdf" }, { json, "first json" } }, replace);
-        });
-        const auto again = zal::report::writeFilesTogether(
-            { { pdf, "second pdf" }, { json, "second json" } }, replace);
-        const QString state = u"step %1: %2 / %3 (%4)"_s.arg(QString::number(step),
-            QString::fromUtf8(contents(pdf)), QString::fromUtf8(contents(json)), again.failure);
-        if (again.ok()) {
-            QVERIFY2(contents(pdf) == "second pdf" && contents(json) == "second json",
-                qPrintable(state));
-        } else {
-            QVERIFY2(!replace && again.failure.contains(u"existe déjà"_s), qPrintable(state));
-            QVERIFY2(
-                contents(pdf) == "first pdf" && contents(json) == "first json", qPrintable(state));
-        }
-        QCOMPARE(hiddenLeftovers(folder.path()), QStringList());
-        if (!killed)
-            break;
-    }
-    QVERIFY(step > 5);
-    QVERIFY(step < 30);
 #endif
 }
 
