@@ -289,6 +289,17 @@ void note(QStringList *remarks, const QString &remark)
         remarks->append(remark);
 }
 
+// However many files a folder holds under ZAL's names, a few lines say so: the others counted.
+QStringList fewOf(const QStringList &remarks)
+{
+    constexpr qsizetype kMostRemarks = 5;
+    if (remarks.size() <= kMostRemarks)
+        return remarks;
+    return remarks.first(kMostRemarks - 1)
+        << QStringLiteral("%1 autres fichiers sous les noms de ZAL sont laissés tels quels.")
+               .arg(remarks.size() - kMostRemarks + 1);
+}
+
 // A test build dies at the step named by ZAL_DIE_AT_HANDBACK_STEP (1, 2…), as a killed process
 // would: no destructor runs, nothing is cleaned.
 void reached(int step)
@@ -536,7 +547,7 @@ QStringList finishDeadRuns(const QString &folderPath)
     if (!folder.isOpen())
         return {};
     const QString token = newToken();
-    return settleFolder(folder, folder.names(), token, temporaryName(token, 1));
+    return fewOf(settleFolder(folder, folder.names(), token, temporaryName(token, 1)));
 }
 
 namespace {
@@ -592,7 +603,7 @@ public:
     {
         m_folders[size_t(index)].names = m_folders[size_t(index)].folder->names();
     }
-    const QStringList &remarks() const { return m_remarks; }
+    QStringList remarks() const { return fewOf(m_remarks); }
 
     QString nextTemporary() { return temporaryName(m_token, ++m_temporaries); }
 

@@ -82,6 +82,7 @@ private slots:
     void killedNamedFilesAreSettledByTheNextRun();
     void caseTwinsRaceToOneName();
     void anotherUsersKilledRunIsFinished();
+    void manyForeignNamesAreCounted();
     void killedPairAcrossFoldersIsOneOrTheOther_data();
     void killedPairAcrossFoldersIsOneOrTheOther();
 };
@@ -414,6 +415,22 @@ void TestHandBack::anotherUsersKilledRunIsFinished()
     }
     QVERIFY(step > 6);
 #endif
+}
+
+// A folder stuffed with files under ZAL's names: the record is handed back, the files are left
+// as they are, and a few lines say so, the rest counted.
+void TestHandBack::manyForeignNamesAreCounted()
+{
+    QTemporaryDir folder;
+    constexpr int kPlanted = 200;
+    for (int i = 0; i < kPlanted; ++i)
+        QVERIFY(QDir(folder.path()).mkdir(u".zal-%1.run"_s.arg(i, 32, 10, QLatin1Char('0'))));
+    const auto result = zal::report::handBack(folder.path(), u"D4711"_s, kPair);
+    QVERIFY2(result.ok(), qPrintable(result.failure));
+    QCOMPARE(result.remarks.size(), 5);
+    QVERIFY2(result.remarks.constLast().startsWith(u"196 autres fichiers"_s),
+        qPrintable(result.remarks.constLast()));
+    QCOMPARE(hiddenLeftovers(folder.path()).size(), kPlanted);
 }
 
 void TestHandBack::killedPairAcrossFoldersIsOneOrTheOther_data()
