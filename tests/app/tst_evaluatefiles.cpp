@@ -653,22 +653,31 @@ void TestEvaluateFiles::usageErrorWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("named");
-    QTest::addRow("unknown option") << QStringList { u"--colour"_s, u"red"_s } << u"--colour"_s;
-    QTest::addRow("pdf without evaluate") << QStringList { u"--pdf"_s, u"a.pdf"_s } << u"--pdf"_s;
-    QTest::addRow("output folder twice") << QStringList { u"--output-dir"_s, u"."_s,
-        u"--output-dir"_s, u"/"_s } << u"--output-dir"_s;
+    QTest::addColumn<QString>("display"); // none, or one that nothing answers
+    QTest::addRow("unknown option")
+        << QStringList { u"--colour"_s, u"red"_s } << u"--colour"_s << QString();
+    QTest::addRow("pdf without evaluate")
+        << QStringList { u"--pdf"_s, u"a.pdf"_s } << u"--pdf"_s << QString();
+    QTest::addRow("output folder twice")
+        << QStringList { u"--output-dir"_s, u"."_s, u"--output-dir"_s, u"/"_s } << u"--output-dir"_s
+        << QString();
+    QTest::addRow("unknown option, a display out of reach")
+        << QStringList { u"--colour"_s, u"red"_s } << u"--colour"_s << u":987"_s;
 }
 
-// A refused command line of the window, with no display to show a box on: the line on standard
-// error and status 2, as without a window, never an abort.
+// A refused command line of the window, with no display to show a box on (none named, or one
+// out of reach): the line on standard error and status 2, as without a window, never an abort.
 void TestEvaluateFiles::usageErrorWithoutDisplay()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
+    QFETCH(QString, display);
     QProcess zal;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &variable : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
         environment.remove(variable);
+    if (!display.isEmpty())
+        environment.insert(u"DISPLAY"_s, display);
     zal.setProcessEnvironment(environment);
     zal.start(QStringLiteral(ZAL_PROGRAM), arguments);
     QVERIFY(zal.waitForFinished(60000));
