@@ -547,7 +547,7 @@ QStringList finishDeadRuns(const QString &folderPath)
     if (!folder.isOpen())
         return {};
     const QString token = newToken();
-    return fewOf(settleFolder(folder, folder.names(), token, temporaryName(token, 1)));
+    return fewOf(settleFolder(folder, folder.names({ kPrefix }), token, temporaryName(token, 1)));
 }
 
 namespace {
@@ -571,7 +571,7 @@ public:
 
     // Starts the run in `folder`, after what dead runs left there is settled; the index of the
     // folder, or -1.
-    int enter(const QString &path, SystemError *error)
+    int enter(const QString &path, SystemError *error, const QString &stem = {})
     {
         const QString absolute = QDir(path).absolutePath();
         for (size_t i = 0; i < m_folders.size(); ++i)
@@ -582,7 +582,15 @@ public:
             *error = folder->error();
             return -1;
         }
-        const QStringList names = folder->names();
+        // The same folder reached by another path (a link to it) is the same folder.
+        for (size_t i = 0; i < m_folders.size(); ++i)
+            if (!folder->identity().isEmpty()
+                && m_folders[i].folder->identity() == folder->identity())
+                return int(i);
+        // ZAL's own names, and those the record may take (none when its files are named).
+        const QStringList prefixes
+            = stem.isEmpty() ? QStringList { kPrefix } : QStringList { kPrefix, stem };
+        const QStringList names = folder->names(prefixes);
         m_remarks += settleFolder(*folder, names, m_token, nextTemporary());
         // A run that settles the folder at the same moment may remove the scratch name of a run
         // file being made: it is then made again.
@@ -592,7 +600,7 @@ public:
                 runFileName(m_token), nextTemporary(), Hold::UntilRemoved, error);
         if (handle == SharedFolder::kNoHandle)
             return -1;
-        m_folders.push_back({ std::move(folder), handle, names, {}, {} });
+        m_folders.push_back({ std::move(folder), handle, prefixes, names, {}, {} });
         reached(++m_step);
         return int(m_folders.size() - 1);
     }
@@ -601,7 +609,8 @@ public:
     QStringList names(int index) const { return m_folders[size_t(index)].names; }
     void relist(int index)
     {
-        m_folders[size_t(index)].names = m_folders[size_t(index)].folder->names();
+        RunFolder &runFolder = m_folders[size_t(index)];
+        runFolder.names = runFolder.folder->names(runFolder.prefixes);
     }
     QStringList remarks() const { return fewOf(m_remarks); }
 
@@ -729,6 +738,7 @@ private:
     struct RunFolder {
         std::unique_ptr<SharedFolder> folder;
         SharedFolder::Handle handle;
+        QStringList prefixes; // of the names listed
         QStringList names; // as listed when the run began, or since
         QStringList written;
         RunRecord pair; // the other folders of a pair, without intents
@@ -828,7 +838,7 @@ HandBackResult handBack(
             {} };
     Run run;
     SystemError error = 0;
-    const int index = run.enter(folderPath, &error);
+    const int index = run.enter(folderPath, &error, stem);
     if (index < 0)
         return failed(run, describe(error));
     std::vector<Intent> intents;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -32,6 +34,13 @@ template <typename ReadSome> QByteArray readBounded(qint64 bound, ReadSome readS
         bytes.append(buffer, qsizetype(got));
     }
     return bytes;
+}
+
+bool beginsWithOneOf(QStringView name, const QStringList &prefixes)
+{
+    return prefixes.isEmpty()
+        || std::any_of(prefixes.begin(), prefixes.end(),
+            [name](const QString &prefix) { return name.startsWith(prefix, Qt::CaseInsensitive); });
 }
 
 } // namespace
@@ -136,7 +145,7 @@ bool SharedFolder::isOpen() const
     return m_error == 0;
 }
 
-QStringList SharedFolder::names() const
+QStringList SharedFolder::names(const QStringList &prefixes) const
 {
     QStringList names;
     WIN32_FIND_DATAW found {};
@@ -145,9 +154,9 @@ QStringList SharedFolder::names() const
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
-        const QString name = QString::fromWCharArray(found.cFileName);
-        if (name != u"." && name != u"..")
-            names << name;
+        const QStringView name(found.cFileName);
+        if (name != u"." && name != u".." && beginsWithOneOf(name, prefixes))
+            names << name.toString();
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
@@ -446,6 +455,37 @@ QByteArray readFrom(int file, qint64 bound)
     });
 }
 
+// A first look at a name's bytes, before it is decoded: a name whose first bytes cannot be any
+// prefix's (compared as ASCII letters, when the prefix is plain ASCII) is passed over.
+class ByteFilter {
+public:
+    explicit ByteFilter(const QStringList &prefixes)
+    {
+        for (const QString &prefix : prefixes) {
+            const QByteArray bytes = prefix.toUtf8();
+            const bool ascii
+                = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+            if (!ascii)
+                m_everyName = true;
+            m_prefixes << bytes;
+        }
+        m_everyName = m_everyName || prefixes.isEmpty();
+    }
+
+    bool mayBeginWith(QByteArrayView name) const
+    {
+        return m_everyName
+            || std::any_of(m_prefixes.begin(), m_prefixes.end(), [name](const QByteArray &prefix) {
+                   return name.size() >= prefix.size()
+                       && qstrnicmp(name.data(), prefix.constData(), size_t(prefix.size())) == 0;
+               });
+    }
+
+private:
+    QList<QByteArray> m_prefixes;
+    bool m_everyName = false;
+};
+
 bool sameInode(const struct stat &one, const struct stat &other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -480,7 +520,7 @@ QString SharedFolder::identity() const
     return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
 }
 
-QStringList SharedFolder::names() const
+QStringList SharedFolder::names(const QStringList &prefixes) const
 {
     QStringList names;
     const int listing = ::openat(m_descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -490,9 +530,13 @@ QStringList SharedFolder::names() const
             ::close(listing);
         return names;
     }
+    const ByteFilter filter(prefixes);
     while (const dirent *entry = ::readdir(directory)) {
+        const QByteArrayView bytes(entry->d_name);
+        if (bytes == "." || bytes == ".." || !filter.mayBeginWith(bytes))
+            continue;
         const QString name = QFile::decodeName(entry->d_name);
-        if (name != u"." && name != u"..")
+        if (beginsWithOneOf(name, prefixes))
             names << name;
     }
     ::closedir(directory);

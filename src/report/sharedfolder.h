@@ -47,8 +47,11 @@ public:
     // volume and file index on Windows); empty when unknown.
     QString identity() const;
 
-    // Every name of the folder, listed once (no "." nor "..").
-    QStringList names() const;
+    // The names of the folder that begin with one of `prefixes`, letter case aside (as Windows
+    // compares names), listed once; every name when no prefix is given. A name that begins
+    // otherwise costs a comparison, not a copy: a folder of thousands of files is listed in
+    // time and memory linear in its size, and held in memory only for the names kept.
+    QStringList names(const QStringList &prefixes = {}) const;
 
     // `name` looked at; when `bound` > 0 and it is a regular file, its first `bound` bytes
     // (more means the file is larger than any file ZAL makes there).
