@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
+#include <cwchar>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -154,7 +155,7 @@ QStringList SharedFolder::names(const QStringList &prefixes) const
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
-        const QStringView name(found.cFileName);
+        const QStringView name(found.cFileName, qsizetype(wcslen(found.cFileName)));
         if (name != u"." && name != u".." && beginsWithOneOf(name, prefixes))
             names << name.toString();
     } while (FindNextFileW(search, &found));
