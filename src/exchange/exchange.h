@@ -159,8 +159,12 @@ int ageAt(const QDate &birthDate, const QDate &date);
 QString fileNamePart(const QString &text, qsizetype longest);
 
 // A file name that is safe on Linux and Windows, made from `stem` (the record id, else the
-// name) and the date: fileNamePart's rules, no reserved Windows name, at most 80 characters;
-// never empty.
+// name) and the date, that tells distinct stems apart: invisible formatting dropped, then each
+// character a file system refuses or drops ('/', '\\', ':', '*', '?', '"', '<', '>', '|',
+// controls, a dot or a blank at either end, the first letter of a name Windows reserves) and
+// the marks '%' and '~' written "%XX" (its code in hexadecimal; "%uXXXX" beyond 255); a stem
+// too long for 80 characters keeps its beginning and "~" with 8 hexadecimal digits of its
+// SHA-256. "patient" when nothing is left.
 QString safeFileStem(const QString &stem, const QDate &date);
 
 } // namespace zal::exchange
