@@ -269,6 +269,8 @@ QString whatItIs(const Entry &entry, qint64 bound)
     case EntryKind::Regular:
         break;
     }
+    if (!entry.readable)
+        return QStringLiteral("un fichier d'un autre utilisateur, illisible");
     if (entry.manyNames)
         return QStringLiteral("un fichier qui a un autre nom ailleurs");
     if (bound > 0 && entry.size > bound)

@@ -558,11 +558,17 @@ Entry SharedFolder::look(const QString &name, qint64 bound) const
     const int file = ::openat(m_descriptor, native(name).constData(),
         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat opened { };
-    if (file < 0 || ::fstat(file, &opened) != 0 || !sameInode(status, opened)
-        || !S_ISREG(opened.st_mode)) {
-        entry.kind = file < 0 ? EntryKind::Missing : EntryKind::Other;
-        if (file >= 0)
-            ::close(file);
+    if (file < 0) {
+        // Another user's file, unreadable: what the folder says of it stands, unopened.
+        if (errno == EACCES || errno == EPERM)
+            entry.readable = false;
+        else
+            entry.kind = EntryKind::Missing;
+        return entry;
+    }
+    if (::fstat(file, &opened) != 0 || !sameInode(status, opened) || !S_ISREG(opened.st_mode)) {
+        entry.kind = EntryKind::Other;
+        ::close(file);
         return entry;
     }
     entry.held = heldByAnother(file);
@@ -766,7 +772,10 @@ SharedFolder::Handle SharedFolder::takeUnheld(const QString &name, qint64 bound,
     if (file < 0 || ::fstat(file, &opened) != 0) {
         if (file >= 0)
             ::close(file);
-        entry->kind = EntryKind::Missing;
+        if (file >= 0 || (errno != EACCES && errno != EPERM))
+            entry->kind = EntryKind::Missing;
+        else
+            entry->readable = false;
         return kNoHandle;
     }
     describeStat(opened, entry);

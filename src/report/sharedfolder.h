@@ -23,6 +23,7 @@ struct Entry {
     bool manyNames = false; // a regular file with another name elsewhere (a hard link)
     bool mine = true; // owned by the user running ZAL (always so on Windows)
     bool held = false; // a live process holds it (its lock, or Windows' sharing)
+    bool readable = true; // false: another user's file this one may not open (held unknown)
     QByteArray bytes; // its first bytes, up to the bound asked for
 };
 

@@ -81,6 +81,7 @@ private slots:
     void killedNamedFilesAreSettledByTheNextRun_data();
     void killedNamedFilesAreSettledByTheNextRun();
     void caseTwinsRaceToOneName();
+    void anotherUsersKilledRunIsFinished_data();
     void anotherUsersKilledRunIsFinished();
     void manyForeignNamesAreCounted();
     void killedPairAcrossFoldersIsOneOrTheOther_data();
@@ -378,32 +379,54 @@ void TestHandBack::caseTwinsRaceToOneName()
 #endif
 }
 
-// A run of another user, killed at each step in a folder every user may write to (sticky, as a
-// shared folder is set up), then a run of this user: the dead run is finished or undone, its
-// pair never left half, nothing of it left behind.
+void TestHandBack::anotherUsersKilledRunIsFinished_data()
+{
+    QTest::addColumn<int>("mask"); // the other user's umask
+    QTest::addRow("files others may read") << 022;
+    QTest::addRow("files others may not read") << 077;
+}
+
+// A run of one user, killed at each step in a folder both users may write to, then a run of
+// another user: the dead run is finished or undone, its pair never left half, nothing of it left
+// behind, even when the killed run's files are not readable by the other user.
 void TestHandBack::anotherUsersKilledRunIsFinished()
 {
 #ifdef Q_OS_WIN
     QSKIP("users and kills as Linux has them");
 #else
     if (::geteuid() != 0)
-        QSKIP("running a process as another user needs root");
-    constexpr uid_t kNobody = 65534;
+        QSKIP("running processes as two other users needs root");
+    QFETCH(int, mask);
+    constexpr uid_t kFirstUser = 65534;
+    constexpr uid_t kSecondUser = 65533;
+    const auto as = [](uid_t user, mode_t userMask) {
+        return ::setgid(user) == 0 && ::setuid(user) == 0 && (::umask(userMask), true);
+    };
     int step = 1;
     for (; step < 30; ++step) {
         QTemporaryDir base;
         const QString shared = base.filePath(u"shared"_s);
         QVERIFY(QDir().mkdir(shared));
         QCOMPARE(::chmod(base.path().toLocal8Bit().constData(), 0755), 0);
-        QCOMPARE(::chmod(shared.toLocal8Bit().constData(), 01777), 0);
+        QCOMPARE(::chmod(shared.toLocal8Bit().constData(), 0777), 0);
         const bool killed = killedAtStep(step, [&] {
-            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            if (!as(kFirstUser, mode_t(mask)))
                 std::_Exit(3);
             zal::report::handBack(shared, u"D4711"_s, kPair);
         });
-        const auto next = zal::report::handBack(shared, u"E1"_s, kPair);
-        QVERIFY2(next.ok(), qPrintable(next.failure));
-        QVERIFY2(next.remarks.isEmpty(), qPrintable(next.remarks.join(u'\n')));
+        // The next run, of the other user: it ends well and says nothing.
+        const pid_t next = ::fork();
+        if (next == 0) {
+            if (!as(kSecondUser, 022))
+                std::_Exit(3);
+            const auto result = zal::report::handBack(shared, u"E1"_s, kPair);
+            if (!result.remarks.isEmpty())
+                fprintf(stderr, "%s\n", qPrintable(result.remarks.join(u'\n')));
+            std::_Exit(result.ok() && result.remarks.isEmpty() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(next, &status, 0);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(u"step %1"_s.arg(step)));
         QCOMPARE(hiddenLeftovers(shared), QStringList());
         const QStringList seen = QDir(shared).entryList(QDir::Files | QDir::Hidden);
         const bool pdf = seen.contains(u"D4711.pdf"_s);
