@@ -32,6 +32,11 @@ struct OutsideText {
 
 // A patient's name: made inert; refused when longer than kLongestName.
 OutsideText patientNameFromOutside(const QString &name);
+// Whether record ids are checked by Unicode's identifier security (UTS #39) through ICU's spoof
+// checker (below); false in a build without ICU (the Windows one for now), where hand-written rules
+// stand in and the whole-script and mixed-digit checks are not made.
+bool recordIdsCheckedByUts39();
+
 // A record id: refused when it holds a control or formatting character (an identifier is not
 // altered: the practice software must find its record by it), a character that shows nothing
 // (every default-ignorable code point, the Hangul fillers, the blank Braille pattern) or that

@@ -47,6 +47,27 @@ export async function open(browser, origin, questionnaire, response) {
     return page;
 }
 
+// A fresh page with the Questionnaire rendered and filled by LHC-Forms' own population for
+// `patient`, the launch context a record system gives it (no FHIR server: the Patient itself).
+export async function openPopulated(browser, origin, questionnaire, patient) {
+    const page = await newPage(browser, /loadFHIRResources\(\) was called before/);
+    await page.goto(`${origin}/`);
+    await page.waitForFunction(() => window.LForms && LForms.Util && LForms.Util.addFormToPage);
+    await page.addScriptTag({ url: '/lforms/fhir/R4/lformsFHIR.min.js' });
+    await page.waitForFunction(() => LForms.FHIR && LForms.FHIR.R4);
+    const result = await page.evaluate((q, p) => {
+        const client = { getFhirVersion: () => Promise.resolve('4.0.1'), patient: { id: p.id } };
+        LForms.Util.setFHIRContext(client, { patient: p });
+        return LForms.Util.addFormToPage(q, 'form', { prepopulate: true })
+            .then(() => 'ok', (e) => 'ERR ' + (Array.isArray(e) ? e.map(String).join('; ') : String(e)));
+    }, questionnaire, patient);
+    if (result !== 'ok')
+        page.messages.push(result);
+    await page.waitForSelector('lhc-item');
+    await settle(page);
+    return page;
+}
+
 // The element of an item's row ("item-<linkId>/1/..."), or of one of its radio buttons
 // ("<linkId>/1/...|<value>", a choice's value with its system).
 const rowOf = (linkId) => `[id^="item-${linkId}/"]`;
