@@ -187,12 +187,25 @@ QJsonObject riskNarrative(const SiteRecord &site)
         lines);
 }
 
+// A text the practice's software gave, written back as it came but inert: like any text from
+// outside, it reaches no file with a control, invisible or bidirectional character.
+QString outsideText(const QString &text)
+{
+    return fhirString(inertText(text));
+}
+
+void insertOutsideText(QJsonObject &object, const QString &key, const QString &text)
+{
+    if (const QString written = outsideText(text); !written.isEmpty())
+        object.insert(key, written);
+}
+
 QJsonArray textsArray(const QStringList &texts)
 {
     QJsonArray array;
     for (const QString &text : texts) {
-        if (!fhirString(text).isEmpty())
-            array.append(fhirString(text));
+        if (const QString written = outsideText(text); !written.isEmpty())
+            array.append(written);
     }
     return array;
 }
@@ -206,32 +219,32 @@ void insertArray(QJsonObject &object, const QString &key, const QJsonArray &arra
 QJsonObject identifierJson(const assessment::IdentityIdentifier &identifier)
 {
     QJsonObject result;
-    insertText(result, QStringLiteral("use"), identifier.use);
+    insertOutsideText(result, QStringLiteral("use"), identifier.use);
     QJsonObject type;
     QJsonArray codings;
     for (const assessment::IdentityCoding &typeCoding : identifier.type) {
         QJsonObject written;
-        insertText(written, QStringLiteral("system"), typeCoding.system);
-        insertText(written, QStringLiteral("code"), typeCoding.code);
-        insertText(written, QStringLiteral("display"), typeCoding.display);
+        insertOutsideText(written, QStringLiteral("system"), typeCoding.system);
+        insertOutsideText(written, QStringLiteral("code"), typeCoding.code);
+        insertOutsideText(written, QStringLiteral("display"), typeCoding.display);
         if (!written.isEmpty())
             codings.append(written);
     }
     insertArray(type, QStringLiteral("coding"), codings);
-    insertText(type, QStringLiteral("text"), identifier.typeText);
+    insertOutsideText(type, QStringLiteral("text"), identifier.typeText);
     if (!type.isEmpty())
         result.insert(QStringLiteral("type"), type);
-    insertText(result, QStringLiteral("system"), identifier.system);
-    insertText(result, QStringLiteral("value"), identifier.value);
+    insertOutsideText(result, QStringLiteral("system"), identifier.system);
+    insertOutsideText(result, QStringLiteral("value"), identifier.value);
     return result;
 }
 
 QJsonObject nameJson(const assessment::IdentityName &name)
 {
     QJsonObject result;
-    insertText(result, QStringLiteral("use"), name.use);
-    insertText(result, QStringLiteral("text"), name.text);
-    insertText(result, QStringLiteral("family"), name.family);
+    insertOutsideText(result, QStringLiteral("use"), name.use);
+    insertOutsideText(result, QStringLiteral("text"), name.text);
+    insertOutsideText(result, QStringLiteral("family"), name.family);
     insertArray(result, QStringLiteral("given"), textsArray(name.given));
     insertArray(result, QStringLiteral("prefix"), textsArray(name.prefix));
     insertArray(result, QStringLiteral("suffix"), textsArray(name.suffix));
@@ -249,7 +262,7 @@ QJsonArray identifiers(const PatientRecord &record)
         const QJsonObject written = identifierJson(identifier);
         if (!written.isEmpty())
             result.append(written);
-        recordIdWritten = recordIdWritten || identifier.value.trimmed() == recordId;
+        recordIdWritten = recordIdWritten || outsideText(identifier.value) == recordId;
     }
     if (!recordId.isEmpty() && !recordIdWritten) {
         QJsonObject typed { { QStringLiteral("type"),

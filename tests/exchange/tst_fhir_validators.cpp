@@ -12,6 +12,7 @@
 #include "report/exportfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -73,9 +74,9 @@ const Kept *keptFor(const Finding &finding)
     return nullptr;
 }
 
-// Files `files` in order into one in-memory FHIR server (file.mjs) and returns what it stored;
-// `problem` says why it could not.
-QJsonObject fileIntoServer(const QStringList &files, QString *problem)
+// What a script of validators/ prints for `files`, or nothing with `problem` saying why it could
+// not run.
+QByteArray runValidatorsScript(const QString &script, const QStringList &files, QString *problem)
 {
     const QString node = QStringLiteral(ZAL_NODE);
     if (node.isEmpty()) {
@@ -84,38 +85,35 @@ QJsonObject fileIntoServer(const QStringList &files, QString *problem)
     }
     QProcess run;
     run.start(node,
-        QStringList { QStringLiteral(ZAL_FILE_SCRIPT), u"--modules"_s,
-            QStringLiteral(ZAL_VALIDATORS_MODULES) }
-            + files);
+        QStringList { script, u"--modules"_s, QStringLiteral(ZAL_VALIDATORS_MODULES) } + files);
     if (!run.waitForFinished(240000) || run.exitCode() != 0) {
-        *problem = u"file.mjs failed (run scripts/fetch-npm-tools.sh validators): "_s
+        *problem = QFileInfo(script).fileName()
+            + u" failed (run scripts/fetch-npm-tools.sh validators): "_s
             + QString::fromUtf8(run.readAllStandardError());
         return {};
     }
-    return QJsonDocument::fromJson(run.readAllStandardOutput()).object();
+    return run.readAllStandardOutput();
+}
+
+// Files `files` in order into one in-memory FHIR server (file.mjs) and returns what it stored;
+// `problem` says why it could not.
+QJsonObject fileIntoServer(const QStringList &files, QString *problem)
+{
+    return QJsonDocument::fromJson(
+        runValidatorsScript(QStringLiteral(ZAL_FILE_SCRIPT), files, problem))
+        .object();
 }
 
 // Runs validate.mjs on `files`; `problem` says why it could not.
 QList<Finding> validate(const QStringList &files, QString *problem)
 {
-    const QString node = QStringLiteral(ZAL_NODE);
-    if (node.isEmpty()) {
-        *problem = u"node is missing: install the Debian package nodejs"_s;
+    const QByteArray output
+        = runValidatorsScript(QStringLiteral(ZAL_VALIDATE_SCRIPT), files, problem);
+    if (!problem->isEmpty())
         return {};
-    }
-    QProcess run;
-    run.start(node,
-        QStringList { QStringLiteral(ZAL_VALIDATE_SCRIPT), u"--modules"_s,
-            QStringLiteral(ZAL_VALIDATORS_MODULES) }
-            + files);
-    if (!run.waitForFinished(240000) || run.exitCode() != 0) {
-        *problem = u"validate.mjs failed (run scripts/fetch-npm-tools.sh validators): "_s
-            + QString::fromUtf8(run.readAllStandardError());
-        return {};
-    }
     QList<Finding> findings;
     bool checked = false;
-    for (const QByteArray &line : run.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : output.split('\n')) {
         if (line.startsWith("checked "))
             checked = line.trimmed() == "checked " + QByteArray::number(files.size()) + " files";
         if (!line.startsWith('{'))

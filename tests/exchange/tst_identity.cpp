@@ -105,6 +105,21 @@ QJsonObject writtenPatient(const QJsonObject &bundle)
     return bundle[u"entry"_s][0][u"resource"_s].toObject();
 }
 
+// The window started with `started` and its FHIR export, read back.
+QJsonObject exportedByTheWindow(const zal::exchange::Patient &started, const QString &path)
+{
+    MainWindowFixture f;
+    f->applyPatient(started);
+    QFile::remove(path);
+    zal::report::setSaveFileAsker(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return path; });
+    f->findChild<QAction *>(u"ExportFhir1"_s)->trigger();
+    zal::report::setSaveFileAsker({});
+    if (f.errorCount() != 0)
+        return {};
+    return readJson(path);
+}
+
 template <typename Read> QString reasonOf(const Read &read)
 {
     const auto *refusal = std::get_if<zal::exchange::Refusal>(&read);
@@ -179,11 +194,13 @@ void TestIdentity::patientTable_data()
 {
     QTest::addColumn<QJsonObject>("given");
     QTest::addColumn<QString>("recordId"); // the record id ZAL takes from it
+    // What is written back, when it is not what was given: outside text made inert.
+    QTest::addColumn<QJsonObject>("expected");
     QTest::addRow("MR with system and type, official name, birth date") << patient(
         QJsonArray { QJsonObject { { u"use"_s, u"usual"_s }, { u"type"_s, typed(kTypes, u"MR"_s) },
             { u"system"_s, kPractice }, { u"value"_s, u"D4711"_s } } },
-        QJsonArray { name(u"official"_s, u"Dupont"_s, { u"Jeanne"_s, u"Marie"_s }) }, kBirthDate)
-                                                                        << u"D4711"_s;
+        QJsonArray { name(u"official"_s, u"Dupont"_s, { u"Jeanne"_s, u"Marie"_s }) },
+        kBirthDate) << u"D4711"_s << QJsonObject();
     QTest::addRow("national and practice identifiers, old name and nickname around the official")
         << patient(QJsonArray { QJsonObject { { u"type"_s, typed(kOlderTypes, u"NI"_s) },
                                     { u"system"_s, kIns }, { u"value"_s, u"2660575123456"_s } },
@@ -193,16 +210,25 @@ void TestIdentity::patientTable_data()
                    name(u"official"_s, u"Durand"_s, { u"Anne"_s }),
                    textName(u"nickname"_s, u"Nanou"_s) },
                kBirthDate)
-        << u"D4711"_s;
+        << u"D4711"_s << QJsonObject();
     QTest::addRow("one identifier without type, a text name, no birth date") << patient(
         QJsonArray { QJsonObject { { u"system"_s, kPractice }, { u"value"_s, u"A-12"_s } } },
-        QJsonArray { textName({}, u"Chloé Martin"_s) }, {}) << u"A-12"_s;
+        QJsonArray { textName({}, u"Chloé Martin"_s) }, {}) << u"A-12"_s << QJsonObject();
     QTest::addRow("national identifier alone, prefix and suffix") << patient(
         QJsonArray { QJsonObject { { u"system"_s, kIns }, { u"value"_s, u"2660575123456"_s } } },
         QJsonArray { QJsonObject { { u"use"_s, u"official"_s }, { u"family"_s, u"Roy"_s },
             { u"given"_s, QJsonArray { u"Lise"_s } }, { u"prefix"_s, QJsonArray { u"Mme"_s } },
             { u"suffix"_s, QJsonArray { u"fille"_s } } } },
-        kBirthDate) << QString();
+        kBirthDate) << QString() << QJsonObject();
+    const auto hostile = [](const QString &name, const QString &labId) {
+        return patient(QJsonArray { QJsonObject { { u"type"_s, typed(kTypes, u"MR"_s) },
+                                        { u"system"_s, kPractice }, { u"value"_s, u"D4711"_s } },
+                           QJsonObject { { u"system"_s, u"urn:x:lab"_s }, { u"value"_s, labId } } },
+            QJsonArray { textName(u"official"_s, name) }, kBirthDate);
+    };
+    QTest::addRow("a right-to-left override and controls in the name, a zero-width space in an id")
+        << hostile(u"Anne \u202ELef\u00E8vre\n\u0007Dupont"_s, u"L\u200B9"_s) << u"D4711"_s
+        << hostile(u"Anne Lef\u00E8vre Dupont"_s, u"L9"_s);
 }
 
 // `zal --evaluate` writes back the identifiers, names and birth date as the file gave them.
@@ -210,6 +236,9 @@ void TestIdentity::writtenBackByEvaluate()
 {
     QFETCH(QJsonObject, given);
     QFETCH(QString, recordId);
+    QFETCH(QJsonObject, expected);
+    if (expected.isEmpty())
+        expected = given;
     QVERIFY(m_folder.isValid());
     const QString in
         = m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()).left(20) + u"-in.json"_s);
@@ -225,7 +254,7 @@ void TestIdentity::writtenBackByEvaluate()
     QVERIFY2(zal.exitCode() == 0, zal.readAllStandardError().constData());
     const QJsonObject written = writtenPatient(readJson(out));
     for (const QString &key : { u"identifier"_s, u"name"_s, u"birthDate"_s })
-        QCOMPARE(written.value(key), given.value(key));
+        QCOMPARE(written.value(key), expected.value(key));
     QCOMPARE(written[u"gender"_s].toString(), u"female"_s);
     // Read back, the same record id.
     const auto again = zal::exchange::readBundle(QJsonDocument(readJson(out)).toJson());
@@ -238,24 +267,20 @@ void TestIdentity::writtenBackByTheWindow()
 {
     QFETCH(QJsonObject, given);
     QFETCH(QString, recordId);
+    QFETCH(QJsonObject, expected);
+    if (expected.isEmpty())
+        expected = given;
     const auto read = zal::exchange::readPatient(QJsonDocument(given).toJson());
     QVERIFY2(std::holds_alternative<zal::exchange::Patient>(read), qPrintable(reasonOf(read)));
     zal::exchange::Patient started = std::get<zal::exchange::Patient>(read);
     QCOMPARE(started.recordId, recordId);
     started.age = kAge;
     started.date = QDate::fromString(kConsultation, Qt::ISODate);
-    MainWindowFixture f;
-    f->applyPatient(started);
-    const QString exported = m_folder.filePath(u"fenetre.json"_s);
-    QFile::remove(exported);
-    zal::report::setSaveFileAsker(
-        [&](QWidget *, const QString &, const QString &, const QString &) { return exported; });
-    f->findChild<QAction *>(u"ExportFhir1"_s)->trigger();
-    zal::report::setSaveFileAsker({});
-    QCOMPARE(f.errorCount(), 0);
-    const QJsonObject written = writtenPatient(readJson(exported));
+    const QJsonObject exported = exportedByTheWindow(started, m_folder.filePath(u"fenetre.json"_s));
+    QVERIFY2(!exported.isEmpty(), "the window exported nothing");
+    const QJsonObject written = writtenPatient(exported);
     for (const QString &key : { u"identifier"_s, u"name"_s, u"birthDate"_s })
-        QCOMPARE(written.value(key), given.value(key));
+        QCOMPARE(written.value(key), expected.value(key));
 }
 
 // A record id typed (--record-id) with the practice's system known (--id-system) is written as the
@@ -270,15 +295,9 @@ void TestIdentity::typedRecordIdUnderThePracticeSystem()
     started.recordId = u"X-9"_s;
     started.identity.recordSystem = kPractice;
     started.birthDate = QDate::fromString(kBirthDate, Qt::ISODate);
-    MainWindowFixture f;
-    f->applyPatient(started);
-    const QString exported = m_folder.filePath(u"tape.json"_s);
-    zal::report::setSaveFileAsker(
-        [&](QWidget *, const QString &, const QString &, const QString &) { return exported; });
-    f->findChild<QAction *>(u"ExportFhir1"_s)->trigger();
-    zal::report::setSaveFileAsker({});
-    QCOMPARE(f.errorCount(), 0);
-    const QJsonObject written = writtenPatient(readJson(exported));
+    const QJsonObject exported = exportedByTheWindow(started, m_folder.filePath(u"tape.json"_s));
+    QVERIFY2(!exported.isEmpty(), "the window exported nothing");
+    const QJsonObject written = writtenPatient(exported);
     const QJsonArray identifiers = written[u"identifier"_s].toArray();
     QCOMPARE(identifiers.size(), 1);
     QCOMPARE(identifiers[0][u"system"_s].toString(), kPractice);
@@ -287,9 +306,8 @@ void TestIdentity::typedRecordIdUnderThePracticeSystem()
     QCOMPARE(written[u"birthDate"_s].toString(), kBirthDate);
     QCOMPARE(written[u"name"_s],
         QJsonValue(QJsonArray { QJsonObject { { u"text"_s, u"Anne Durand"_s } } }));
-    QFile bytes(exported);
-    QVERIFY(bytes.open(QIODevice::ReadOnly));
-    const auto again = zal::exchange::readBundle(bytes.readAll(), { kPractice, false });
+    const auto again
+        = zal::exchange::readBundle(QJsonDocument(exported).toJson(), { kPractice, false });
     QVERIFY2(std::holds_alternative<zal::exchange::Bundle>(again), qPrintable(reasonOf(again)));
     QCOMPARE(std::get<zal::exchange::Bundle>(again).patient.recordId, u"X-9"_s);
 }
