@@ -52,17 +52,12 @@ QString fhirString(const QString &text)
 {
     QString result;
     result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            result.append(c);
-            result.append(text.at(++i));
-        } else if (c.isSurrogate()) {
+    forEachCharacter(text, [&result](char32_t c, bool whole) {
+        if (!whole)
             result.append(QChar::ReplacementCharacter);
-        } else if (c.unicode() >= 0x20 || c == u'\t' || c == u'\r' || c == u'\n') {
-            result.append(c);
-        }
-    }
+        else if (c >= 0x20 || c == U'\t' || c == U'\r' || c == U'\n')
+            appendCharacter(result, c);
+    });
     return result;
 }
 

@@ -32,17 +32,12 @@ QString codePoint(char32_t c)
 // The first character that inertText would remove or turn into a blank, if any.
 std::optional<char32_t> firstUnsafe(const QString &text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(c, text.at(++i));
-            if (isFormatCharacter(code))
-                return code;
-        } else if (c.isSurrogate() || isControl(c.unicode()) || isFormatCharacter(c.unicode())) {
-            return c.unicode();
-        }
-    }
-    return std::nullopt;
+    std::optional<char32_t> unsafe;
+    forEachCharacter(text, [&unsafe](char32_t c, bool whole) {
+        if (!unsafe && (!whole || isControl(c) || isFormatCharacter(c)))
+            unsafe = c;
+    });
+    return unsafe;
 }
 
 #ifdef ZAL_HAVE_ICU
@@ -237,18 +232,14 @@ QString inertText(const QString &text)
 {
     QString result;
     result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const QChar low = text.at(++i);
-            if (!isFormatCharacter(QChar::surrogateToUcs4(c, low)))
-                result.append(c).append(low);
-        } else if (isControl(c.unicode())) {
+    forEachCharacter(text, [&result](char32_t c, bool whole) {
+        if (!whole || isFormatCharacter(c))
+            return;
+        if (isControl(c))
             result.append(QLatin1Char(' '));
-        } else if (!c.isSurrogate() && !isFormatCharacter(c.unicode())) {
-            result.append(c);
-        }
-    }
+        else
+            appendCharacter(result, c);
+    });
     return result.simplified();
 }
 
