@@ -145,9 +145,15 @@ QString unprintedNote(const Unprinted &unprinted)
 
 // An identifier drawn as it is written, character after character from left to right: a
 // right-to-left letter in it reorders none of its digits ("א12 34" is not drawn "34 12א").
-// A left-to-right override, isolated from the text around it.
+// A left-to-right override, isolated from the text around it, only where a right-to-left
+// character could reorder it: the controls themselves make Qt look for a font that has them, and
+// embed it (Symbola) in the document for nothing.
 QString inLogicalOrder(const QString &text)
 {
+    const bool rightToLeft = std::any_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+    if (!rightToLeft)
+        return text;
     return QString::fromUtf16(u"\u2066\u202D") + text + QString::fromUtf16(u"\u202C\u2069");
 }
 
@@ -189,9 +195,8 @@ void drawRunningHeader(QPainter &painter, const QRectF &band, const PatientRecor
         = band.width() - metrics.horizontalAdvance(right) - metrics.averageCharWidth() * 4;
     const QString name = metrics.elidedText(
         QStringLiteral("Nom : ") + printableText(record.name, metrics), Qt::ElideRight, room);
-    // The name isolated from the line's direction: a right-to-left name stays on the left.
-    painter.drawText(band, flags | Qt::AlignLeft,
-        QString::fromUtf16(u"\u2066") + name + QString::fromUtf16(u"\u2069"));
+    // "Nom : " sets the line's direction: a right-to-left name stays after it, on the left.
+    painter.drawText(band, flags | Qt::AlignLeft | Qt::TextForceLeftToRight, name);
     painter.setPen(QPen(Qt::black, mmToDots(0.2)));
     painter.drawLine(band.bottomLeft(), band.bottomRight());
     painter.restore();
