@@ -5,6 +5,7 @@
 // header, or into a refusal that says why in French.
 #pragma once
 
+#include "assessment/identity.h"
 #include "questiontable/sites.h"
 #include "rules/evaluation.h"
 
@@ -38,7 +39,13 @@ struct Patient {
     std::optional<int> age;
     std::optional<QDate> birthDate;
     QString recordId; // the practice's own identifier, echoed back
+    // The patient as the file wrote it, written back unchanged (assessment/identity.h).
+    assessment::Identity identity;
 };
+
+// The identity to write back for `patient`: as received, with the birth date given (--birth-date)
+// when the file gave none or another.
+assessment::Identity identityOf(const Patient &patient);
 
 // A bundle ZAL wrote, read back: the header and every site's answers it held, with the risk group
 // the file had found for each site it had evaluated.
@@ -87,7 +94,8 @@ inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 
 // Which of a Patient's identifiers is the practice's record id. National identifiers (France's
 // INS and its siblings, systems under urn:oid:1.2.250.1.213.1.4; identifiers typed NI, NH or SS
-// in HL7 v2 table 0203) are never taken. The record id is:
+// in HL7 v2 table 0203, under its R4 URL, its older URL http://hl7.org/fhir/v2/0203, or no
+// system) are never taken. The record id is:
 // - with `system` given (--id-system), the identifier of that system; refused when the Patient
 //   has none or two of it;
 // - else the identifier typed MR (the medical record number, HL7 v2 table 0203); refused when

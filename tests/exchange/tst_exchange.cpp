@@ -287,7 +287,17 @@ void TestExchange::exportNamesQuestionnaireAndRecordId()
         = entries.at(0).toObject().value(QStringLiteral("resource")).toObject();
     const QJsonObject response
         = entries.at(1).toObject().value(QStringLiteral("resource")).toObject();
+    // A record id typed, with no identifier received: the medical record number, with no system
+    // (none was given).
     const QJsonArray identifiers { QJsonObject {
+        { QStringLiteral("type"),
+            QJsonObject { { QStringLiteral("coding"),
+                QJsonArray { QJsonObject {
+                    { QStringLiteral("system"),
+                        QStringLiteral("http://terminology.hl7.org/CodeSystem/v2-0203") },
+                    { QStringLiteral("code"), QStringLiteral("MR") },
+                    { QStringLiteral("display"),
+                        QStringLiteral("Medical record number") } } } } } },
         { QStringLiteral("value"), QStringLiteral("DOS-4711") } } };
     QCOMPARE(patientResource.value(QStringLiteral("identifier")), QJsonValue(identifiers));
     QCOMPARE(response.value(QStringLiteral("questionnaire")).toString(),
