@@ -459,13 +459,18 @@ JSON
     (cd "$PRACTICE/transmis" && ls)
     bundle="$PRACTICE/transmis/DOS 42_2026-12-13.json"
     [ -f "$bundle" ] && [ -f "$PRACTICE/transmis/DOS 42_2026-12-13.pdf" ] || return 1
-    # Not "name": check(), the caller, keeps the check's name there.
-    patient=$(json_field "$bundle" 'b["entry"][0]["resource"]["name"][0]["text"]')
+    # Not "name": check(), the caller, keeps the check's name there. The name and the birth date
+    # go back in the structure the file gave them.
+    patient=$(json_field "$bundle" '" ".join(b["entry"][0]["resource"]["name"][0]["given"] + [b["entry"][0]["resource"]["name"][0]["family"]])')
+    birth=$(json_field "$bundle" 'b["entry"][0]["resource"]["birthDate"]')
     identifier=$(json_field "$bundle" 'b["entry"][0]["resource"]["identifier"][0]["value"]')
     age=$(json_field "$bundle" '[i for i in b["entry"][1]["resource"]["item"] if i["linkId"] == "p_age"][0]["answer"][0]["valueInteger"]')
-    echo "patient: $patient, record id: $identifier, age: $age"
+    echo "patient: $patient, born: $birth, record id: $identifier, age: $age"
     pdftotext "$PRACTICE/transmis/DOS 42_2026-12-13.pdf" - | grep -F "Identifiant : DOS 42"
-    [ "$patient" = "Anne Hélène Le Bihan-Éluard" ] && [ "$identifier" = "DOS 42" ] && [ "$age" = 52 ]
+    pdftotext "$PRACTICE/transmis/DOS 42_2026-12-13.pdf" - |
+        grep -F "Nom : Anne Hélène Le Bihan-Éluard" || return 1
+    [ "$patient" = "Anne Hélène Le Bihan-Éluard" ] && [ "$birth" = 1974-05-02 ] &&
+        [ "$identifier" = "DOS 42" ] && [ "$age" = 52 ]
 }
 
 # bundle_opened_from_folder_with_blanks <zal.exe>: the bundle handed back above, opened as the
