@@ -488,8 +488,8 @@ void TestWorkflow::answersAloneOpenedInTheWindow_data()
     QTest::addColumn<QString>("said");
     QTest::addRow("the age from the birth date: evaluated at once")
         << true << u"52"_s << u"Groupe à rique important"_s
-        << u"Evalués pour la première fois (le fichier n'en donnait que les réponses) : Cancer "
-           "Sein."_s;
+        << u"Evalués pour la première fois (le fichier n'en donnait que les réponses) :\n- Cancer "
+           "Sein"_s;
     QTest::addRow("no age: the field empty, the physician told, nothing decided")
         << false << QString() << u"A déterminer"_s
         << u"L'âge du patient n'est pas connu : tapez-le dans l'en-tête"_s;
@@ -515,6 +515,9 @@ void TestWorkflow::answersAloneOpenedInTheWindow()
     QCOMPARE(f->findChild<zal::toolkit::TPanel *>(u"sein_risk"_s)->caption(), breast);
     QVERIFY(!f.messages.isEmpty());
     QVERIFY2(f.messages.constLast().text.contains(said), qPrintable(f.messages.constLast().text));
+    // One point a line: none begins where another was cut.
+    for (const QString &line : f.messages.constLast().text.split(u'\n'))
+        QVERIFY2(!line.trimmed().startsWith(u':'), qPrintable(line));
 }
 
 void TestWorkflow::refusedFileLeavesTheWindowAsItWas_data()
