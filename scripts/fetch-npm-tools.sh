@@ -6,7 +6,7 @@
 # bundled into one static script). Does nothing when they are there for this lock file and page.
 #   lforms       LHC-Forms, SDC's population and puppeteer-core (the first forms round trip)
 #   smartforms   the Smart Forms renderer, React, SDC's population, esbuild and puppeteer-core
-#   validators   @medplum/core and its R4 definitions, HL7's fhirpath
+#   validators   @medplum/core and its R4 definitions, HL7's fhirpath, @medplum/fhir-router
 # Usage: scripts/fetch-npm-tools.sh [--print-path] TOOLS [folder]
 #   --print-path   prints the node_modules folder the tests read, and installs nothing: the tests'
 #                  build asks here, so the path is written in this script alone

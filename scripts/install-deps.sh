@@ -6,8 +6,12 @@
 #   --no-tests: only what building the program needs (the Debian package's build).
 set -eu
 
+# The compte rendu prints a patient's name in any script: besides Liberation (Latin, Greek,
+# Cyrillic, Hebrew), DejaVu (Arabic), WenQuanYi Zen Hei (Chinese, Japanese, Korean) and Symbola
+# (emoji, symbols), all TrueType, which Qt's PDF writer embeds as subsets. Record ids are checked by
+# ICU's spoof checker.
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-    fonts-liberation2 xvfb xauth"
+    libicu-dev fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei fonts-symbola xvfb xauth"
 # The tests read the PDFs with Poppler's Qt binding, validate PDF/A-1b with PDFBox Preflight (a
 # Java program; on Java 17 it needs the activation and JAXB jars besides its own) and the FHIR
 # bundles with HL7's JSON schema through Python's jsonschema.

@@ -250,6 +250,39 @@ QString checkEvaluate(const QCommandLineParser &parser, const LaunchOptions &opt
     return {};
 }
 
+// An option that takes one value, given twice: one of the values would be dropped.
+QString checkRepeated(const QCommandLineParser &parser)
+{
+    for (const OptionRow &row : kOptions) {
+        const QString name = QString::fromLatin1(row.name);
+        if (row.value && parser.values(name).size() > 1)
+            return line(QStringLiteral("--%1 est donné plusieurs fois : donnez-le une seule fois.")
+                            .arg(name));
+    }
+    return {};
+}
+
+// --questionnaire and --version print and end: anything given beside them would be dropped.
+QString checkPrintingModes(const QCommandLineParser &parser)
+{
+    for (const char *mode : { "questionnaire", "version" }) {
+        const QString name = QString::fromLatin1(mode);
+        if (!parser.isSet(name))
+            continue;
+        for (const QString &other : parser.optionNames()) {
+            if (other != name)
+                return line(QStringLiteral("--%1 ne va avec aucune autre option (--%2 est donné) "
+                                           ": il écrit seulement, puis s'arrête.")
+                                .arg(name, other));
+        }
+        if (!parser.positionalArguments().isEmpty())
+            return line(QStringLiteral("--%1 ne prend aucun fichier (%2 est donné) : il écrit "
+                                       "seulement, puis s'arrête.")
+                            .arg(name, quoted(parser.positionalArguments().constFirst())));
+    }
+    return {};
+}
+
 LaunchOptions::Mode modeOf(const QCommandLineParser &parser)
 {
     using Mode = LaunchOptions::Mode;
@@ -305,6 +338,15 @@ ParsedCommandLine parseCommandLine(
             line(QStringLiteral("une option attend une valeur : %1").arg(parser.errorText())) };
     }
 
+    if (parser.isSet(QStringLiteral("help"))) {
+        LaunchOptions help;
+        help.mode = LaunchOptions::Mode::Help;
+        return { help, {} };
+    }
+    if (const QString error = checkRepeated(parser); !error.isEmpty())
+        return { std::nullopt, error };
+    if (const QString error = checkPrintingModes(parser); !error.isEmpty())
+        return { std::nullopt, error };
     LaunchOptions options;
     options.mode = modeOf(parser);
     options.files = parser.positionalArguments();

@@ -193,6 +193,8 @@ private:
             files.push_back({ targets.fhir, m_pending->fhir });
         const report::HandBackResult result
             = report::writeFilesTogether(files, m_options.overwrite);
+        for (const QString &remark : result.remarks)
+            say(remark);
         if (!result.ok())
             say(QStringLiteral("Rien n'a été écrit : ") + result.failure + u'.');
         return result.ok();

@@ -23,6 +23,7 @@ void Tzal_main::applyPatient(const exchange::Patient &patient)
         DateTimePicker1->setDate(*patient.date);
     p_name->setText(patient.name);
     m_assessment.header.recordId = patient.recordId;
+    m_assessment.header.identity = exchange::identityOf(patient);
     if (patient.woman)
         sexe->setItemIndex(*patient.woman ? 1 : 0); // sexeClick, when it changes
     if (patient.age)

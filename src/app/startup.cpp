@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdlib>
 #include <optional>
 
 namespace zal::app {
@@ -144,11 +145,46 @@ bool wouldOpenWindow(const QStringList &arguments)
     return true;
 }
 
+namespace {
+
+// Whether a window can be shown at all: on Linux, the X or Wayland display the platform needs.
+// Without one, Qt would end the program (an abort) before the box is shown.
+bool displayAvailable()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.startsWith(u"wayland"))
+        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty() || platform.startsWith(u"xcb"))
+        return !qEnvironmentVariableIsEmpty("DISPLAY")
+            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return true;
+#endif
+}
+
+// A display named but out of reach ends Qt fatally: the refusal then ends as a refusal.
+void refuseOnFatal()
+{
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (type == QtFatalMsg)
+                std::_Exit(2);
+            if (previous)
+                previous(type, context, text);
+        });
+}
+
+} // namespace
+
 int refuseCommandLine(int argc, char *argv[], const QString &line)
 {
     printText(stderr, oneLine(line) + u'\n');
-    if (!wouldOpenWindow(commandLineArguments(argc, argv)))
+    if (!wouldOpenWindow(commandLineArguments(argc, argv)) || !displayAvailable())
         return 2;
+    refuseOnFatal();
     // Started by a practice software, the program may have no console at all: the physician
     // sees the line in a box. A box needs the application object (a test has its own).
     std::optional<QApplication> application;

@@ -6,6 +6,7 @@
 // written from one.
 #pragma once
 
+#include "assessment/identity.h"
 #include "questiontable/sites.h"
 #include "rules/evaluation.h"
 
@@ -29,6 +30,7 @@ struct Header {
     QDate date; // the consultation
     QString name;
     QString recordId; // the practice's identifier of the patient
+    Identity identity; // the patient as the practice's software gave it, written back unchanged
     std::optional<bool> woman;
     std::optional<int> age;
 };

@@ -84,6 +84,7 @@ PatientRecord recordOf(const Assessment &assessment)
     record.date = header.date;
     record.name = header.name;
     record.recordId = header.recordId;
+    record.identity = header.identity;
     record.woman = header.woman.value_or(false);
     record.age = header.age.value_or(0);
     for (const SiteId id : assessment.patientSites())

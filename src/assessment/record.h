@@ -5,6 +5,7 @@
 #pragma once
 
 #include "assessment/assessment.h"
+#include "assessment/identity.h"
 #include "rules/evaluation.h"
 
 #include <QDate>
@@ -44,6 +45,7 @@ struct PatientRecord {
     QDate date; // the header's date field
     QString name;
     QString recordId; // the practice's identifier of the patient, when it started ZAL with one
+    Identity identity; // the patient as the practice's software gave it
     bool woman = false;
     int age = 50;
     QList<SiteRecord> sites; // the shown sites, in tab order

@@ -741,6 +741,8 @@ Bundle readBundleObject(const QByteArray &file, const IdentifierRule &rule)
     bundle.patient.name = json::patientName(patient);
     bundle.patient.recordId = json::patientRecordId(patient, rule);
     bundle.patient.birthDate = json::patientBirthDate(patient);
+    bundle.patient.identity = json::patientIdentity(patient);
+    bundle.patient.identity.recordSystem = rule.system;
     bundle.patient.woman = sexOf(json::patientIsWoman(patient), answeredSex(items.sex));
     bundle.patient.age = answeredAge(items.age);
     bundle.patient.date = authoredDate(response);

@@ -5,6 +5,7 @@
 // header, or into a refusal that says why in French.
 #pragma once
 
+#include "assessment/identity.h"
 #include "questiontable/sites.h"
 #include "rules/evaluation.h"
 
@@ -38,7 +39,13 @@ struct Patient {
     std::optional<int> age;
     std::optional<QDate> birthDate;
     QString recordId; // the practice's own identifier, echoed back
+    // The patient as the file wrote it, written back unchanged (assessment/identity.h).
+    assessment::Identity identity;
 };
+
+// The identity to write back for `patient`: as received, with the birth date given (--birth-date)
+// when the file gave none or another.
+assessment::Identity identityOf(const Patient &patient);
 
 // A bundle ZAL wrote, read back: the header and every site's answers it held, with the risk group
 // the file had found for each site it had evaluated.
@@ -87,7 +94,8 @@ inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 
 // Which of a Patient's identifiers is the practice's record id. National identifiers (France's
 // INS and its siblings, systems under urn:oid:1.2.250.1.213.1.4; identifiers typed NI, NH or SS
-// in HL7 v2 table 0203) are never taken. The record id is:
+// in HL7 v2 table 0203, under its R4 URL, its older URL http://hl7.org/fhir/v2/0203, or no
+// system) are never taken. The record id is:
 // - with `system` given (--id-system), the identifier of that system; refused when the Patient
 //   has none or two of it;
 // - else the identifier typed MR (the medical record number, HL7 v2 table 0203); refused when
@@ -159,8 +167,12 @@ int ageAt(const QDate &birthDate, const QDate &date);
 QString fileNamePart(const QString &text, qsizetype longest);
 
 // A file name that is safe on Linux and Windows, made from `stem` (the record id, else the
-// name) and the date: fileNamePart's rules, no reserved Windows name, at most 80 characters;
-// never empty.
+// name) and the date, that tells distinct stems apart: invisible formatting dropped, then each
+// character a file system refuses or drops ('/', '\\', ':', '*', '?', '"', '<', '>', '|',
+// controls, a dot or a blank at either end, the first letter of a name Windows reserves) and
+// the marks '%' and '~' written "%XX" (its code in hexadecimal; "%uXXXX" beyond 255); a stem
+// too long for 80 characters keeps its beginning and "~" with 8 hexadecimal digits of its
+// SHA-256. "patient" when nothing is left.
 QString safeFileStem(const QString &stem, const QDate &date);
 
 } // namespace zal::exchange

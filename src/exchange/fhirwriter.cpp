@@ -2,6 +2,8 @@
 #include "exchange/fhirwriter.h"
 
 #include "exchange/exchange.h"
+#include "exchange/inerttext.h"
+#include "exchange/jsonreading.h"
 #include "exchange/narrative.h"
 #include "exchange/siteanswers.h"
 #include "questiontable/layout.h"
@@ -9,6 +11,8 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QUuid>
 
 namespace zal::exchange {
@@ -31,17 +35,15 @@ QJsonObject reference(const QString &fullUrl)
     return QJsonObject { { QStringLiteral("reference"), fullUrl } };
 }
 
-// The Patient's logical id is the UUID of its fullUrl, and the resources about the patient refer
-// to it as "Patient/<id>", the form a profile validator checks against the types a subject
-// allows (a "urn:uuid:" reference names no type).
-QString patientId(const QString &patientUrl)
-{
-    return patientUrl.mid(QStringLiteral("urn:uuid:").size());
-}
-
+// The resources about the patient refer to it by its entry's fullUrl: inside the bundle that is
+// the reference that resolves, and a server filing the transaction rewrites it to the id it gives
+// the Patient ("Patient/<id>" beside a "urn:uuid:" fullUrl resolves nowhere). The type goes along,
+// for readers that check it against the types a subject allows.
 QJsonObject patientReference(const QString &patientUrl)
 {
-    return reference(QStringLiteral("Patient/") + patientId(patientUrl));
+    QJsonObject result = reference(patientUrl);
+    result.insert(QStringLiteral("type"), QStringLiteral("Patient"));
+    return result;
 }
 
 // A text as FHIR strings allow it: no control character but tab, CR and LF, and only whole
@@ -50,17 +52,12 @@ QString fhirString(const QString &text)
 {
     QString result;
     result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            result.append(c);
-            result.append(text.at(++i));
-        } else if (c.isSurrogate()) {
+    forEachCharacter(text, [&result](char32_t c, bool whole) {
+        if (!whole)
             result.append(QChar::ReplacementCharacter);
-        } else if (c.unicode() >= 0x20 || c == u'\t' || c == u'\r' || c == u'\n') {
-            result.append(c);
-        }
-    }
+        else if (c >= 0x20 || c == U'\t' || c == U'\r' || c == U'\n')
+            appendCharacter(result, c);
+    });
     return result;
 }
 
@@ -185,21 +182,125 @@ QJsonObject riskNarrative(const SiteRecord &site)
         lines);
 }
 
-QJsonObject patient(const PatientRecord &record, const QString &patientUrl)
+// A text the practice's software gave, written back as it came but inert: like any text from
+// outside, it reaches no file with a control, invisible or bidirectional character.
+QString outsideText(const QString &text)
+{
+    return fhirString(inertText(text));
+}
+
+void insertOutsideText(QJsonObject &object, const QString &key, const QString &text)
+{
+    if (const QString written = outsideText(text); !written.isEmpty())
+        object.insert(key, written);
+}
+
+QJsonArray textsArray(const QStringList &texts)
+{
+    QJsonArray array;
+    for (const QString &text : texts) {
+        if (const QString written = outsideText(text); !written.isEmpty())
+            array.append(written);
+    }
+    return array;
+}
+
+void insertArray(QJsonObject &object, const QString &key, const QJsonArray &array)
+{
+    if (!array.isEmpty())
+        object.insert(key, array);
+}
+
+QJsonObject identifierJson(const assessment::IdentityIdentifier &identifier)
+{
+    QJsonObject result;
+    insertOutsideText(result, QStringLiteral("use"), identifier.use);
+    QJsonObject type;
+    QJsonArray codings;
+    for (const assessment::IdentityCoding &typeCoding : identifier.type) {
+        QJsonObject written;
+        insertOutsideText(written, QStringLiteral("system"), typeCoding.system);
+        insertOutsideText(written, QStringLiteral("code"), typeCoding.code);
+        insertOutsideText(written, QStringLiteral("display"), typeCoding.display);
+        if (!written.isEmpty())
+            codings.append(written);
+    }
+    insertArray(type, QStringLiteral("coding"), codings);
+    insertOutsideText(type, QStringLiteral("text"), identifier.typeText);
+    if (!type.isEmpty())
+        result.insert(QStringLiteral("type"), type);
+    insertOutsideText(result, QStringLiteral("system"), identifier.system);
+    insertOutsideText(result, QStringLiteral("value"), identifier.value);
+    return result;
+}
+
+QJsonObject nameJson(const assessment::IdentityName &name)
+{
+    QJsonObject result;
+    insertOutsideText(result, QStringLiteral("use"), name.use);
+    insertOutsideText(result, QStringLiteral("text"), name.text);
+    insertOutsideText(result, QStringLiteral("family"), name.family);
+    insertArray(result, QStringLiteral("given"), textsArray(name.given));
+    insertArray(result, QStringLiteral("prefix"), textsArray(name.prefix));
+    insertArray(result, QStringLiteral("suffix"), textsArray(name.suffix));
+    return result;
+}
+
+// The identifiers as received; a record id that none of them holds (typed with --record-id) is
+// added as the medical record number, under the practice's system when it is known.
+QJsonArray identifiers(const PatientRecord &record)
+{
+    QJsonArray result;
+    bool recordIdWritten = false;
+    const QString recordId = fhirString(record.recordId).trimmed();
+    for (const assessment::IdentityIdentifier &identifier : record.identity.identifiers) {
+        const QJsonObject written = identifierJson(identifier);
+        if (!written.isEmpty())
+            result.append(written);
+        recordIdWritten = recordIdWritten || outsideText(identifier.value) == recordId;
+    }
+    if (!recordId.isEmpty() && !recordIdWritten) {
+        QJsonObject typed { { QStringLiteral("type"),
+            QJsonObject { { QStringLiteral("coding"),
+                QJsonArray { coding(QStringLiteral("http://terminology.hl7.org/CodeSystem/v2-0203"),
+                    QStringLiteral("MR"), QStringLiteral("Medical record number")) } } } } };
+        insertText(typed, QStringLiteral("system"), record.identity.recordSystem);
+        typed.insert(QStringLiteral("value"), recordId);
+        result.append(typed);
+    }
+    return result;
+}
+
+// The names as received, while the header still shows the one ZAL took from them; a name typed
+// in their place comes first, the received ones after it.
+QJsonArray names(const PatientRecord &record)
+{
+    QJsonArray result;
+    const QString shown = fhirString(record.name).trimmed();
+    const assessment::IdentityName *taken = json::shownName(record.identity.names);
+    const bool asReceived
+        = taken && patientNameFromOutside(json::nameText(*taken)).text == record.name;
+    if (!asReceived && !shown.isEmpty())
+        result.append(QJsonObject { { QStringLiteral("text"), shown } });
+    for (const assessment::IdentityName &name : record.identity.names) {
+        const QJsonObject written = nameJson(name);
+        if (!written.isEmpty())
+            result.append(written);
+    }
+    return result;
+}
+
+QJsonObject patient(const PatientRecord &record)
 {
     QJsonObject resource { { QStringLiteral("resourceType"), QStringLiteral("Patient") },
-        { QStringLiteral("id"), patientId(patientUrl) },
         { QStringLiteral("text"), patientNarrative(record) } };
-    const QString name = fhirString(record.name).trimmed();
-    if (!name.isEmpty())
-        resource.insert(QStringLiteral("name"),
-            QJsonArray { QJsonObject { { QStringLiteral("text"), name } } });
+    insertArray(resource, QStringLiteral("identifier"), identifiers(record));
+    insertArray(resource, QStringLiteral("name"), names(record));
     resource.insert(
         QStringLiteral("gender"), record.woman ? QStringLiteral("female") : QStringLiteral("male"));
-    const QString recordId = fhirString(record.recordId).trimmed();
-    if (!recordId.isEmpty())
-        resource.insert(QStringLiteral("identifier"),
-            QJsonArray { QJsonObject { { QStringLiteral("value"), recordId } } });
+    static const QRegularExpression fhirDateForm(QStringLiteral("^\\d{4}(-\\d{2}(-\\d{2})?)?$"));
+    if (fhirDateForm.match(record.identity.birthDate).hasMatch())
+        resource.insert(QStringLiteral("birthDate"), record.identity.birthDate);
     return resource;
 }
 
@@ -302,10 +403,45 @@ QJsonObject unevaluatedAssessment(const PatientRecord &record, const SiteRecord 
     return resource;
 }
 
-QJsonObject entry(const QString &fullUrl, const QJsonObject &resource)
+// Each resource is created where the record system files the bundle; the Patient only when the
+// system has no patient of its identifier already (FHIR's conditional create), so that filing
+// the same patient's bundles again links them to the one patient.
+QJsonObject entry(
+    const QString &fullUrl, const QJsonObject &resource, const QString &ifNoneExist = {})
 {
+    QJsonObject request { { QStringLiteral("method"), QStringLiteral("POST") },
+        { QStringLiteral("url"), resource.value(QStringLiteral("resourceType")) } };
+    if (!ifNoneExist.isEmpty())
+        request.insert(QStringLiteral("ifNoneExist"), ifNoneExist);
     return QJsonObject { { QStringLiteral("fullUrl"), fullUrl },
-        { QStringLiteral("resource"), resource } };
+        { QStringLiteral("resource"), resource }, { QStringLiteral("request"), request } };
+}
+
+// A value in a FHIR search parameter: its separators escaped, then percent-encoded for the URL.
+QString searchValue(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'|' || c == u',' || c == u'$')
+            escaped.append(u'\\');
+        escaped.append(c);
+    }
+    return QString::fromLatin1(QUrl::toPercentEncoding(escaped));
+}
+
+// The search that finds the patient already filed: by the practice's record id under its system
+// (a value alone names no one for sure); none when the record id's system is not known.
+QString existingPatientSearch(const QJsonObject &patient, const QString &recordId)
+{
+    for (const QJsonValue &value : patient.value(QStringLiteral("identifier")).toArray()) {
+        const QJsonObject identifier = value.toObject();
+        const QString system = identifier.value(QStringLiteral("system")).toString();
+        const QString id = identifier.value(QStringLiteral("value")).toString();
+        if (!system.isEmpty() && !recordId.isEmpty() && id == recordId)
+            return QStringLiteral("identifier=") + searchValue(system) + QStringLiteral("%7C")
+                + searchValue(id);
+    }
+    return {};
 }
 
 } // namespace
@@ -314,8 +450,10 @@ QJsonObject fhirBundle(const PatientRecord &record)
 {
     const QString patientUrl = urn(QUuid::createUuid());
     const QString responseUrl = urn(QUuid::createUuid());
+    const QJsonObject patientResource = patient(record);
     QJsonArray entries {
-        entry(patientUrl, patient(record, patientUrl)),
+        entry(patientUrl, patientResource,
+            existingPatientSearch(patientResource, fhirString(record.recordId).trimmed())),
         entry(responseUrl, questionnaireResponse(record, patientUrl)),
     };
     for (const SiteRecord &site : record.sites) {
@@ -328,7 +466,7 @@ QJsonObject fhirBundle(const PatientRecord &record)
     }
     return QJsonObject {
         { QStringLiteral("resourceType"), QStringLiteral("Bundle") },
-        { QStringLiteral("type"), QStringLiteral("collection") },
+        { QStringLiteral("type"), QStringLiteral("transaction") },
         { QStringLiteral("entry"), entries },
     };
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The patient's record as HL7 FHIR R4 data, for electronic health records: a Bundle of type
-// "collection" holding the Patient, a QuestionnaireResponse with every answer of the shown sites,
-// and one RiskAssessment per evaluated site. Entries have "urn:uuid:" full URLs; the Patient's id
-// is its UUID, and the resources about the patient refer to it as "Patient/<id>". Every resource
-// carries a generated narrative of what it says.
+// "transaction", which a record system's FHIR server files as it is, holding the Patient, a
+// QuestionnaireResponse with every answer of the shown sites, and one RiskAssessment per evaluated
+// site. Entries have "urn:uuid:" full URLs and a request that creates their resource ("POST" of
+// its type; the Patient's only when the server has no patient of the record id under the
+// practice's system, "ifNoneExist"); the resources about the patient refer to it by its fullUrl,
+// which resolves inside the bundle and which the server rewrites to the id it gives. Every
+// resource carries a generated narrative of what it says.
 #pragma once
 
 #include "assessment/record.h"
@@ -16,8 +19,10 @@
 namespace zal::exchange {
 
 // The bundle:
-//  - Patient: id, name as HumanName.text (left out when blank), gender "male" or "female", and
-//    the record id as its identifier when there is one;
+//  - Patient: the identity received (identifiers, names, birth date) written back as it came,
+//    its texts made inert; a record id no identifier holds as the medical record number ("MR"),
+//    under the practice's system when known; a name typed in place of the received one as
+//    HumanName.text first; gender "male" or "female";
 //  - QuestionnaireResponse: questionnaire exchange::questionnaireCanonical(), status
 //    "completed", subject the Patient, authored the date; items "sexe" (a coding) and "p_age"
 //    (an integer), then one group item per site with answers

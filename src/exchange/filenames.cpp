@@ -3,7 +3,9 @@
 #include "exchange/exchange.h"
 #include "exchange/inerttext.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace zal::exchange {
 
@@ -83,6 +85,69 @@ QString cut(const QString &text, qsizetype length)
     return text.left(splitsPair ? length - 1 : length);
 }
 
+// Escaped as "%XX" (a code below 256) or "%uXXXX": '%' itself is escaped, so that no
+// escape can be read as a character of the text, nor the reverse.
+QString escaped(char16_t code)
+{
+    const bool small = code < 0x100;
+    return (small ? QStringLiteral("%") : QStringLiteral("%u"))
+        + QString::number(uint(code), 16).rightJustified(small ? 2 : 4, QLatin1Char('0')).toUpper();
+}
+
+// What a file name cannot hold as it is, on Linux or Windows: control characters, separators,
+// the characters Windows refuses, and the escape and cut marks ('%', '~').
+bool escapedInFileName(QChar c)
+{
+    static const QString marks = QStringLiteral("%~");
+    return c.isSurrogate() || forbiddenInFileName(c) || (c.unicode() >= 0x80 && c.unicode() < 0xa0)
+        || marks.contains(c);
+}
+
+// Dots and blanks at the ends (Windows drops them at the end; a leading dot hides the file).
+bool escapedAtAnEnd(QChar c)
+{
+    return c == QLatin1Char('.') || c.isSpace();
+}
+
+// The text as units of a file name, one per character (a pair of surrogates is one).
+QStringList escapedUnits(const QString &text)
+{
+    QStringList units;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            units << text.mid(i, 2);
+            ++i;
+        } else {
+            units << (escapedInFileName(c) ? escaped(c.unicode()) : QString(c));
+        }
+    }
+    if (escapedAtAnEnd(text.front()))
+        units.front() = escaped(text.front().unicode());
+    if (escapedAtAnEnd(text.back()))
+        units.back() = escaped(text.back().unicode());
+    return units;
+}
+
+// Too long a name keeps its beginning and a short hash of the whole text after a '~' (which the
+// text cannot hold unescaped), so that two long texts alike at first stay apart.
+QStringList cutWithHash(const QStringList &units, qsizetype room, const QString &text)
+{
+    const QString mark = QLatin1Char('~')
+        + QString::fromLatin1(
+            QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+    QStringList kept;
+    qsizetype length = 0;
+    for (const QString &unit : units) {
+        if (length + unit.size() > room - mark.size())
+            break;
+        kept << unit;
+        length += unit.size();
+    }
+    kept << mark;
+    return kept;
+}
+
 } // namespace
 
 int ageAt(const QDate &birthDate, const QDate &date)
@@ -107,13 +172,16 @@ QString safeFileStem(const QString &stem, const QDate &date)
 {
     const QString suffix
         = date.isValid() ? QLatin1Char('_') + date.toString(Qt::ISODate) : QString();
+    const QString text = withoutFormatCharacters(stem);
+    if (text.isEmpty())
+        return QStringLiteral("patient") + suffix;
+    QStringList units = escapedUnits(text);
+    if (reservedOnWindows(text + suffix))
+        units.front() = escaped(text.front().unicode());
     const qsizetype room = kLongestStem - suffix.size();
-    QString name = fileNamePart(stem, room);
-    if (name.isEmpty())
-        name = QStringLiteral("patient");
-    if (reservedOnWindows(name + suffix))
-        name = fileNamePart(QLatin1Char('_') + name, room);
-    return name + suffix;
+    if (units.join(QString()).size() > room)
+        units = cutWithHash(units, room, text);
+    return units.join(QString()) + suffix;
 }
 
 } // namespace zal::exchange

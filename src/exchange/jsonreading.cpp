@@ -142,22 +142,9 @@ QJsonObject objectIn(const QJsonValue &element, const QString &where)
 
 QString patientName(const QJsonObject &patient)
 {
-    const QString where = QStringLiteral("le Patient");
-    const QJsonArray names = arrayAt(patient, QStringLiteral("name"), where);
-    if (names.isEmpty())
-        return {};
-    const QJsonObject name = objectIn(names.first(), where);
-    const QString text = nameFromFile(stringAt(name, QStringLiteral("text"), where));
-    if (!text.isEmpty())
-        return text;
-    QStringList words;
-    for (const QJsonValue &given : arrayAt(name, QStringLiteral("given"), where)) {
-        if (!given.isString())
-            refuse(QStringLiteral("Dans le Patient, un prénom (« given ») n'est pas un texte."));
-        words.append(given.toString());
-    }
-    words.append(stringAt(name, QStringLiteral("family"), where));
-    return nameFromFile(words.join(QLatin1Char(' ')));
+    const assessment::Identity identity = patientIdentity(patient);
+    const assessment::IdentityName *name = shownName(identity.names);
+    return name ? nameFromFile(nameText(*name)) : QString();
 }
 
 std::optional<bool> patientIsWoman(const QJsonObject &patient)

@@ -5,12 +5,15 @@
 // Refusal: no fault goes unnoticed, and the reading code stays free of error plumbing.
 #pragma once
 
+#include "assessment/identity.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace zal::exchange {
 struct IdentifierRule;
@@ -47,7 +50,15 @@ QString stringAt(const QJsonObject &object, const QString &key, const QString &w
 // The elements of an array that must all be objects.
 QJsonObject objectIn(const QJsonValue &element, const QString &where);
 
-// A FHIR Patient's name: its first name's text, else its given names and family ("Jeanne Dupont").
+// A FHIR Patient's identifiers, names, birth date and gender as written.
+assessment::Identity patientIdentity(const QJsonObject &patient);
+// The name the patient goes by, by its `use`: the official name, else the usual one, else one
+// that states no use, else a temporary, maiden or anonymous one; an old name or a nickname only
+// when there is nothing else. The first of equals. None when there is no name.
+const assessment::IdentityName *shownName(const std::vector<assessment::IdentityName> &names);
+// A name's text, else its given names and family ("Jeanne Dupont").
+QString nameText(const assessment::IdentityName &name);
+// The shown name of a FHIR Patient, made inert (inerttext.h); refused when too long.
 QString patientName(const QJsonObject &patient);
 // The practice's record id among a FHIR Patient's identifiers, by the rule of IdentifierRule
 // (exchange.h); empty when the Patient has none of the practice's.

@@ -16,8 +16,16 @@ namespace zal::exchange {
 
 namespace {
 
-// HL7 v2 table 0203, the identifier types FHIR R4 uses.
-const QString kIdentifierTypes = QStringLiteral("http://terminology.hl7.org/CodeSystem/v2-0203");
+// Whether a coding's system is HL7 v2 table 0203 of identifier types: its URL in FHIR R4, the
+// older URL of the earlier versions that record systems still write, or no system at all (a type
+// code alone, which ZAL reads as the table's).
+bool isIdentifierTypeTable(const QString &system)
+{
+    static const QStringList kTables { QStringLiteral(
+                                           "http://terminology.hl7.org/CodeSystem/v2-0203"),
+        QStringLiteral("http://hl7.org/fhir/v2/0203"), QString() };
+    return kTables.contains(system);
+}
 
 struct Identifier {
     QString system;
@@ -36,8 +44,8 @@ std::vector<Identifier> identifiersOf(const QJsonObject &patient)
         const QJsonObject type = json::objectAt(object, QStringLiteral("type"), where);
         for (const QJsonValue &coding : json::arrayAt(type, QStringLiteral("coding"), where)) {
             const QJsonObject code = json::objectIn(coding, where);
-            if (json::stringAt(code, QStringLiteral("system"), where) == kIdentifierTypes)
-                identifier.types << json::stringAt(code, QStringLiteral("code"), where);
+            if (isIdentifierTypeTable(json::stringAt(code, QStringLiteral("system"), where)))
+                identifier.types << json::stringAt(code, QStringLiteral("code"), where).toUpper();
         }
         if (!identifier.value.isEmpty())
             identifiers.push_back(identifier);
@@ -117,6 +125,8 @@ Patient readPatientResource(const QByteArray &file, const IdentifierRule &rule)
     patient.woman = json::patientIsWoman(resource);
     patient.birthDate = json::patientBirthDate(resource);
     patient.recordId = json::patientRecordId(resource, rule);
+    patient.identity = json::patientIdentity(resource);
+    patient.identity.recordSystem = rule.system;
     return patient;
 }
 
@@ -129,9 +139,21 @@ QString iso(const QDate &date)
 
 bool isNationalIdentifierSystem(const QString &system)
 {
-    // France's INS (NIR, NIA) and the other identifiers of the same national branch.
+    // France's INS (NIR, NIA) and the other identifiers of the same national branch. A URN's
+    // scheme and namespace are case-insensitive, and an OID has no letters: the whole is compared
+    // without case, blanks around it dropped.
     static const QString national = QStringLiteral("urn:oid:1.2.250.1.213.1.4");
-    return system == national || system.startsWith(national + u'.');
+    const QString written = system.trimmed();
+    return written.compare(national, Qt::CaseInsensitive) == 0
+        || written.startsWith(national + u'.', Qt::CaseInsensitive);
+}
+
+assessment::Identity identityOf(const Patient &patient)
+{
+    assessment::Identity identity = patient.identity;
+    if (patient.birthDate && patient.birthDate->isValid())
+        identity.birthDate = patient.birthDate->toString(Qt::ISODate);
+    return identity;
 }
 
 QString json::patientRecordId(const QJsonObject &patient, const IdentifierRule &rule)

@@ -107,13 +107,19 @@ QJsonObject patientLaunchContext()
     };
 }
 
-// The sex from Patient.gender, as the code of the answer option it names (a populating engine
-// answers with that option's coding; FHIRPath builds no coding of its own); another gender leaves
-// the choice to the physician.
+// The sex from Patient.gender, as the Coding of the answer option it names, which SDC asks of a
+// coded item's initial value, built by FHIRPath's type factory (%factory.Coding); another gender
+// leaves the choice to the physician. A plain code string fills nothing in some renderers, and an
+// expression reading %questionnaire fails in some populating engines.
 QString sexFromPatient()
 {
-    return QStringLiteral("iif(%patient.gender = 'male', 'sexe-0', "
-                          "iif(%patient.gender = 'female', 'sexe-1', {}))");
+    const auto coding = [](const char *code, const char *display) {
+        return QStringLiteral("%factory.Coding('%1', '%2', '%3')")
+            .arg(answerSystem(), QLatin1String(code), QString::fromUtf8(display));
+    };
+    return QStringLiteral("iif(%patient.gender = 'male', %1, iif(%patient.gender = 'female', %2, "
+                          "{}))")
+        .arg(coding("sexe-0", "Homme"), coding("sexe-1", "Femme"));
 }
 
 // The age in whole years on the day the form is filled, from a full Patient.birthDate (a year
@@ -361,6 +367,8 @@ QJsonObject questionnaire()
     }
     return QJsonObject {
         { QStringLiteral("resourceType"), QStringLiteral("Questionnaire") },
+        // Its texts are French: a renderer that knows the language words its own controls so.
+        { QStringLiteral("language"), QStringLiteral("fr") },
         { QStringLiteral("url"), questionnaireUrl() },
         { QStringLiteral("version"), QLatin1String(kVersion) },
         { QStringLiteral("name"), QStringLiteral("ZAL") },

@@ -32,6 +32,7 @@ assessment::Assessment assessmentOf(const Bundle &bundle)
     header.date = bundle.patient.date.value_or(QDate::currentDate());
     header.name = bundle.patient.name;
     header.recordId = bundle.patient.recordId;
+    header.identity = identityOf(bundle.patient);
     header.woman = bundle.patient.woman;
     header.age = ageOf(bundle.patient, header.date);
     for (const SiteEntry &entry : bundle.sites) {

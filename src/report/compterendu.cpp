@@ -18,6 +18,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace zal::report {
 
 namespace {
@@ -28,6 +30,8 @@ constexpr int kResolution = 1200;
 // printable area for the footer.
 const QMarginsF kMarginsMm(20, 15, 20, 12);
 constexpr qreal kFooterMm = 10;
+// A band at the top of every page naming the patient, as each page of a medical record does.
+constexpr qreal kRunningHeaderMm = 9;
 constexpr qreal kBodyPointSize = 10;
 constexpr qreal kFooterPointSize = 8;
 
@@ -45,11 +49,31 @@ QFont documentFont(qreal pointSize)
     return font;
 }
 
-// A text of the record as paper can show it, escaped for HTML. Control characters are dropped,
-// line and paragraph separators become blanks. A character that no installed font can draw would
-// go out as glyph 0, which PDF/A forbids: it shows as U+FFFD instead (as half a character does,
-// which Qt reads as U+FFFD).
-QString printable(const QString &text, const QFontMetricsF &metrics)
+// The characters of a text that paper cannot show as text: those no installed font draws, and
+// those drawn but left out of the text a reader searches and copies (Qt 6.4's PDF writer maps
+// only the Basic Multilingual Plane back to text: mathematical letters, emoji).
+struct Unprinted {
+    QList<char32_t> undrawable;
+    QList<char32_t> unsearchable;
+};
+
+QString codePoint(char32_t c)
+{
+    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+}
+
+// A variation selector only chooses how the character before it is drawn.
+bool isVariationSelector(char32_t c)
+{
+    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// A text of the record as paper can show it. Control characters are dropped, line and paragraph
+// separators become blanks. A character that no installed font can draw would go out as glyph 0,
+// which PDF/A forbids, or as a box that says nothing: it is written by its code point, "[U+4E2D]",
+// and listed in `unprinted` (half a character, which Qt reads as U+FFFD, shows as U+FFFD).
+QString printableText(
+    const QString &text, const QFontMetricsF &metrics, Unprinted *unprinted = nullptr)
 {
     QString result;
     result.reserve(text.size());
@@ -70,22 +94,66 @@ QString printable(const QString &text, const QFontMetricsF &metrics)
         default:
             break;
         }
+        if (isVariationSelector(c))
+            continue;
         auto known = drawable.constFind(c);
         if (known == drawable.cend())
             known = drawable.insert(c, metrics.inFontUcs4(c)); // the font and its fallbacks
-        if (*known)
+        if (*known) {
             result.append(QString::fromUcs4(&c, 1));
-        else
-            result.append(QChar::ReplacementCharacter);
+            if (c > 0xFFFF && unprinted && !unprinted->unsearchable.contains(c))
+                unprinted->unsearchable.append(c);
+        } else {
+            result.append(QLatin1Char('[') + codePoint(c) + QLatin1Char(']'));
+            if (unprinted && !unprinted->undrawable.contains(c))
+                unprinted->undrawable.append(c);
+        }
     }
-    return result.toHtmlEscaped();
+    return result;
+}
+
+QString printable(const QString &text, const QFontMetricsF &metrics, Unprinted *unprinted = nullptr)
+{
+    return printableText(text, metrics, unprinted).toHtmlEscaped();
+}
+
+QString codePoints(const QList<char32_t> &characters)
+{
+    QStringList named;
+    for (const char32_t c : characters)
+        named << codePoint(c);
+    return named.join(QStringLiteral(", "));
+}
+
+// What the physician is told of the patient's texts that paper does not hold whole.
+QString unprintedNote(const Unprinted &unprinted)
+{
+    QString note;
+    if (!unprinted.undrawable.isEmpty())
+        note += QStringLiteral("Aucune police installée ne dessine ces caractères du patient, "
+                               "écrits ici par leur code : ")
+            + codePoints(unprinted.undrawable) + QStringLiteral(".");
+    if (!unprinted.unsearchable.isEmpty()) {
+        if (!note.isEmpty())
+            note += QStringLiteral("<br />");
+        note += QStringLiteral("Ces caractères du patient sont dessinés, mais la recherche dans "
+                               "ce document ne les retrouve pas : ")
+            + codePoints(unprinted.unsearchable) + QStringLiteral(".");
+    }
+    return note;
 }
 
 // An identifier drawn as it is written, character after character from left to right: a
 // right-to-left letter in it reorders none of its digits ("א12 34" is not drawn "34 12א").
-// A left-to-right override, isolated from the text around it.
+// A left-to-right override, isolated from the text around it, only where a right-to-left
+// character could reorder it: the controls themselves make Qt look for a font that has them, and
+// embed it (Symbola) in the document for nothing.
 QString inLogicalOrder(const QString &text)
 {
+    const bool rightToLeft = std::any_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+    if (!rightToLeft)
+        return text;
     return QString::fromUtf16(u"\u2066\u202D") + text + QString::fromUtf16(u"\u202C\u2069");
 }
 
@@ -105,6 +173,32 @@ void drawFooter(QPainter &painter, const QRectF &band, const QString &date, int 
     painter.drawText(band, flags | Qt::AlignHCenter, date);
     painter.drawText(band, flags | Qt::AlignRight,
         QStringLiteral("page %1 / %2").arg(QString::number(page), QString::number(pages)));
+    painter.restore();
+}
+
+// The patient named at the top of every page: the name on the left (cut with "…" when it would
+// meet the right part; the first page gives it whole), the record id and the date on the right.
+void drawRunningHeader(QPainter &painter, const QRectF &band, const PatientRecord &record)
+{
+    painter.save();
+    const QFont font = documentFont(kFooterPointSize);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    QString right;
+    if (!record.recordId.isEmpty())
+        right = QStringLiteral("Identifiant : ")
+            + inLogicalOrder(printableText(record.recordId, metrics)) + QStringLiteral("    ");
+    right += QStringLiteral("Date : ") + dateText(record.date);
+    const int flags = Qt::AlignTop | Qt::TextSingleLine;
+    painter.drawText(band, flags | Qt::AlignRight, right);
+    const qreal room
+        = band.width() - metrics.horizontalAdvance(right) - metrics.averageCharWidth() * 4;
+    const QString name = metrics.elidedText(
+        QStringLiteral("Nom : ") + printableText(record.name, metrics), Qt::ElideRight, room);
+    // "Nom : " sets the line's direction: a right-to-left name stays after it, on the left.
+    painter.drawText(band, flags | Qt::AlignLeft | Qt::TextForceLeftToRight, name);
+    painter.setPen(QPen(Qt::black, mmToDots(0.2)));
+    painter.drawLine(band.bottomLeft(), band.bottomRight());
     painter.restore();
 }
 
@@ -151,6 +245,7 @@ QString compteRenduHtml(const PatientRecord &record)
 {
     const QFontMetricsF metrics(documentFont(kBodyPointSize));
     const auto escaped = [&metrics](const QString &text) { return printable(text, metrics); };
+    Unprinted unprinted;
     // Texts keep their blanks (strategy lines are indented with them). Qt's rich text measures
     // pixels at 96 per inch whatever the page; an indent is the document's indent width, set where
     // it is laid out.
@@ -167,20 +262,27 @@ QString compteRenduHtml(const PatientRecord &record)
     // The patient's texts are put in last, by concatenation: a "%1" in a name stays a "%1".
     QString header;
     if (!record.recordId.isEmpty())
-        header += QStringLiteral("Identifiant : ") + inLogicalOrder(escaped(record.recordId))
+        header += QStringLiteral("Identifiant : ")
+            + inLogicalOrder(printable(record.recordId, metrics, &unprinted))
             + QStringLiteral("<br />");
     header += QStringLiteral("Date : ") + dateText(record.date) + QStringLiteral("<br />");
-    header += QStringLiteral("Nom : ") + escaped(record.name) + QStringLiteral("<br />");
+    header += QStringLiteral("Nom : ") + printable(record.name, metrics, &unprinted)
+        + QStringLiteral("<br />");
     header
         += QStringLiteral("Sexe : ") + sexText(record).toHtmlEscaped() + QStringLiteral("<br />");
     header += QStringLiteral("Age : ") + QString::number(record.age) + QStringLiteral(" ans");
     html += QStringLiteral("<p>") + header + QStringLiteral("</p>");
+    if (const QString note = unprintedNote(unprinted); !note.isEmpty())
+        html += QStringLiteral("<p class=\"note\">") + note + QStringLiteral("</p>");
     for (const assessment::SiteRecord &site : record.sites) {
         html += QStringLiteral("<h2>") + escaped(site.title) + QStringLiteral("</h2>");
         html += QStringLiteral("<p>Groupe à risque : <b>") + escaped(site.verdict)
             + QStringLiteral("</b></p>");
-        html += QStringLiteral("<p>Stratégie de dépistage :</p>");
-        if (!site.strategy.isEmpty()) {
+        // A heading only over lines: a site left unevaluated has none.
+        const bool hasStrategy = std::any_of(site.strategy.cbegin(), site.strategy.cend(),
+            [](const QString &line) { return !line.trimmed().isEmpty(); });
+        if (hasStrategy) {
+            html += QStringLiteral("<p>Stratégie de dépistage :</p>");
             QStringList lines;
             lines.reserve(site.strategy.size());
             for (const QString &line : site.strategy)
@@ -227,7 +329,8 @@ QByteArray compteRenduPdf(const PatientRecord &record)
 
         const QRectF area(0, 0, writer.width(), writer.height());
         const qreal footer = mmToDots(kFooterMm);
-        const QSizeF body(area.width(), area.height() - footer);
+        const qreal runningHeader = mmToDots(kRunningHeaderMm);
+        const QSizeF body(area.width(), area.height() - footer - runningHeader);
         document.setPageSize(body);
         keepSitesTogether(document);
 
@@ -262,7 +365,8 @@ QByteArray compteRenduPdf(const PatientRecord &record)
             if (page > 0)
                 writer.newPage();
             painter.setPen(Qt::black);
-            const QPointF pageOrigin(0, page * body.height());
+            drawRunningHeader(painter, QRectF(0, 0, area.width(), runningHeader * 0.6), record);
+            const QPointF pageOrigin(0, page * body.height() - runningHeader);
             for (const PlacedLine &placed : linesByPage.at(page))
                 placed.line.draw(&painter, placed.origin - pageOrigin);
             drawFooter(painter, QRectF(0, area.height() - footer * 0.6, area.width(), footer * 0.6),

@@ -1,30 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/handback.h"
 
+#include "report/sharedfolder.h"
 #include "toolkit/messages.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace zal::report {
 
@@ -32,392 +22,284 @@ namespace {
 
 // Beyond this number the folder is taken to be unusable rather than searched for ever.
 constexpr int kLastNumber = 9999;
+// No run file of ZAL's is larger (a few lines of names); no claim holds anything.
+constexpr qint64 kLongestRunFile = 64 * 1024;
+constexpr qint64 kLongestClaim = 64;
+// No file ZAL hands back is larger; a run file that says otherwise is not ZAL's.
+constexpr qint64 kLongestRecordFile = 256 * 1024 * 1024;
+// The places tried for one name's claim when others hold files ZAL did not leave there.
+constexpr int kClaimPlaces = 16;
+constexpr int kTokenLength = 32;
 
-// A run file being made, before it is locked and named (see createRunFile).
-const QString kNewRunSuffix = QStringLiteral(".new");
+// The names of a run, all made from its token, drawn at random so that nobody can foresee them:
+// ".zal-<token>.run", held while the run lives, and its temporary files ".zal-<token>-<n>.tmp".
+// The run file holds, while names are being given, a first line kRunHeader, then one line per
+// file: the name it takes, its temporary file, the temporary name that keeps the file it
+// replaces (empty when it replaces none), its size and its SHA-256, separated by tabs: plain
+// names of the same folder only.
+const QString kPrefix = QStringLiteral(".zal-");
+const QString kRunSuffix = QStringLiteral(".run");
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+// A pair across folders is decided by ".zal-<token>.commit" in the first folder: made once every
+// file is whole in its temporary file, before the first file takes its name. A run file of
+// another folder names that first folder ("\tfirst\t<path>\t<identity>"), the first folder's
+// names the others ("\tother\t…"): the path only to look there, never to act.
+const QString kCommitSuffix = QStringLiteral(".commit");
+const QByteArray kRunHeader = QByteArrayLiteral("zal-run 2\n");
+// A name being claimed, whatever its letter case: ".zal-name-<hash of the folded name>.claim"
+// (or "-<k>.claim" when another file has that name), held by the run that claims it while it
+// lives. Held exclusively, it makes two runs that claim "D4711" and "d4711" at once on a
+// case-sensitive folder take one name and the next number.
+const QString kNamePrefix = QStringLiteral(".zal-name-");
+const QString kClaimSuffix = QStringLiteral(".claim");
 
-// A system error code: errno on Linux, GetLastError() on Windows.
-using SystemError = unsigned long;
+enum class NameKind { RunFile, Temporary, Claim, Commit, Foreign };
 
-enum class Claim { Named, Taken, Failed };
-
-#ifdef Q_OS_WIN
-
-std::wstring native(const QString &path)
-{
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-SystemError lastError()
-{
-    return GetLastError();
-}
-
-// Writes `bytes` to a new file `path`, through to the disk; never opens an existing file.
-bool writeNew(const QString &path, const QByteArray &bytes, SystemError *error)
-{
-    const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        *error = lastError();
-        return false;
-    }
-    qsizetype done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        DWORD written = 0;
-        const auto chunk = DWORD(qMin<qsizetype>(bytes.size() - done, 1 << 20));
-        ok = WriteFile(file, bytes.constData() + done, chunk, &written, nullptr) && written > 0;
-        done += written;
-    }
-    ok = ok && FlushFileBuffers(file);
-    if (!ok)
-        *error = lastError();
-    CloseHandle(file);
-    if (!ok)
-        DeleteFileW(native(path).c_str());
-    return ok;
-}
-
-bool alreadyThere(SystemError error)
-{
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-}
-
-// Gives the temporary file its name, unless a file has it (whatever its letter case: Windows
-// compares names so). The temporary file is then gone (`*moved`).
-Claim claim(const QString &temporary, const QString &path, bool *moved, SystemError *error)
-{
-    *moved = true;
-    if (MoveFileExW(native(temporary).c_str(), native(path).c_str(), MOVEFILE_WRITE_THROUGH))
-        return Claim::Named;
-    *error = lastError();
-    return alreadyThere(*error) ? Claim::Taken : Claim::Failed;
-}
-
-void removeFile(const QString &path)
-{
-    DeleteFileW(native(path).c_str());
-}
-
-// The run's own file, held open without sharing writes or deletion while the run lives: another
-// process can open it alone only once the run is over, or dead.
-using RunHandle = HANDLE;
-const RunHandle kNoRunHandle = INVALID_HANDLE_VALUE;
-
-RunHandle createRunFile(const QString &path, SystemError *error)
-{
-    const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        *error = lastError();
-    return file;
-}
-
-void closeRunFile(RunHandle file)
-{
-    CloseHandle(file);
-}
-
-bool rewriteRunFile(RunHandle file, const QByteArray &bytes)
-{
-    LARGE_INTEGER start {};
-    DWORD written = 0;
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN)
-        && (bytes.isEmpty()
-            || (WriteFile(file, bytes.constData(), DWORD(bytes.size()), &written, nullptr)
-                && written == DWORD(bytes.size())))
-        && SetEndOfFile(file) && FlushFileBuffers(file);
-}
-
-bool runIsOver(const QString &path)
-{
-    const HANDLE file
-        = CreateFileW(native(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(file);
-    return true;
-}
-
-bool fileIdentity(const QString &path, BY_HANDLE_FILE_INFORMATION *info)
-{
-    const HANDLE file = CreateFileW(native(path).c_str(), 0,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = GetFileInformationByHandle(file, info);
-    CloseHandle(file);
-    return ok;
-}
-
-bool sameFile(const QString &one, const QString &other)
-{
-    BY_HANDLE_FILE_INFORMATION first {};
-    BY_HANDLE_FILE_INFORMATION second {};
-    return fileIdentity(one, &first) && fileIdentity(other, &second)
-        && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber
-        && first.nFileIndexHigh == second.nFileIndexHigh
-        && first.nFileIndexLow == second.nFileIndexLow;
-}
-
-bool hardLink(const QString &from, const QString &to)
-{
-    return CreateHardLinkW(native(to).c_str(), native(from).c_str(), nullptr);
-}
-
-// `from` takes the name `to`, replacing the file there.
-bool replaceWith(const QString &from, const QString &to, SystemError *error)
-{
-    if (MoveFileExW(native(from).c_str(), native(to).c_str(),
-            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    *error = lastError();
-    return false;
-}
-
-void moveBack(const QString &path, const QString &temporary)
-{
-    MoveFileExW(native(path).c_str(), native(temporary).c_str(), MOVEFILE_WRITE_THROUGH);
-}
-
-// clang-format off
-struct ErrorWords { SystemError error; const char *words; };
-constexpr ErrorWords kErrorWords[] = {
-    {ERROR_DISK_FULL,        "le disque est plein"},
-    {ERROR_HANDLE_DISK_FULL, "le disque est plein"},
-    {ERROR_ACCESS_DENIED,    "l'écriture y est refusée"},
-    {ERROR_WRITE_PROTECT,    "il est en lecture seule"},
-    {ERROR_PATH_NOT_FOUND,   "il n'existe pas"},
-    {ERROR_FILE_NOT_FOUND,   "il n'existe pas"},
-    {ERROR_DIRECTORY,        "ce n'est pas un dossier"},
-    {ERROR_BAD_NETPATH,      "le partage réseau est introuvable"},
-    {ERROR_NETNAME_DELETED,  "le partage réseau n'est plus accessible"},
-    {ERROR_SHARING_VIOLATION, "un autre programme tient le fichier ouvert"},
+struct ParsedName {
+    NameKind kind = NameKind::Foreign;
+    QString token;
 };
-// clang-format on
 
-#else
-
-QByteArray native(const QString &path)
+bool isHex(QStringView text)
 {
-    return QFile::encodeName(path);
+    return std::all_of(text.begin(), text.end(),
+        [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
 }
 
-SystemError lastError()
+bool isToken(QStringView text)
 {
-    return SystemError(errno);
+    return text.size() == kTokenLength && isHex(text);
 }
 
-bool writeAll(int file, const QByteArray &bytes)
+bool isNumber(QStringView text)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written
-            = ::write(file, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
+    return !text.isEmpty() && text.size() <= 6
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })
+        && text.front() != u'0';
+}
+
+// What a ".zal-" name of the folder is by its shape alone.
+ParsedName parseName(const QString &name)
+{
+    if (name.startsWith(kNamePrefix) && name.endsWith(kClaimSuffix)) {
+        const QStringView middle = QStringView(name).mid(
+            kNamePrefix.size(), name.size() - kNamePrefix.size() - kClaimSuffix.size());
+        const QStringView hash = middle.left(kTokenLength);
+        const QStringView place = middle.mid(kTokenLength);
+        const bool ok = isToken(hash)
+            && (place.isEmpty() || (place.startsWith(u'-') && isNumber(place.mid(1))));
+        return { ok ? NameKind::Claim : NameKind::Foreign, {} };
+    }
+    if (!name.startsWith(kPrefix))
+        return {};
+    const QStringView rest = QStringView(name).mid(kPrefix.size());
+    const QStringView token = rest.left(kTokenLength);
+    if (!isToken(token))
+        return {};
+    const QStringView after = rest.mid(kTokenLength);
+    if (after == kRunSuffix)
+        return { NameKind::RunFile, token.toString() };
+    if (after == kCommitSuffix)
+        return { NameKind::Commit, token.toString() };
+    if (after.startsWith(u'-') && after.endsWith(kTemporarySuffix)
+        && isNumber(after.mid(1, after.size() - 1 - kTemporarySuffix.size())))
+        return { NameKind::Temporary, token.toString() };
+    return {};
+}
+
+QString runFileName(const QString &token)
+{
+    return kPrefix + token + kRunSuffix;
+}
+
+QString commitName(const QString &token)
+{
+    return kPrefix + token + kCommitSuffix;
+}
+
+QString temporaryName(const QString &token, int number)
+{
+    return kPrefix + token + u'-' + QString::number(number) + kTemporarySuffix;
+}
+
+QString claimName(const QString &folded, int place)
+{
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(folded.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+    return kNamePrefix + hash + (place == 0 ? QString() : u'-' + QString::number(place))
+        + kClaimSuffix;
+}
+
+QString newToken()
+{
+    QString token;
+    for (int half = 0; half < 2; ++half)
+        token += QStringLiteral("%1").arg(
+            QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    return token;
+}
+
+// A name the folder holds directly: no separator, no parent, no stream of Windows.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+        && !name.contains(u'\\') && !name.contains(QChar(0)) && !name.contains(u':');
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// One file of a run: the name it takes in the folder, its temporary file, the temporary name
+// that keeps the file it replaces, and what it holds.
+struct Intent {
+    QString name;
+    QString temporary;
+    QString kept;
+    qint64 size = 0;
+    QByteArray hash;
+};
+
+// Another folder of the same run: its path, and the identity it had (a path may later reach
+// another folder).
+struct OtherFolder {
+    QString path;
+    QString identity;
+};
+
+// What a run file says: the files to name in its folder, and the other folders of a pair.
+struct RunRecord {
+    std::vector<Intent> intents;
+    std::optional<OtherFolder> first; // set in every folder of a pair but the first
+    std::vector<OtherFolder> others; // set in the first folder of a pair
+};
+
+QByteArray textOf(const RunRecord &record)
+{
+    if (record.intents.empty())
+        return {};
+    QByteArray text = kRunHeader;
+    const auto folderLine = [](const char *role, const OtherFolder &folder) {
+        return QByteArray("\t") + role + '\t' + folder.path.toUtf8() + '\t'
+            + folder.identity.toUtf8() + '\n';
+    };
+    if (record.first)
+        text += folderLine("first", *record.first);
+    for (const OtherFolder &other : record.others)
+        text += folderLine("other", other);
+    for (const Intent &intent : record.intents)
+        text += (intent.name + u'\t' + intent.temporary + u'\t' + intent.kept + u'\t'
+                    + QString::number(intent.size) + u'\t')
+                    .toUtf8()
+            + intent.hash + '\n';
+    return text;
+}
+
+bool isFolderLine(const QStringList &fields)
+{
+    static const QRegularExpression identity(QStringLiteral("^[0-9]+(:[0-9]+){1,2}$"));
+    return fields.size() == 4 && fields[0].isEmpty() && QDir::isAbsolutePath(fields[2])
+        && std::none_of(fields[2].begin(), fields[2].end(), [](QChar c) { return c < u' '; })
+        && identity.match(fields[3]).hasMatch();
+}
+
+// What a run file says, read as a run of `token` wrote it; none when anything in it is not: a
+// path where a name belongs, a name outside the run's own, a size or a hash of another shape.
+std::optional<RunRecord> recordOf(const QByteArray &text, const QString &token)
+{
+    RunRecord record;
+    if (text.isEmpty())
+        return record;
+    if (!text.startsWith(kRunHeader) || !text.endsWith('\n'))
+        return std::nullopt;
+    const auto ownTemporary = [&token](const QString &name) {
+        const ParsedName parsed = parseName(name);
+        return parsed.kind == NameKind::Temporary && parsed.token == token;
+    };
+    const QList<QByteArray> rows = text.mid(kRunHeader.size()).chopped(1).split('\n');
+    for (const QByteArray &row : rows) {
+        const QStringList fields = QString::fromUtf8(row).split(u'\t');
+        if (isFolderLine(fields) && fields[1] == u"first" && !record.first) {
+            record.first = OtherFolder { fields[2], fields[3] };
             continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
         }
-        done += written;
-    }
-    return true;
-}
-
-// Writes `bytes` to a new file `path`, through to the disk (a share reports a full disk only
-// then); never opens an existing file.
-bool writeNew(const QString &path, const QByteArray &bytes, SystemError *error)
-{
-    const int file
-        = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file < 0) {
-        *error = lastError();
-        return false;
-    }
-    bool ok = writeAll(file, bytes) && ::fsync(file) == 0;
-    if (!ok)
-        *error = lastError();
-    if (::close(file) != 0 && ok) {
-        ok = false;
-        *error = lastError();
-    }
-    if (!ok)
-        ::unlink(native(path).constData());
-    return ok;
-}
-
-// Gives the temporary file its name, unless a file has it. A hard link fails when the name is
-// taken; where the folder has no hard links (FAT, some shares), a rename that refuses to replace;
-// where that is not offered either, the name is first created empty, exclusively, then the
-// temporary file is moved onto that file of ours. The temporary file stays when linked, and is
-// gone when moved (`*moved`).
-Claim claim(const QString &temporary, const QString &path, bool *moved, SystemError *error)
-{
-    const QByteArray from = native(temporary);
-    const QByteArray to = native(path);
-    *moved = false;
-    if (::link(from.constData(), to.constData()) == 0)
-        return Claim::Named;
-    if (errno == EEXIST)
-        return Claim::Taken;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK
-        && errno != ENOSYS && errno != EXDEV) {
-        *error = lastError();
-        return Claim::Failed;
-    }
-    *moved = true;
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return Claim::Named;
-    if (errno == EEXIST)
-        return Claim::Taken;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) {
-        *error = lastError();
-        return Claim::Failed;
-    }
-    const int placeholder = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (placeholder < 0) {
-        *error = lastError();
-        return *error == EEXIST ? Claim::Taken : Claim::Failed;
-    }
-    ::close(placeholder);
-    if (::rename(from.constData(), to.constData()) == 0)
-        return Claim::Named;
-    *error = lastError();
-    ::unlink(to.constData());
-    return Claim::Failed;
-}
-
-void removeFile(const QString &path)
-{
-    ::unlink(native(path).constData());
-}
-
-// The run's own file, locked while the run lives (the lock goes with the process, however it
-// ends): another process gets the lock only once the run is over, or dead.
-using RunHandle = int;
-constexpr RunHandle kNoRunHandle = -1;
-
-// The file is created under another name (kNewRunSuffix) and locked there, then given its name:
-// a run file is never seen unlocked while its run lives. Another run that finds the new file
-// unlocked in the instant before the lock removes it; it is then made again.
-RunHandle createRunFile(const QString &path, SystemError *error)
-{
-    const QByteArray name = native(path);
-    const QByteArray fresh = native(path + kNewRunSuffix);
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const int file = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (file < 0) {
-            *error = lastError();
-            return kNoRunHandle;
+        if (isFolderLine(fields) && fields[1] == u"other") {
+            record.others.push_back({ fields[2], fields[3] });
+            continue;
         }
-        if (::flock(file, LOCK_EX) == 0 && ::rename(fresh.constData(), name.constData()) == 0)
-            return file;
-        *error = lastError();
-        ::close(file);
-        if (*error != ENOENT)
-            return kNoRunHandle;
+        if (fields.size() != 5)
+            return std::nullopt;
+        Intent intent { fields[0], fields[1], fields[2], fields[3].toLongLong(),
+            fields[4].toLatin1() };
+        const bool ok = isPlainName(intent.name) && !intent.name.startsWith(kPrefix)
+            && ownTemporary(intent.temporary)
+            && (intent.kept.isEmpty() || ownTemporary(intent.kept)) && intent.size > 0
+            && intent.size <= kLongestRecordFile && intent.hash.size() == 64
+            && isHex(QString::fromLatin1(intent.hash));
+        if (!ok)
+            return std::nullopt;
+        record.intents.push_back(intent);
     }
-    return kNoRunHandle;
+    if (record.first && !record.others.empty())
+        return std::nullopt;
+    return record;
 }
 
-void closeRunFile(RunHandle file)
+QString shownName(const SharedFolder &folder, const QString &name)
 {
-    ::close(file);
+    return QStringLiteral("« ") + QDir::toNativeSeparators(folder.filePath(name))
+        + QStringLiteral(" »");
 }
 
-bool rewriteRunFile(RunHandle file, const QByteArray &bytes)
+QString whatItIs(const Entry &entry, qint64 bound)
 {
-    return ::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0 && writeAll(file, bytes)
-        && ::fsync(file) == 0;
-}
-
-bool runIsOver(const QString &path)
-{
-    const int file = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    const bool over = ::flock(file, LOCK_EX | LOCK_NB) == 0;
-    ::close(file);
-    return over;
-}
-
-bool sameFile(const QString &one, const QString &other)
-{
-    struct stat first { };
-    struct stat second { };
-    return ::lstat(native(one).constData(), &first) == 0
-        && ::lstat(native(other).constData(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
-}
-
-bool hardLink(const QString &from, const QString &to)
-{
-    return ::link(native(from).constData(), native(to).constData()) == 0;
-}
-
-// `from` takes the name `to`, replacing the file there.
-bool replaceWith(const QString &from, const QString &to, SystemError *error)
-{
-    if (::rename(native(from).constData(), native(to).constData()) == 0)
-        return true;
-    *error = lastError();
-    return false;
-}
-
-void moveBack(const QString &path, const QString &temporary)
-{
-    ::rename(native(path).constData(), native(temporary).constData());
-}
-
-// clang-format off
-struct ErrorWords { SystemError error; const char *words; };
-constexpr ErrorWords kErrorWords[] = {
-    {ENOSPC,  "le disque est plein (plus de place, ou plus de fichier possible)"},
-    {EDQUOT,  "le quota de disque est atteint"},
-    {EFBIG,   "le fichier dépasse la taille permise"},
-    {EACCES,  "l'écriture y est refusée"},
-    {EPERM,   "l'écriture y est refusée"},
-    {EROFS,   "il est en lecture seule"},
-    {ENOENT,  "il n'existe pas"},
-    {ENOTDIR, "ce n'est pas un dossier"},
-    {ELOOP,   "son chemin fait une boucle de liens symboliques"},
-    {ENAMETOOLONG, "le nom du fichier est trop long pour lui"},
-    {EIO,     "le disque signale une erreur d'entrée-sortie"},
-    {ESTALE,  "le partage réseau n'est plus accessible"},
-};
-// clang-format on
-
-#endif
-
-QString describe(SystemError error)
-{
-    for (const ErrorWords &row : kErrorWords) {
-        if (row.error == error)
-            return QString::fromUtf8(row.words);
+    switch (entry.kind) {
+    case EntryKind::Link:
+        return QStringLiteral("un lien");
+    case EntryKind::Directory:
+        return QStringLiteral("un dossier");
+    case EntryKind::Pipe:
+        return QStringLiteral("un tube nommé");
+    case EntryKind::Device:
+        return QStringLiteral("un périphérique");
+    case EntryKind::Missing:
+    case EntryKind::Other:
+        return QStringLiteral("un fichier spécial");
+    case EntryKind::Regular:
+        break;
     }
-    return QStringLiteral("erreur système n° %1").arg(error);
+    if (!entry.readable)
+        return QStringLiteral("un fichier d'un autre utilisateur, illisible");
+    if (entry.manyNames)
+        return QStringLiteral("un fichier qui a un autre nom ailleurs");
+    if (bound > 0 && entry.size > bound)
+        return QStringLiteral("un fichier trop grand");
+    return QStringLiteral("un fichier dont le contenu n'est pas de ZAL");
 }
 
-QString numbered(const QString &stem, int number, const QString &suffix)
+// What a run says of a file it left alone under one of ZAL's names.
+QString leftAlone(const SharedFolder &folder, const QString &name, const QString &what)
 {
-    // Concatenated: a "%2" in the stem is part of the name, never a place for the number.
-    const QString numberPart
-        = number == 1 ? QString() : QStringLiteral(" (") + QString::number(number) + u')';
-    return stem + numberPart + u'.' + suffix;
+    return QStringLiteral("%1 n'a pas été laissé par ZAL (%2) : ZAL n'y touche pas.")
+        .arg(shownName(folder, name), what);
 }
 
-// The folder's names as a case-insensitive folder compares them.
-QSet<QString> namesIn(const QDir &folder)
+void note(QStringList *remarks, const QString &remark)
 {
-    QSet<QString> names;
-    const QStringList entries
-        = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : entries)
-        names.insert(name.toCaseFolded());
-    return names;
+    if (!remarks->contains(remark))
+        remarks->append(remark);
+}
+
+// However many files a folder holds under ZAL's names, a few lines say so: the others counted.
+QStringList fewOf(const QStringList &remarks)
+{
+    constexpr qsizetype kMostRemarks = 5;
+    if (remarks.size() <= kMostRemarks)
+        return remarks;
+    return remarks.first(kMostRemarks - 1)
+        << QStringLiteral("%1 autres fichiers sous les noms de ZAL sont laissés tels quels.")
+               .arg(remarks.size() - kMostRemarks + 1);
 }
 
 // A test build dies at the step named by ZAL_DIE_AT_HANDBACK_STEP (1, 2…), as a killed process
@@ -432,292 +314,504 @@ void reached(int step)
 #endif
 }
 
-// The files of a run in a folder: ".zal-<token>.run", held while the run lives, and its
-// temporary files ".zal-<token>-<n>.tmp". The run file holds, while names are being claimed, one
-// line per file: its final path, its temporary path, and the path that keeps the file it
-// replaces (empty when it replaces none), separated by tabs.
-const QString kRunPrefix = QStringLiteral(".zal-");
-const QString kRunSuffix = QStringLiteral(".run");
-const QString kTemporarySuffix = QStringLiteral(".tmp");
-// A name being claimed, whatever its letter case: ".zal-name-<hash of the folded name>.claim",
-// holding the token of the run that claims it. Created exclusively, it makes two runs that
-// claim "D4711" and "d4711" at once on a case-sensitive folder take one name and the next number.
-const QString kNamePrefix = QStringLiteral(".zal-name-");
-const QString kClaimSuffix = QStringLiteral(".claim");
+// Whether the file named `intent.name` is the one the dead run gave that name: its temporary
+// file linked there (the same file), the empty placeholder it had made there, or, once its
+// temporary file is gone (moved there), the very bytes it wrote. Only the first proves itself
+// whoever ran it; the others are taken as proof for a run of the same user only.
+enum class Made { ByRun, NotByRun, Unproved };
 
-struct ClaimLine {
-    QString path;
-    QString temporary;
-    QString kept; // the file it replaces, kept under a temporary name until the run is done
-};
-
-QByteArray intentOf(const std::vector<ClaimLine> &lines)
+Made madeByRun(const SharedFolder &folder, const Intent &intent, bool runIsMine)
 {
-    QByteArray text;
-    for (const ClaimLine &line : lines)
-        text += (line.path + u'\t' + line.temporary + u'\t' + line.kept + u'\n').toUtf8();
-    return text;
-}
-
-std::vector<ClaimLine> linesOf(const QByteArray &text)
-{
-    std::vector<ClaimLine> lines;
-    for (const QByteArray &row : text.split('\n')) {
-        const QStringList fields = QString::fromUtf8(row).split(u'\t');
-        if (fields.size() == 3 && !fields.at(0).isEmpty() && !fields.at(1).isEmpty())
-            lines.push_back({ fields.at(0), fields.at(1), fields.at(2) });
+    const Entry at = folder.look(intent.name, 0);
+    if (at.kind != EntryKind::Regular)
+        return Made::NotByRun;
+    const Entry temporary = folder.look(intent.temporary, 0);
+    if (temporary.kind == EntryKind::Regular) {
+        if (folder.sameFile(intent.name, intent.temporary))
+            return Made::ByRun;
+        if (at.size != 0 || at.manyNames)
+            return Made::NotByRun;
+        return runIsMine && at.mine ? Made::ByRun : Made::Unproved;
     }
-    return lines;
+    if (!runIsMine || !at.mine)
+        return Made::Unproved;
+    const Entry whole = folder.look(intent.name, intent.size + 1);
+    return whole.size == intent.size && whole.bytes.size() == intent.size
+            && sha256(whole.bytes) == intent.hash
+        ? Made::ByRun
+        : Made::NotByRun;
 }
 
-bool exists(const QString &path)
+// A regular file under one of the run's own temporary names, removed; anything else there named.
+void removeTemporary(const SharedFolder &folder, const QString &name, QStringList *remarks)
 {
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    const Entry entry = folder.look(name, 0);
+    if (entry.kind == EntryKind::Missing)
+        return;
+    if (entry.kind != EntryKind::Regular || !folder.remove(name))
+        note(remarks, leftAlone(folder, name, whatItIs(entry, 0)));
 }
 
-// Whether the file at `line.path` is the dead run's: its temporary file linked there (the same
-// file), moved there (the temporary is gone: a move that found the name taken leaves it), or the
-// empty placeholder it had created there.
-bool claimedByRun(const ClaimLine &line)
+// What a dead run left in the middle of its names is finished or undone: when each of its files
+// has its name and holds what it wrote, the record is whole and stays; otherwise the names it
+// had given are taken back, and a file it had replaced gets its name again. False when part of
+// it cannot be proved the run's (another user's run): then nothing of it is touched.
+bool settle(const SharedFolder &folder, const std::vector<Intent> &intents, bool runIsMine)
 {
-    if (!exists(line.path))
+    std::vector<Made> made;
+    for (const Intent &intent : intents)
+        made.push_back(madeByRun(folder, intent, runIsMine));
+    const bool whole
+        = std::all_of(made.begin(), made.end(), [](Made m) { return m == Made::ByRun; });
+    // A file replaced gets its name back only from a run of the same user: the file that keeps
+    // it could otherwise be anybody's.
+    std::vector<Entry> kept;
+    for (size_t i = 0; i < intents.size(); ++i) {
+        kept.push_back(intents[i].kept.isEmpty() ? Entry() : folder.look(intents[i].kept, 0));
+        const bool restorable = kept[i].kind == EntryKind::Regular && kept[i].mine && runIsMine;
+        if (!whole && made[i] == Made::ByRun && kept[i].kind != EntryKind::Missing && !restorable)
+            made[i] = Made::Unproved;
+    }
+    if (std::find(made.begin(), made.end(), Made::Unproved) != made.end())
         return false;
-    if (!exists(line.temporary))
-        return true;
-    return sameFile(line.path, line.temporary) || QFileInfo(line.path).size() == 0;
-}
-
-// What a dead run left in the middle of its claims is finished or undone: when each of its files
-// has its name and holds something, the record is whole and stays; otherwise the names it had
-// claimed are given back, and a file it had replaced gets its name again.
-void settleClaims(const std::vector<ClaimLine> &lines)
-{
-    const bool whole = std::all_of(lines.begin(), lines.end(), [](const ClaimLine &line) {
-        return claimedByRun(line) && QFileInfo(line.path).size() > 0;
-    });
-    for (const ClaimLine &line : lines) {
-        const bool claimed = claimedByRun(line);
-        if (!whole && claimed) {
-            SystemError error = 0;
-            if (!line.kept.isEmpty() && exists(line.kept))
-                replaceWith(line.kept, line.path, &error);
-            else
-                removeFile(line.path);
-        }
-        if (!line.kept.isEmpty())
-            removeFile(line.kept);
-        removeFile(line.temporary);
+    for (size_t i = 0; i < intents.size() && !whole; ++i) {
+        SystemError error = 0;
+        if (made[i] != Made::ByRun)
+            continue;
+        if (kept[i].kind == EntryKind::Regular)
+            folder.replace(intents[i].kept, intents[i].name, &error);
+        else
+            folder.remove(intents[i].name);
     }
+    return true;
 }
 
-// The token of a run's file or temporary file, or empty for another name.
-QString tokenOf(const QString &name)
+// Whether the pair a dead run of `token` was writing had been decided whole (the mark in its
+// first folder), or not; Unknown when its first folder cannot be reached as it was.
+enum class Decision { Undecided, Whole, Unknown };
+
+Decision decisionOf(const SharedFolder &folder, const RunRecord &record, const QString &token)
 {
-    if (!name.startsWith(kRunPrefix))
-        return {};
-    if (name.endsWith(kRunSuffix))
-        return name.mid(kRunPrefix.size(), name.size() - kRunPrefix.size() - kRunSuffix.size());
-    if (!name.endsWith(kTemporarySuffix))
-        return {};
-    const QString middle
-        = name.mid(kRunPrefix.size(), name.size() - kRunPrefix.size() - kTemporarySuffix.size());
-    return middle.section(u'-', 0, 0);
+    const auto marked = [&token](const SharedFolder &first) {
+        return first.look(commitName(token), 0).kind == EntryKind::Regular ? Decision::Whole
+                                                                           : Decision::Undecided;
+    };
+    if (!record.first)
+        return record.others.empty() ? Decision::Undecided : marked(folder);
+    const SharedFolder first(record.first->path);
+    if (!first.isOpen() || first.identity() != record.first->identity)
+        return Decision::Unknown;
+    return marked(first);
+}
+
+// A pair decided whole: each file still in its temporary file takes its name, over the file it
+// replaces (proved so: the same file as the one the run kept) or the empty placeholder of the
+// run; false when another file has the name meanwhile.
+bool rollForward(const SharedFolder &folder, const std::vector<Intent> &intents)
+{
+    for (const Intent &intent : intents) {
+        const Entry temporary = folder.look(intent.temporary, 0);
+        if (temporary.kind == EntryKind::Missing || folder.sameFile(intent.name, intent.temporary))
+            continue;
+        if (temporary.kind != EntryKind::Regular)
+            return false;
+        const Entry at = folder.look(intent.name, 0);
+        SystemError error = 0;
+        bool moved = false;
+        if (at.kind == EntryKind::Missing) {
+            if (folder.placeWithoutReplacing(intent.temporary, intent.name, &moved, &error)
+                != SharedFolder::Placed::Named)
+                return false;
+            continue;
+        }
+        const bool replaceable = at.kind == EntryKind::Regular
+            && ((!intent.kept.isEmpty() && folder.sameFile(intent.name, intent.kept))
+                || (at.size == 0 && !at.manyNames && at.mine));
+        if (!replaceable || !folder.replace(intent.temporary, intent.name, &error))
+            return false;
+    }
+    return true;
+}
+
+// Whether another folder of a pair decided whole has yet to learn it (its run file there still
+// lists files, or the folder cannot be reached as it was): the mark stays until then.
+bool othersPending(const std::vector<OtherFolder> &others, const QString &token)
+{
+    return std::any_of(others.begin(), others.end(), [&token](const OtherFolder &other) {
+        const SharedFolder folder(other.path);
+        if (!folder.isOpen() || folder.identity() != other.identity)
+            return true;
+        const Entry run = folder.look(runFileName(token), 0);
+        return run.kind != EntryKind::Missing && (run.kind != EntryKind::Regular || run.size > 0);
+    });
+}
+
+// Settles the run file `name` of a dead run: true when the run is over and settled (its
+// temporary files may go), false when it lives, or is left alone.
+bool finishRunFile(const SharedFolder &folder, const QString &name, const QString &token,
+    QStringList *remarks, bool *alive)
+{
+    Entry entry;
+    const SharedFolder::Handle handle = folder.takeUnheld(name, kLongestRunFile, &entry);
+    if (handle == SharedFolder::kNoHandle) {
+        *alive = entry.held;
+        if (!entry.held && entry.kind != EntryKind::Missing)
+            note(remarks, leftAlone(folder, name, whatItIs(entry, kLongestRunFile)));
+        return entry.kind == EntryKind::Missing;
+    }
+    const std::optional<RunRecord> record = recordOf(entry.bytes, token);
+    const Decision decision = record ? decisionOf(folder, *record, token) : Decision::Unknown;
+    if (!record) {
+        note(remarks, leftAlone(folder, name, whatItIs(entry, kLongestRunFile)));
+    } else if (decision == Decision::Unknown) {
+        note(remarks,
+            QStringLiteral("%1 : un passage de ZAL interrompu écrivait aussi dans « %2 », qui "
+                           "n'est plus le même dossier ou ne peut pas être lu : ZAL n'y touche "
+                           "pas.")
+                .arg(shownName(folder, name), QDir::toNativeSeparators(record->first->path)));
+    } else if (decision == Decision::Whole ? !rollForward(folder, record->intents)
+                                           : !settle(folder, record->intents, entry.mine)) {
+        note(remarks,
+            QStringLiteral("%1 : un passage de ZAL interrompu a laissé des fichiers que ZAL ne "
+                           "peut pas prouver siens (d'un autre utilisateur, ou changés depuis) : "
+                           "ZAL n'y touche pas.")
+                .arg(shownName(folder, name)));
+    } else {
+        for (const Intent &intent : record->intents) {
+            if (!intent.kept.isEmpty())
+                removeTemporary(folder, intent.kept, remarks);
+            removeTemporary(folder, intent.temporary, remarks);
+        }
+        if (decision == Decision::Whole && othersPending(record->others, token)) {
+            folder.closeHeld(handle);
+            return false;
+        }
+        if (folder.look(commitName(token), 0).kind == EntryKind::Regular)
+            folder.remove(commitName(token));
+        folder.release(handle, name);
+        return true;
+    }
+    folder.closeHeld(handle);
+    return false;
+}
+
+// Every run into a folder does this first, with the names it listed once: dead runs settled,
+// their temporary files and stale claims removed, anything else under ZAL's names named.
+QStringList settleFolder(const SharedFolder &folder, const QStringList &names,
+    const QString &ownToken, const QString &scratch)
+{
+    QStringList remarks;
+    QSet<QString> unfinished { ownToken };
+    for (const QString &name : names) {
+        const ParsedName parsed = parseName(name);
+        if (parsed.kind != NameKind::RunFile || parsed.token == ownToken)
+            continue;
+        bool alive = false;
+        if (!finishRunFile(folder, name, parsed.token, &remarks, &alive))
+            unfinished.insert(parsed.token);
+    }
+    for (const QString &name : names) {
+        if (!name.startsWith(kPrefix))
+            continue;
+        const ParsedName parsed = parseName(name);
+        if (parsed.kind == NameKind::Temporary) {
+            // A run makes and holds its run file before its first temporary file: a temporary
+            // file of a token with no run file held is a dead run's (looked at again, since the
+            // listing may predate a run that has just begun).
+            if (!unfinished.contains(parsed.token)
+                && !folder.look(runFileName(parsed.token), 0).held && !folder.look(name, 0).held)
+                removeTemporary(folder, name, &remarks);
+        } else if (parsed.kind == NameKind::Claim) {
+            const Entry entry = folder.look(name, kLongestClaim);
+            if (!entry.held && entry.kind != EntryKind::Missing
+                && !folder.removeIfUnheld(name, kLongestClaim, scratch)
+                && !folder.look(name, 0).held && folder.look(name, 0).kind != EntryKind::Missing)
+                note(&remarks, leftAlone(folder, name, whatItIs(entry, kLongestClaim)));
+        } else if (parsed.kind == NameKind::Commit) {
+            // The mark of a pair outlives its run file only when a run died as it removed both.
+            const Entry entry = folder.look(name, 0);
+            if (entry.kind != EntryKind::Missing && !unfinished.contains(parsed.token)
+                && folder.look(runFileName(parsed.token), 0).kind == EntryKind::Missing
+                && (entry.kind != EntryKind::Regular || entry.size != 0 || !folder.remove(name)))
+                note(&remarks, leftAlone(folder, name, whatItIs(entry, 0)));
+        } else if (parsed.kind == NameKind::Foreign) {
+            note(&remarks, leftAlone(folder, name, whatItIs(folder.look(name, 0), 0)));
+        }
+    }
+    return remarks;
 }
 
 } // namespace
 
-void finishDeadRuns(const QString &folderPath)
+QStringList finishDeadRuns(const QString &folderPath)
 {
-    const QDir folder(folderPath);
-    const QStringList names = folder.entryList(
-        { kRunPrefix + u'*' }, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    QSet<QString> dead;
-    QSet<QString> alive;
-    for (const QString &name : names) {
-        if (name.endsWith(kRunSuffix + kNewRunSuffix) && runIsOver(folder.filePath(name)))
-            removeFile(folder.filePath(name));
-        if (!name.endsWith(kRunSuffix))
-            continue;
-        const QString path = folder.filePath(name);
-        if (!runIsOver(path)) {
-            alive.insert(tokenOf(name));
-            continue;
-        }
-        QFile run(path);
-        if (run.open(QIODevice::ReadOnly))
-            settleClaims(linesOf(run.readAll()));
-        run.close();
-        dead.insert(tokenOf(name));
-        removeFile(path);
-    }
-    // Temporary files of dead runs, and of runs that died before their run file was written
-    // (none lives without one): a run creates its run file before its first temporary file.
-    for (const QString &name : names) {
-        const QString token = tokenOf(name);
-        if (name.endsWith(kTemporarySuffix) && !token.isEmpty() && !alive.contains(token))
-            removeFile(folder.filePath(name));
-        if (name.startsWith(kNamePrefix) && name.endsWith(kClaimSuffix)) {
-            QFile claim(folder.filePath(name));
-            const QString owner = claim.open(QIODevice::ReadOnly)
-                ? QString::fromUtf8(claim.readAll()).trimmed()
-                : QString();
-            claim.close();
-            if (!owner.isEmpty() && !alive.contains(owner))
-                removeFile(folder.filePath(name));
-        }
-    }
+    const SharedFolder folder(folderPath);
+    if (!folder.isOpen())
+        return {};
+    const QString token = newToken();
+    return fewOf(settleFolder(folder, folder.names({ kPrefix }), token, temporaryName(token, 1)));
 }
 
 namespace {
 
-// One run into one or more folders: its run file in each, its temporary files, its claims.
+enum class Claim { Named, Taken, Failed };
+
+// One run into one or more folders: its run file in each, its temporary files, its claim.
 class Run {
 public:
     ~Run()
     {
         letGo();
-        for (const QString &path : std::as_const(m_written))
-            removeFile(path);
-        for (const RunFolder &folder : m_folders) {
-            closeRunFile(folder.handle);
-            removeFile(folder.runFile);
+        for (size_t i = m_folders.size(); i-- > 0;) {
+            RunFolder &folder = m_folders[i];
+            for (const QString &name : std::as_const(folder.written))
+                folder.folder->remove(name);
+            if (folder.handle != SharedFolder::kNoHandle)
+                folder.folder->release(folder.handle, runFileName(m_token));
         }
     }
 
-    // Starts the run in `folder`, after what dead runs left there is settled.
-    bool enter(const QString &folder, SystemError *error)
+    // Starts the run in `folder`, after what dead runs left there is settled; the index of the
+    // folder, or -1.
+    int enter(const QString &path, SystemError *error, const QString &stem = {})
     {
-        const QString absolute = QDir(folder).absolutePath();
-        for (const RunFolder &known : m_folders)
-            if (known.path == absolute)
-                return true;
-        finishDeadRuns(absolute);
-        const QString runFile = QDir(absolute).filePath(kRunPrefix + m_token + kRunSuffix);
-        const RunHandle handle = createRunFile(runFile, error);
-        if (handle == kNoRunHandle)
-            return false;
-        m_folders.push_back({ absolute, runFile, handle });
+        const QString absolute = QDir(path).absolutePath();
+        for (size_t i = 0; i < m_folders.size(); ++i)
+            if (m_folders[i].folder->path() == absolute)
+                return int(i);
+        auto folder = std::make_unique<SharedFolder>(absolute);
+        if (!folder->isOpen()) {
+            *error = folder->error();
+            return -1;
+        }
+        // The same folder reached by another path (a link to it) is the same folder.
+        for (size_t i = 0; i < m_folders.size(); ++i)
+            if (!folder->identity().isEmpty()
+                && m_folders[i].folder->identity() == folder->identity())
+                return int(i);
+        // ZAL's own names, and those the record may take (none when its files are named).
+        const QStringList prefixes
+            = stem.isEmpty() ? QStringList { kPrefix } : QStringList { kPrefix, stem };
+        const QStringList names = folder->names(prefixes);
+        m_remarks += settleFolder(*folder, names, m_token, nextTemporary());
+        // A run that settles the folder at the same moment may remove the scratch name of a run
+        // file being made: it is then made again.
+        SharedFolder::Handle handle = SharedFolder::kNoHandle;
+        for (int attempt = 0; attempt < 10 && handle == SharedFolder::kNoHandle; ++attempt)
+            handle = folder->createHeld(
+                runFileName(m_token), nextTemporary(), Hold::UntilRemoved, error);
+        if (handle == SharedFolder::kNoHandle)
+            return -1;
+        m_folders.push_back({ std::move(folder), handle, prefixes, names, {}, {} });
         reached(++m_step);
-        return true;
+        return int(m_folders.size() - 1);
     }
 
-    QString temporaryIn(const QString &folder)
+    const SharedFolder &folder(int index) const { return *m_folders[size_t(index)].folder; }
+    QStringList names(int index) const { return m_folders[size_t(index)].names; }
+    void relist(int index)
     {
-        return QDir(folder).filePath(
-            kRunPrefix + m_token + u'-' + QString::number(++m_temporaries) + kTemporarySuffix);
+        RunFolder &runFolder = m_folders[size_t(index)];
+        runFolder.names = runFolder.folder->names(runFolder.prefixes);
     }
+    QStringList remarks() const { return fewOf(m_remarks); }
 
-    // A new temporary file of `folder` holding `bytes`; its name starts with a dot, so it stays
-    // out of sight for the short while it lives.
-    std::optional<QString> write(const QString &folder, const QByteArray &bytes, SystemError *error)
+    QString nextTemporary() { return temporaryName(m_token, ++m_temporaries); }
+
+    // A new temporary file of the folder holding `bytes`, as the intent of a file to name.
+    std::optional<Intent> write(int index, const QByteArray &bytes, SystemError *error)
     {
-        const QString path = temporaryIn(QDir(folder).absolutePath());
-        if (!writeNew(path, bytes, error))
+        const QString name = nextTemporary();
+        if (!folder(index).writeNew(name, bytes, error))
             return std::nullopt;
-        m_written << path;
+        m_folders[size_t(index)].written << name;
         reached(++m_step);
-        return path;
+        return Intent { {}, name, {}, bytes.size(), sha256(bytes) };
     }
+    // A file of the run's own making that goes with its temporary files.
+    void adopt(int index, const QString &name) { m_folders[size_t(index)].written << name; }
 
-    // The claims about to be made, said before the first of them.
-    bool intend(const std::vector<ClaimLine> &lines)
+    // The names about to be given in the folder, said before the first of them.
+    bool intend(int index, const std::vector<Intent> &intents)
     {
-        const bool ok = rewriteRunFile(m_folders.front().handle, intentOf(lines));
+        const RunFolder &runFolder = m_folders[size_t(index)];
+        RunRecord record = runFolder.pair;
+        record.intents = intents;
+        const bool ok = runFolder.folder->rewrite(runFolder.handle, textOf(record));
         reached(++m_step);
         return ok;
     }
-    void claimed() { reached(++m_step); }
 
-    // Holds the names of `stem` under `number`, whatever their letter case, while they are
-    // claimed; Taken when another run holds them.
-    Claim hold(const QDir &folder, const QString &stem, int number, SystemError *error)
+    // The folders entered make one pair: each run file names the first folder, or the others.
+    void pairFolders()
     {
-        const QByteArray folded = numbered(stem, number, {}).toCaseFolded().toUtf8();
-        const QString path = folder.filePath(kNamePrefix
-            + QString::fromLatin1(
-                QCryptographicHash::hash(folded, QCryptographicHash::Sha256).toHex().left(32))
-            + kClaimSuffix);
-        if (!writeNew(path, m_token.toUtf8(), error)) {
-#ifdef Q_OS_WIN
-            return alreadyThere(*error) ? Claim::Taken : Claim::Failed;
-#else
-            return *error == EEXIST ? Claim::Taken : Claim::Failed;
-#endif
+        if (m_folders.size() < 2)
+            return;
+        const auto described = [](const RunFolder &runFolder) {
+            return OtherFolder { runFolder.folder->path(), runFolder.folder->identity() };
+        };
+        for (size_t i = 1; i < m_folders.size(); ++i) {
+            m_folders[i].pair.first = described(m_folders.front());
+            m_folders.front().pair.others.push_back(described(m_folders[i]));
         }
-        m_held = path;
-        return Claim::Named;
+    }
+    bool paired() const { return m_folders.size() > 1; }
+
+    // The pair decided whole: from here a killed run is finished, not undone.
+    bool commit(SystemError *error)
+    {
+        m_committed = m_folders.front().folder->writeNew(commitName(m_token), {}, error);
+        reached(++m_step);
+        return m_committed;
+    }
+    void uncommit()
+    {
+        if (std::exchange(m_committed, false))
+            m_folders.front().folder->remove(commitName(m_token));
+    }
+    void named() { reached(++m_step); }
+
+    // Holds the names of `folded` (a case-folded name) in the folder while they are given;
+    // Taken when another run holds them. A place that holds a file ZAL did not leave there is
+    // named and passed over, by every run alike.
+    Claim hold(int index, const QString &folded, SystemError *error)
+    {
+        const SharedFolder &shared = folder(index);
+        for (int place = 0; place < kClaimPlaces; ++place) {
+            const QString name = claimName(folded, place);
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                const SharedFolder::Handle handle
+                    = shared.createHeld(name, nextTemporary(), Hold::WhileOpen, error);
+                if (handle != SharedFolder::kNoHandle) {
+                    m_claim = { index, name, handle };
+                    return Claim::Named;
+                }
+                if (!alreadyThere(*error))
+                    return Claim::Failed;
+                const Entry entry = shared.look(name, kLongestClaim);
+                if (entry.held)
+                    return Claim::Taken;
+                if (entry.kind == EntryKind::Missing)
+                    continue;
+                if (!shared.removeIfUnheld(name, kLongestClaim, nextTemporary())) {
+                    if (shared.look(name, 0).held)
+                        return Claim::Taken;
+                    note(&m_remarks, leftAlone(shared, name, whatItIs(entry, kLongestClaim)));
+                    break;
+                }
+            }
+        }
+        *error = 0;
+        return Claim::Failed;
     }
     void letGo()
     {
-        if (!m_held.isEmpty())
-            removeFile(std::exchange(m_held, QString()));
-    }
-    // A file of the run's own making that goes with its temporary files.
-    bool adopt(const QString &path)
-    {
-        m_written << path;
-        return true;
+        if (m_claim.handle != SharedFolder::kNoHandle)
+            folder(m_claim.index)
+                .release(std::exchange(m_claim.handle, SharedFolder::kNoHandle), m_claim.name);
     }
 
-    // Once the claims are whole or given back: nothing is left to settle, the temporary files go.
+    // Once the names are whole or given back: nothing is left to settle, the temporary files go.
+    // The first folder of a pair last, and its mark after every other run file: until then a
+    // run into any of the folders learns what was decided.
     void done()
     {
-        rewriteRunFile(m_folders.front().handle, {});
+        for (size_t i = m_folders.size(); i-- > 0;) {
+            RunFolder &runFolder = m_folders[i];
+            runFolder.folder->rewrite(runFolder.handle, {});
+            reached(++m_step);
+        }
+        for (RunFolder &runFolder : m_folders) {
+            for (const QString &name : std::as_const(runFolder.written))
+                runFolder.folder->remove(name);
+            runFolder.written.clear();
+        }
         reached(++m_step);
-        for (const QString &path : std::as_const(m_written))
-            removeFile(path);
-        m_written.clear();
-        reached(++m_step);
+        for (size_t i = m_folders.size(); i-- > 1;)
+            m_folders[i].folder->release(
+                std::exchange(m_folders[i].handle, SharedFolder::kNoHandle), runFileName(m_token));
+        if (std::exchange(m_committed, false)) {
+            reached(++m_step);
+            m_folders.front().folder->remove(commitName(m_token));
+        }
     }
 
 private:
     struct RunFolder {
-        QString path;
-        QString runFile;
-        RunHandle handle;
+        std::unique_ptr<SharedFolder> folder;
+        SharedFolder::Handle handle;
+        QStringList prefixes; // of the names listed
+        QStringList names; // as listed when the run began, or since
+        QStringList written;
+        RunRecord pair; // the other folders of a pair, without intents
     };
-    // The process's id and a random number: two processes started from one (a fork, a
-    // restored snapshot) may draw the same numbers.
-    QString m_token = QString::number(QCoreApplication::applicationPid(), 16) + u'x'
-        + QString::number(QRandomGenerator::global()->generate64(), 16);
+    struct HeldClaim {
+        int index = 0;
+        QString name;
+        SharedFolder::Handle handle = SharedFolder::kNoHandle;
+    };
+    QString m_token = newToken();
     std::vector<RunFolder> m_folders;
-    QStringList m_written;
-    QString m_held; // the claim file of the names being claimed
+    HeldClaim m_claim;
+    QStringList m_remarks;
+    bool m_committed = false;
     int m_temporaries = 0;
     int m_step = 0;
 };
 
-// The names of `files` under `number`, or none when the folder has one of them already.
-std::optional<QStringList> freeNames(
-    const QDir &folder, const QString &stem, int number, const std::vector<HandBackFile> &files)
+QString numbered(const QString &stem, int number, const QString &suffix)
 {
-    const QSet<QString> taken = namesIn(folder);
-    QStringList paths;
+    // Concatenated: a "%2" in the stem is part of the name, never a place for the number.
+    const QString numberPart
+        = number == 1 ? QString() : QStringLiteral(" (") + QString::number(number) + u')';
+    return stem + numberPart + u'.' + suffix;
+}
+
+// The folder's names as a case-insensitive folder compares them.
+QSet<QString> folded(const QStringList &names)
+{
+    QSet<QString> result;
+    result.reserve(names.size());
+    for (const QString &name : names)
+        result.insert(name.toCaseFolded());
+    return result;
+}
+
+// The names of `files` under `number`, or none when the folder has one of them already.
+std::optional<QStringList> freeNames(const QSet<QString> &taken, const QString &stem, int number,
+    const std::vector<HandBackFile> &files)
+{
+    QStringList names;
     for (const HandBackFile &file : files) {
         const QString name = numbered(stem, number, file.suffix);
         if (taken.contains(name.toCaseFolded()))
             return std::nullopt;
-        paths << folder.filePath(name);
+        names << name;
     }
-    return paths;
+    return names;
 }
 
-// Gives back the names claimed, in reverse: a file replaced gets its name again. The run file
-// then lists only the claims still to give back, so that a run killed midway never has a file
-// it has put back taken for one of its own by the next run.
-void giveBack(
-    Run &run, const std::vector<ClaimLine> &lines, const std::vector<bool> &moved, size_t count)
+// Gives back the names given, in reverse: a file replaced gets its name again. The run file then
+// lists only the names still to give back, so that a run killed midway never has a file it has
+// put back taken for one of its own by the next run.
+void giveBack(Run &run, const std::vector<int> &folders, const std::vector<Intent> &intents,
+    const std::vector<bool> &moved, size_t count)
 {
     for (size_t i = count; i-- > 0;) {
-        const ClaimLine &line = lines[i];
+        const Intent &intent = intents[i];
+        const SharedFolder &folder = run.folder(folders[i]);
         SystemError error = 0;
-        if (!line.kept.isEmpty())
-            replaceWith(line.kept, line.path, &error);
+        if (!intent.kept.isEmpty())
+            folder.replace(intent.kept, intent.name, &error);
         else if (moved[i])
-            moveBack(line.path, line.temporary);
+            folder.moveBack(intent.name, intent.temporary);
         else
-            removeFile(line.path);
-        run.intend(std::vector<ClaimLine>(lines.begin(), lines.begin() + qsizetype(i)));
+            folder.remove(intent.name);
+        std::vector<Intent> left;
+        for (size_t j = 0; j < i; ++j)
+            if (folders[j] == folders[i])
+                left.push_back(intents[j]);
+        run.intend(folders[i], left);
     }
 }
 
@@ -726,93 +820,108 @@ QString shown(const QString &path)
     return QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
 }
 
+HandBackResult failed(const Run &run, const QString &failure)
+{
+    return { {}, failure, run.remarks() };
+}
+
 } // namespace
 
 HandBackResult handBack(
     const QString &folderPath, const QString &stem, const std::vector<HandBackFile> &files)
 {
-    const QDir folder(folderPath);
     for (const HandBackFile &file : files) {
         if (file.bytes.isEmpty())
-            return { {},
-                QStringLiteral("le fichier .%1 n'a pas pu être produit").arg(file.suffix) };
+            return { {}, QStringLiteral("le fichier .%1 n'a pas pu être produit").arg(file.suffix),
+                {} };
     }
+    if (!isPlainName(stem) || stem.startsWith(kPrefix))
+        return { {}, QStringLiteral("le nom %1 ne peut pas nommer un fichier").arg(shown(stem)),
+            {} };
     Run run;
     SystemError error = 0;
-    if (!run.enter(folder.absolutePath(), &error))
-        return { {}, describe(error) };
-    std::vector<ClaimLine> lines;
+    const int index = run.enter(folderPath, &error, stem);
+    if (index < 0)
+        return failed(run, describe(error));
+    std::vector<Intent> intents;
     for (const HandBackFile &file : files) {
-        const std::optional<QString> path = run.write(folder.absolutePath(), file.bytes, &error);
-        if (!path) {
+        const std::optional<Intent> intent = run.write(index, file.bytes, &error);
+        if (!intent) {
             run.done();
-            return { {}, describe(error) };
+            return failed(run, describe(error));
         }
-        lines.push_back({ {}, *path, {} });
+        intents.push_back(*intent);
     }
+    const SharedFolder &folder = run.folder(index);
+    QSet<QString> taken = folded(run.names(index));
     for (int number = 1; number <= kLastNumber; ++number) {
-        if (!freeNames(folder, stem, number, files))
+        if (!freeNames(taken, stem, number, files))
             continue;
-        const Claim held = run.hold(folder, stem, number, &error);
+        const Claim held = run.hold(index, numbered(stem, number, {}).toCaseFolded(), &error);
         if (held == Claim::Failed) {
             run.done();
-            return { {}, describe(error) };
+            return failed(run,
+                error == 0 ? QStringLiteral("trop de fichiers étrangers y portent les noms de ZAL")
+                           : describe(error));
         }
         if (held == Claim::Taken)
             continue;
         // Looked at again once held: a run that held them a moment ago may have named them.
-        const std::optional<QStringList> paths = freeNames(folder, stem, number, files);
-        if (!paths) {
+        run.relist(index);
+        taken = folded(run.names(index));
+        const std::optional<QStringList> names = freeNames(taken, stem, number, files);
+        if (!names) {
             run.letGo();
             continue;
         }
-        for (size_t i = 0; i < lines.size(); ++i)
-            lines[i].path = paths->at(qsizetype(i));
-        if (!run.intend(lines)) {
-            error = lastError();
+        for (size_t i = 0; i < intents.size(); ++i)
+            intents[i].name = names->at(qsizetype(i));
+        if (!run.intend(index, intents)) {
             run.done();
-            return { {}, describe(error) };
+            return failed(run, describe(lastSystemError()));
         }
-        std::vector<bool> moved(lines.size(), false);
-        size_t named = 0;
-        Claim outcome = Claim::Named;
-        for (; named < lines.size(); ++named) {
+        std::vector<bool> moved(intents.size(), false);
+        size_t count = 0;
+        SharedFolder::Placed outcome = SharedFolder::Placed::Named;
+        for (; count < intents.size(); ++count) {
             bool wasMoved = false;
-            outcome = claim(lines[named].temporary, lines[named].path, &wasMoved, &error);
-            if (outcome != Claim::Named)
+            outcome = folder.placeWithoutReplacing(
+                intents[count].temporary, intents[count].name, &wasMoved, &error);
+            if (outcome != SharedFolder::Placed::Named)
                 break;
-            moved[named] = wasMoved;
-            run.claimed();
+            moved[count] = wasMoved;
+            run.named();
         }
-        if (outcome == Claim::Named) {
+        if (outcome == SharedFolder::Placed::Named) {
             run.done();
             run.letGo();
-            return { *paths, {} };
+            QStringList paths;
+            for (const QString &name : *names)
+                paths << folder.filePath(name);
+            return { paths, {}, run.remarks() };
         }
-        giveBack(run, lines, moved, named);
+        giveBack(run, std::vector<int>(intents.size(), index), intents, moved, count);
         run.letGo();
-        if (outcome == Claim::Failed) {
+        if (outcome == SharedFolder::Placed::Failed) {
             run.done();
-            return { {}, describe(error) };
+            return failed(run, describe(error));
         }
     }
     run.done();
-    return { {}, QStringLiteral("tous les numéros de 1 à %1 y sont pris").arg(kLastNumber) };
+    return failed(run, QStringLiteral("tous les numéros de 1 à %1 y sont pris").arg(kLastNumber));
 }
 
 namespace {
 
-// Why `path` cannot be written, or empty.
-QString faultOfTarget(const QString &path, bool replace)
+// Why the file `name` of the folder cannot be written, or empty.
+QString faultOfTarget(const SharedFolder &folder, const QString &name, bool replace)
 {
-    const QFileInfo target(path);
-    if (!QFileInfo(target.absolutePath()).isDir())
-        return QStringLiteral(" : son dossier n'existe pas");
-    if (target.isSymLink())
+    const Entry entry = folder.look(name, 0);
+    if (entry.kind == EntryKind::Link)
         return QStringLiteral(" est un lien symbolique : ZAL n'écrit jamais à travers un lien");
-    if (target.exists() && !replace)
+    if (entry.kind != EntryKind::Missing && !replace)
         return QStringLiteral(" existe déjà (--overwrite le remplace)");
-    if (target.exists() && !target.isFile())
+    if (entry.kind != EntryKind::Missing && entry.kind != EntryKind::Regular)
         return QStringLiteral(" n'est pas un fichier");
     return {};
 }
@@ -824,76 +933,116 @@ HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool repl
     for (const NamedFile &file : files) {
         if (file.bytes.isEmpty())
             return { {},
-                QStringLiteral("le fichier %1 n'a pas pu être produit").arg(shown(file.path)) };
+                QStringLiteral("le fichier %1 n'a pas pu être produit").arg(shown(file.path)), {} };
+        const QFileInfo target(file.path);
+        if (!QFileInfo(target.absolutePath()).isDir())
+            return { {}, shown(file.path) + QStringLiteral(" : son dossier n'existe pas"), {} };
+        if (!isPlainName(target.fileName()) || target.fileName().startsWith(kPrefix))
+            return { {}, shown(file.path) + QStringLiteral(" : ce nom est réservé à ZAL"), {} };
     }
-    for (const NamedFile &file : files) {
-        if (const QString fault = faultOfTarget(file.path, replace); !fault.isEmpty())
-            return { {}, shown(file.path) + fault };
-    }
+    // Every folder is settled first: a pair left half written by a killed run is finished or
+    // undone before the files are looked at.
     Run run;
     SystemError error = 0;
-    std::vector<ClaimLine> lines;
+    std::vector<int> folders;
     for (const NamedFile &file : files) {
-        const QString folder = QFileInfo(file.path).absolutePath();
-        const QString path = QFileInfo(file.path).absoluteFilePath();
-        std::optional<QString> temporary;
-        if (!run.enter(folder, &error) || !(temporary = run.write(folder, file.bytes, &error)))
-            return { {}, shown(file.path) + QStringLiteral(" : ") + describe(error) };
-        QString kept;
-        if (exists(path)) {
-            kept = run.temporaryIn(folder);
-            if (!hardLink(path, kept) || !run.adopt(kept))
-                return { {},
-                    shown(file.path)
+        const int index = run.enter(QFileInfo(file.path).absolutePath(), &error);
+        if (index < 0)
+            return failed(run, shown(file.path) + QStringLiteral(" : ") + describe(error));
+        folders.push_back(index);
+    }
+    run.pairFolders();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString fault
+            = faultOfTarget(run.folder(folders[i]), QFileInfo(files[i].path).fileName(), replace);
+        if (!fault.isEmpty())
+            return failed(run, shown(files[i].path) + fault);
+    }
+    std::vector<Intent> intents;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int index = folders[i];
+        std::optional<Intent> intent = run.write(index, files[i].bytes, &error);
+        if (!intent)
+            return failed(run, shown(files[i].path) + QStringLiteral(" : ") + describe(error));
+        intent->name = QFileInfo(files[i].path).fileName();
+        if (run.folder(index).look(intent->name, 0).kind != EntryKind::Missing) {
+            intent->kept = run.nextTemporary();
+            if (!run.folder(index).hardLink(intent->name, intent->kept))
+                return failed(run,
+                    shown(files[i].path)
                         + QStringLiteral(" ne peut pas être remplacé sans risque de le perdre "
-                                         "(le dossier n'a pas de liens durs)") };
+                                         "(le dossier n'a pas de liens durs)"));
+            run.adopt(index, intent->kept);
         }
-        lines.push_back({ path, *temporary, kept });
+        intents.push_back(*intent);
     }
-    if (!run.intend(lines)) {
-        error = lastError();
+    for (size_t i = 0; i < intents.size(); ++i) {
+        if (std::find(folders.begin(), folders.begin() + qsizetype(i), folders[i])
+            != folders.begin() + qsizetype(i))
+            continue;
+        std::vector<Intent> own;
+        for (size_t j = 0; j < intents.size(); ++j)
+            if (folders[j] == folders[i])
+                own.push_back(intents[j]);
+        if (!run.intend(folders[i], own)) {
+            error = lastSystemError();
+            run.done();
+            return failed(run, describe(error));
+        }
+    }
+    if (run.paired() && !run.commit(&error)) {
         run.done();
-        return { {}, describe(error) };
+        return failed(run, describe(error));
     }
-    std::vector<bool> moved(lines.size(), false);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const ClaimLine &line = lines[i];
+    std::vector<bool> moved(intents.size(), false);
+    for (size_t i = 0; i < intents.size(); ++i) {
+        const Intent &intent = intents[i];
+        const SharedFolder &folder = run.folder(folders[i]);
         bool ok = false;
-        if (!line.kept.isEmpty()) {
-            ok = replaceWith(line.temporary, line.path, &error);
+        if (!intent.kept.isEmpty()) {
+            ok = folder.replace(intent.temporary, intent.name, &error);
             moved[i] = ok;
         } else {
             bool wasMoved = false;
-            const Claim outcome = claim(line.temporary, line.path, &wasMoved, &error);
-            ok = outcome == Claim::Named;
+            const SharedFolder::Placed outcome
+                = folder.placeWithoutReplacing(intent.temporary, intent.name, &wasMoved, &error);
+            ok = outcome == SharedFolder::Placed::Named;
             moved[i] = wasMoved;
-            if (outcome == Claim::Taken)
+            if (outcome == SharedFolder::Placed::Taken)
                 error = 0;
         }
         if (!ok) {
-            giveBack(run, lines, moved, i);
+            run.uncommit();
+            giveBack(run, folders, intents, moved, i);
             run.done();
-            return { {},
+            return failed(run,
                 shown(files[i].path) + QStringLiteral(" : ")
                     + (error == 0 ? QStringLiteral("un autre programme vient de le créer")
-                                  : describe(error)) };
+                                  : describe(error)));
         }
-        run.claimed();
+        run.named();
     }
-    for (const ClaimLine &line : lines)
-        if (!line.kept.isEmpty())
-            removeFile(line.kept);
     run.done();
     QStringList paths;
     for (const NamedFile &file : files)
         paths << file.path;
-    return { paths, {} };
+    return { paths, {}, run.remarks() };
 }
 
 std::optional<QStringList> handBackOrSay(
     const QString &folder, const QString &stem, const std::vector<HandBackFile> &files)
 {
     const HandBackResult result = handBack(folder, stem, files);
+    // Said once while the program runs, however many records it hands back there.
+    static QSet<QString> said;
+    QStringList fresh;
+    for (const QString &remark : result.remarks) {
+        if (!said.contains(remark))
+            fresh << remark;
+        said.insert(remark);
+    }
+    if (!fresh.isEmpty())
+        toolkit::errorBox(fresh.join(u'\n'));
     if (result.ok())
         return result.paths;
     toolkit::errorBox(

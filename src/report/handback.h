@@ -22,6 +22,9 @@ struct HandBackFile {
 struct HandBackResult {
     QStringList paths;
     QString failure;
+    // One line for each thing found under ZAL's names that ZAL did not leave there, or cannot
+    // prove it did, and left alone; said whether the files were written or not.
+    QStringList remarks;
     bool ok() const { return failure.isEmpty(); }
 };
 
@@ -50,10 +53,12 @@ HandBackResult writeFilesTogether(const std::vector<NamedFile> &files, bool repl
 // What a run into `folder` killed before its end left there is settled: a record whose files
 // all got their names stays whole, one that did not loses the names it got (a file it replaced
 // gets its name back), and its temporary files go. Every run into a folder does this first.
-void finishDeadRuns(const QString &folder);
+// Only what is proved a dead run's own is touched, by plain names inside `folder`; the lines
+// returned name what was found under ZAL's names and left alone.
+QStringList finishDeadRuns(const QString &folder);
 
 // The same, but a failure is said in one error box: "Rien n'a été enregistré dans le dossier
-// « … » : <reason>." Returns the paths created, or none.
+// « … » : <reason>.", and what was left alone in another. Returns the paths created, or none.
 std::optional<QStringList> handBackOrSay(
     const QString &folder, const QString &stem, const std::vector<HandBackFile> &files);
 

@@ -2,6 +2,7 @@
 #include "toolkit/announcer.h"
 
 #include "toolkit/accessibility.h"
+#include "toolkit/messages.h"
 #include "toolkit/screenreader.h"
 
 #include <QAccessible>
@@ -159,9 +160,11 @@ TAnnouncer *TAnnouncer::current()
     return lastAnnouncer();
 }
 
-// Shown again, the notification is spoken again.
-void TAnnouncer::announce(const QString &text)
+// Shown again, the notification is spoken again. A text quoted from a file cannot turn the
+// announcement around: its bidirectional controls are said as code points.
+void TAnnouncer::announce(const QString &given)
 {
+    const QString text = withBidiControlsShown(given);
     if (m_held) {
         m_kept << text;
         return;

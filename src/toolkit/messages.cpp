@@ -42,12 +42,20 @@ bool fits(const QString &text, const QFontMetrics &metrics, TextRoom room)
 
 namespace {
 
+bool isBidiControl(char16_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
 // A box's text is always plain text: a name or a file name from outside that holds "<b>" is
-// shown as typed, never read as markup (QMessageBox's own functions guess rich text).
+// shown as typed, never read as markup (QMessageBox's own functions guess rich text). Its
+// paragraphs run left to right whatever script the text starts with.
 void showBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    box.setLayoutDirection(Qt::LeftToRight);
     box.exec();
 }
 
@@ -63,8 +71,24 @@ void setMessageInterceptor(MessageInterceptor next)
     interceptor() = std::move(next);
 }
 
-void errorBox(const QString &text)
+QString withBidiControlsShown(const QString &text)
 {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (isBidiControl(c.unicode()))
+            shown += QStringLiteral("[U+%1]")
+                         .arg(uint(c.unicode()), 4, 16, QLatin1Char('0'))
+                         .toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+void errorBox(const QString &given)
+{
+    const QString text = withBidiControlsShown(given);
     if (interceptor()) {
         interceptor()({ MessageKind::Error, applicationTitle(), text });
         return;
@@ -102,8 +126,9 @@ QString boxText(const QString &message, const QString &quoted)
     return shortened(low);
 }
 
-void informationBox(QWidget *parent, const QString &title, const QString &text)
+void informationBox(QWidget *parent, const QString &title, const QString &given)
 {
+    const QString text = withBidiControlsShown(given);
     if (interceptor()) {
         interceptor()({ MessageKind::Information, title, text });
         return;

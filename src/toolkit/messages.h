@@ -25,6 +25,14 @@ struct MessageRecord {
 using MessageInterceptor = std::function<void(const MessageRecord &)>;
 void setMessageInterceptor(MessageInterceptor interceptor);
 
+// `text` with every bidirectional control (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069) written as its code point, "[U+202E]": a text from a file quoted in a box can no more
+// turn the rest of the box around, and the physician sees what the file holds.
+QString withBidiControlsShown(const QString &text);
+
+// The boxes show their text as plain text, left to right as French reads, with the bidirectional
+// controls shown (withBidiControlsShown); the interceptor receives the text as shown.
+
 // The toolkit's standard error box (modal, one "OK" button), titled with the application title.
 void errorBox(const QString &text);
 

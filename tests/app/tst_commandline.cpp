@@ -111,6 +111,23 @@ void TestCommandLine::wrongLines_data()
         << u"--id-system urn:oid:1.2.250.1.213.1.4.10"_s << u"--id-system"_s;
     QTest::addRow("patient with two identifiers")
         << u"--patient two-ids.json"_s << u"plusieurs identifiants"_s;
+    // One value would be dropped without a word.
+    QTest::addRow("pdf twice") << u"--evaluate a.json --pdf a.pdf --pdf b.pdf"_s
+                               << u"--pdf est donné plusieurs fois"_s;
+    QTest::addRow("fhir twice") << u"--evaluate a.json --fhir a.json --fhir b.json"_s
+                                << u"--fhir est donné"_s;
+    QTest::addRow("output dir twice")
+        << u"--evaluate a.json --output-dir . --output-dir /"_s << u"--output-dir est donné"_s;
+    QTest::addRow("age twice, the same") << u"--age 50 --age 50"_s << u"--age est donné"_s;
+    QTest::addRow("id system twice")
+        << u"--id-system urn:a --id-system=urn:b"_s << u"--id-system est donné"_s;
+    // What only prints leaves no other part to drop.
+    QTest::addRow("questionnaire beside evaluate")
+        << u"--questionnaire --evaluate a.json --output-dir ."_s << u"--questionnaire"_s;
+    QTest::addRow("questionnaire with an output folder")
+        << u"--questionnaire --output-dir ."_s << u"--output-dir"_s;
+    QTest::addRow("questionnaire with a file") << u"--questionnaire a.json"_s << u"a.json"_s;
+    QTest::addRow("version with a patient") << u"--version --age 50"_s << u"--version"_s;
     // The header is each bundle's own: an option for it is refused, never ignored.
     for (const char *option : { "--record-id D1", "--name Anne", "--sex female",
              "--date 2026-12-01", "--age 50", "--birth-date 1970-01-01", "--patient woman.json" }) {

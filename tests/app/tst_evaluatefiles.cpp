@@ -2,6 +2,7 @@
 // `zal --evaluate` over what a record system sends: the program itself, run as a practice's
 // software runs it, with no window. Each row is a bundle and what must come of it: the status,
 // the lines on standard output and standard error, and the files written (or none).
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -176,6 +177,10 @@ private slots:
     void namedFilesKeepThePromises_data();
     void namedFilesKeepThePromises();
     void killedRunFinishedByTheNext();
+    void plantedNamesAreLeftAlone_data();
+    void plantedNamesAreLeftAlone();
+    void usageErrorWithoutDisplay_data();
+    void usageErrorWithoutDisplay();
 };
 
 void TestEvaluateFiles::whatTheFileSaysIsWhatIsWritten_data()
@@ -485,6 +490,201 @@ void TestEvaluateFiles::killedRunFinishedByTheNext()
             break;
     }
     QVERIFY(step > 5);
+}
+
+namespace {
+
+// What a neighbour of the shared folder plants under ZAL's names before a run: `{claim}` stands
+// for the claim of the record's name, `{victim}` for the path of a file outside the folder.
+enum class Plant { File, Link, Fifo, Folder, Device };
+
+// The name ".zal-name-<hash>.claim" that every run claiming `stem` (case-folded) tries first.
+QString claimOf(const QString &stem)
+{
+    return u".zal-name-"_s
+        + QString::fromLatin1(
+            QCryptographicHash::hash(stem.toCaseFolded().toUtf8(), QCryptographicHash::Sha256)
+                .toHex()
+                .left(32))
+        + u".claim"_s;
+}
+
+const QString kPlantedToken = u"0123456789abcdef0123456789abcdef"_s;
+
+bool plant(const QString &path, Plant kind, const QByteArray &bytes, const QString &victim)
+{
+    switch (kind) {
+    case Plant::File: {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    case Plant::Link:
+        return QFile::link(bytes.isEmpty() ? victim : QString::fromUtf8(bytes), path);
+    case Plant::Fifo:
+        return QProcess::execute(u"mkfifo"_s, { path }) == 0;
+    case Plant::Folder:
+        return QDir().mkdir(path);
+    case Plant::Device:
+        return QProcess::execute(u"mknod"_s, { path, u"c"_s, u"1"_s, u"5"_s }) == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestEvaluateFiles::plantedNamesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("stays"); // left alone (and named on stderr), or removed as stale
+    const QString run = u".zal-"_s + kPlantedToken + u".run"_s;
+    const QByteArray header = "zal-run 2\n";
+    const QByteArray otherHash
+        = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
+    QTest::addRow("run file listing paths outside")
+        << run << int(Plant::File) << QByteArray("{victim}\t{victim}.x\t\n") << true;
+    QTest::addRow("run file listing a path through ..") << run << int(Plant::File)
+                                                        << header + "../outside/victim.pdf\t.zal-"
+            + kPlantedToken.toLatin1() + "-1.tmp\t\t5\t" + otherHash + "\n"
+                                                        << true;
+    QTest::addRow("run file naming another run's temporary file")
+        << run << int(Plant::File)
+        << header + "x.pdf\t.zal-ffffffffffffffffffffffffffffffff-1.tmp\t\t5\t" + otherHash + "\n"
+        << true;
+    QTest::addRow("run file listing a link in the folder, another file's bytes")
+        << run << int(Plant::File)
+        << header + "lien\t.zal-" + kPlantedToken.toLatin1() + "-1.tmp\t\t5\t" + otherHash + "\n"
+        << false;
+    QTest::addRow("run file linking to an endless file")
+        << run << int(Plant::Link) << QByteArray("/dev/zero") << true;
+    QTest::addRow("run file linking outside") << run << int(Plant::Link) << QByteArray() << true;
+    QTest::addRow("run file that is a pipe") << run << int(Plant::Fifo) << QByteArray() << true;
+    QTest::addRow("run file that is a device") << run << int(Plant::Device) << QByteArray() << true;
+    QTest::addRow("run file that is a folder") << run << int(Plant::Folder) << QByteArray() << true;
+    QTest::addRow("run file far too large")
+        << run << int(Plant::File) << header + QByteArray(1 << 20, 'x') << true;
+    QTest::addRow("claim that is a pipe")
+        << u"{claim}"_s << int(Plant::Fifo) << QByteArray() << true;
+    QTest::addRow("claim linking outside")
+        << u"{claim}"_s << int(Plant::Link) << QByteArray() << true;
+    QTest::addRow("claim holding a whole file")
+        << u"{claim}"_s << int(Plant::File) << QByteArray(4096, 'x') << true;
+    QTest::addRow("claim left empty") << u"{claim}"_s << int(Plant::File) << QByteArray() << false;
+    QTest::addRow("claim half written")
+        << u"{claim}"_s << int(Plant::File) << QByteArray("3fa9") << false;
+    QTest::addRow("temporary file linking outside")
+        << u".zal-"_s + kPlantedToken + u"-1.tmp"_s << int(Plant::Link) << QByteArray() << true;
+    QTest::addRow("temporary file that is a pipe")
+        << u".zal-"_s + kPlantedToken + u"-2.tmp"_s << int(Plant::Fifo) << QByteArray() << true;
+    QTest::addRow("another name of ZAL's shape")
+        << u".zal-1x1.run"_s << int(Plant::Fifo) << QByteArray() << true;
+}
+
+// A neighbour's file under one of ZAL's names, then a real run into the folder: nothing outside
+// the folder is touched, nothing through a link, nothing waits; what ZAL cannot prove its own
+// stays and is named on standard error; the record is handed back whole under its own name.
+void TestEvaluateFiles::plantedNamesAreLeftAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, stays);
+    QTemporaryDir work;
+    const QString input = work.filePath(u"envoi.json"_s);
+    {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            bundle(claire("female", nullptr), { age(56), site("melanoma", { yes("mela1") }) }));
+    }
+    const auto evaluate = [&input](const QString &out, QByteArray *errors) {
+        QProcess zal;
+        zal.start(QStringLiteral(ZAL_PROGRAM), { u"--evaluate"_s, input, u"--output-dir"_s, out });
+        const bool ended = zal.waitForFinished(60000); // a guard against a run that waits for ever
+        if (!ended)
+            zal.kill();
+        *errors = zal.readAllStandardError();
+        return ended && zal.exitStatus() == QProcess::NormalExit ? zal.exitCode() : -1;
+    };
+    // The record's own name, from a run into a folder of its own.
+    QVERIFY(QDir().mkdir(work.filePath(u"first"_s)));
+    QByteArray errors;
+    QCOMPARE(evaluate(work.filePath(u"first"_s), &errors), 0);
+    const QStringList written = QDir(work.filePath(u"first"_s)).entryList({ u"*.pdf"_s });
+    QCOMPARE(written.size(), 1);
+    const QString stem = written.constFirst().chopped(4);
+
+    QVERIFY(QDir().mkdir(work.filePath(u"outside"_s)));
+    const QString victim = work.filePath(u"outside/victim.pdf"_s);
+    QVERIFY(plant(victim, Plant::File, "the neighbour's own file", {}));
+    const QString out = work.filePath(u"shared"_s);
+    QVERIFY(QDir().mkdir(out));
+    QVERIFY(QFile::link(victim, QDir(out).filePath(u"lien"_s)));
+    const QString planted = QString(name).replace(u"{claim}"_s, claimOf(stem));
+    bytes.replace("{victim}", victim.toUtf8());
+    if (!plant(QDir(out).filePath(planted), Plant(kind), bytes, victim))
+        QSKIP("this name cannot be planted here (mknod needs root)");
+
+    QCOMPARE(evaluate(out, &errors), 0);
+    QCOMPARE(QFileInfo(victim).isFile(), true);
+    QFile kept(victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the neighbour's own file"));
+    QCOMPARE(QFileInfo(QDir(out).filePath(u"lien"_s)).isSymLink(), true);
+    const QStringList seen = QDir(out).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList expected { stem + u".json"_s, stem + u".pdf"_s, u"lien"_s };
+    if (stays)
+        expected << planted;
+    expected.sort();
+    QCOMPARE(seen, expected);
+    const QString said = QString::fromUtf8(errors);
+    if (stays) {
+        QVERIFY2(
+            said.contains(planted) && said.contains(u"ZAL n'y touche pas"_s), qPrintable(said));
+        QCOMPARE(said.count(u'\n'), 1);
+    } else {
+        QCOMPARE(said, QString());
+    }
+}
+
+void TestEvaluateFiles::usageErrorWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("display"); // none, or one that nothing answers
+    QTest::addRow("unknown option")
+        << QStringList { u"--colour"_s, u"red"_s } << u"--colour"_s << QString();
+    QTest::addRow("pdf without evaluate")
+        << QStringList { u"--pdf"_s, u"a.pdf"_s } << u"--pdf"_s << QString();
+    QTest::addRow("output folder twice")
+        << QStringList { u"--output-dir"_s, u"."_s, u"--output-dir"_s, u"/"_s } << u"--output-dir"_s
+        << QString();
+    QTest::addRow("unknown option, a display out of reach")
+        << QStringList { u"--colour"_s, u"red"_s } << u"--colour"_s << u":987"_s;
+}
+
+// A refused command line of the window, with no display to show a box on (none named, or one
+// out of reach): the line on standard error and status 2, as without a window, never an abort.
+void TestEvaluateFiles::usageErrorWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    QFETCH(QString, display);
+    QProcess zal;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
+        environment.remove(variable);
+    if (!display.isEmpty())
+        environment.insert(u"DISPLAY"_s, display);
+    zal.setProcessEnvironment(environment);
+    zal.start(QStringLiteral(ZAL_PROGRAM), arguments);
+    QVERIFY(zal.waitForFinished(60000));
+    const QString said = QString::fromUtf8(zal.readAllStandardError());
+    QCOMPARE(zal.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(zal.exitCode(), 2);
+    QVERIFY2(said.startsWith(u"zal : "_s) && said.contains(named), qPrintable(said));
 }
 
 QTEST_MAIN(TestEvaluateFiles)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -125,6 +126,7 @@ private slots:
     void refusedFileLeavesTheWindowAsItWas_data();
     void refusedFileLeavesTheWindowAsItWas();
     void handedBackWithSafeNamesNeverOverwriting();
+    void handedBackBesideANeighboursFiles();
     void handingBackOnlyWithAFolder();
     void recordWaitsForItsAgeAndCurrentVerdicts_data();
     void recordWaitsForItsAgeAndCurrentVerdicts();
@@ -585,6 +587,41 @@ void TestWorkflow::handedBackWithSafeNamesNeverOverwriting()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QCOMPARE(pdf.readAll(), firstPdf);
     QCOMPARE(f.errorCount(), 0);
+}
+
+// A shared folder holding files under ZAL's names that ZAL did not leave there (a pipe, a link
+// out of the folder): the record is handed back, and a box names each of them, left as it is.
+void TestWorkflow::handedBackBesideANeighboursFiles()
+{
+#ifdef Q_OS_WIN
+    QSKIP("pipes and links as Linux has them");
+#else
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString pipe = u".zal-00000000000000000000000000000001.run"_s;
+    const QString link = u".zal-00000000000000000000000000000002-1.tmp"_s;
+    QCOMPARE(QProcess::execute(u"mkfifo"_s, { QDir(folder.path()).filePath(pipe) }), 0);
+    QVERIFY(QFile::link(elsewhere.path(), QDir(folder.path()).filePath(link)));
+    MainWindowFixture f;
+    f->applyPatient(woman52());
+    f->setOutputDir(folder.path());
+    f.messages.clear();
+    f->findChild<QAction *>(u"Transmettre1"_s)->trigger();
+    QCOMPARE(f.messages.size(), 2);
+    const QString said = f.messages.constFirst().text;
+    const QStringList lines = said.split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.filter(pipe).size() == 1 && lines.filter(u"un tube nommé"_s).size() == 1,
+        qPrintable(said));
+    QVERIFY2(
+        lines.filter(link).size() == 1 && lines.filter(u"un lien"_s).size() == 1, qPrintable(said));
+    QVERIFY(f.messages.constLast().text.startsWith(u"Transmis au dossier"_s));
+    const QDir shared(folder.path());
+    QCOMPARE(shared.entryList(QDir::Files).size(), 2);
+    QVERIFY(QFileInfo(shared.filePath(link)).isSymLink());
+    QCOMPARE(QFileInfo(shared.filePath(pipe)).exists(), true);
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+#endif
 }
 
 void TestWorkflow::handingBackOnlyWithAFolder()

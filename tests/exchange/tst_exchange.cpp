@@ -221,6 +221,7 @@ private slots:
     void patientRefused();
     void safeFileStem_data();
     void safeFileStem();
+    void distinctIdsGetDistinctFileNames();
     void ageAt_data();
     void ageAt();
     void writeFuzzSeeds();
@@ -286,7 +287,17 @@ void TestExchange::exportNamesQuestionnaireAndRecordId()
         = entries.at(0).toObject().value(QStringLiteral("resource")).toObject();
     const QJsonObject response
         = entries.at(1).toObject().value(QStringLiteral("resource")).toObject();
+    // A record id typed, with no identifier received: the medical record number, with no system
+    // (none was given).
     const QJsonArray identifiers { QJsonObject {
+        { QStringLiteral("type"),
+            QJsonObject { { QStringLiteral("coding"),
+                QJsonArray { QJsonObject {
+                    { QStringLiteral("system"),
+                        QStringLiteral("http://terminology.hl7.org/CodeSystem/v2-0203") },
+                    { QStringLiteral("code"), QStringLiteral("MR") },
+                    { QStringLiteral("display"),
+                        QStringLiteral("Medical record number") } } } } } },
         { QStringLiteral("value"), QStringLiteral("DOS-4711") } } };
     QCOMPARE(patientResource.value(QStringLiteral("identifier")), QJsonValue(identifiers));
     QCOMPARE(response.value(QStringLiteral("questionnaire")).toString(),
@@ -1074,31 +1085,29 @@ void TestExchange::safeFileStem_data()
     QTest::addColumn<QString>("expected");
     const QDate day(2026, 12, 13);
     QTest::newRow("a name") << "Dupont Jeanne" << day << "Dupont Jeanne_2026-12-13";
-    QTest::newRow("CON alone") << "CON" << QDate() << "_CON";
-    QTest::newRow("con with an extension") << "con.txt" << day << "_con.txt_2026-12-13";
-    QTest::newRow("LPT9 with an extension") << "Lpt9.tar.gz" << QDate() << "_Lpt9.tar.gz";
+    QTest::newRow("an id") << "D_4711" << day << "D_4711_2026-12-13";
+    QTest::newRow("CON alone") << "CON" << QDate() << "%43ON";
+    QTest::newRow("con with an extension") << "con.txt" << day << "%63on.txt_2026-12-13";
+    QTest::newRow("LPT9 with an extension") << "Lpt9.tar.gz" << QDate() << "%4Cpt9.tar.gz";
     QTest::newRow("COM1 before a date is no device") << "COM1" << day << "COM1_2026-12-13";
     QTest::newRow("CONSTANT is no device") << "CONSTANT" << QDate() << "CONSTANT";
-    QTest::newRow("parent folder") << "../x" << day << "__x_2026-12-13";
-    QTest::newRow("dots inside") << "a..b...c" << QDate() << "a_b_c";
-    QTest::newRow("separators") << "a/b\\c" << day << "a_b_c_2026-12-13";
+    QTest::newRow("parent folder") << "../x" << day << "%2E.%2Fx_2026-12-13";
+    QTest::newRow("dots inside") << "a..b...c" << QDate() << "a..b...c";
+    QTest::newRow("separators") << "a/b\\c" << day << "a%2Fb%5Cc_2026-12-13";
     QTest::newRow("Windows' forbidden characters")
-        << "a:b*c?d\"e<f>g|h" << QDate() << "a_b_c_d_e_f_g_h";
+        << "a:b*c?d\"e<f>g|h" << QDate() << "a%3Ab%2Ac%3Fd%22e%3Cf%3Eg%7Ch";
+    QTest::newRow("the marks of the mapping") << "50%~" << QDate() << "50%25%7E";
     QTest::newRow("control characters")
-        << QStringLiteral("a\u0001b\tc\nd\u007f") << QDate() << "a_b_c_d_";
-    QTest::newRow("trailing dots and blanks") << "Dupont. . " << QDate() << "Dupont";
-    QTest::newRow("leading dot") << ".hidden" << QDate() << "hidden";
+        << QStringLiteral("a\u0001b\tc\nd\u007f\u0085") << QDate() << "a%01b%09c%0Ad%7F%85";
+    QTest::newRow("trailing dots and blanks") << "Dupont. . " << QDate() << "Dupont. .%20";
+    QTest::newRow("trailing dot before a date") << "D4711." << day << "D4711%2E_2026-12-13";
+    QTest::newRow("leading dot") << ".hidden" << QDate() << "%2Ehidden";
+    QTest::newRow("a wide blank at the end") << QStringLiteral("D\u3000") << QDate() << "D%u3000";
     QTest::newRow("empty") << "" << day << "patient_2026-12-13";
-    QTest::newRow("only dots") << ".." << QDate() << "_";
-    QTest::newRow("only blanks") << "   " << QDate() << "patient";
-    QTest::newRow("long name") << QString(200, QLatin1Char('a')) << day
-                               << QString(69, QLatin1Char('a')) + QStringLiteral("_2026-12-13");
-    QTest::newRow("long name cut before a blank")
-        << QString(68, QLatin1Char('a')) + QStringLiteral(" bbbb") << day
-        << QString(68, QLatin1Char('a')) + QStringLiteral("_2026-12-13");
-    QTest::newRow("emoji across the cut")
-        << QString(79, QLatin1Char('a')) + QStringLiteral("🎗️") << QDate()
-        << QString(79, QLatin1Char('a'));
+    QTest::newRow("only dots") << ".." << QDate() << "%2E%2E";
+    QTest::newRow("only blanks") << "   " << QDate() << "%20 %20";
+    QTest::newRow("emoji kept whole")
+        << QStringLiteral("D🎗") << QDate() << QStringLiteral("D🎗");
 }
 
 void TestExchange::safeFileStem()
@@ -1109,6 +1118,35 @@ void TestExchange::safeFileStem()
     const QString safe = exchange::safeFileStem(stem, date);
     QCOMPARE(safe, expected);
     QVERIFY(safe.size() <= 80);
+}
+
+// Ids that a file system would take for one another, or that lose a character on the way, get
+// file names that differ in more than letter case: a file name says which record it holds.
+void TestExchange::distinctIdsGetDistinctFileNames()
+{
+    const QString longId(200, QLatin1Char('a'));
+    const QStringList ids { u"D_4711"_s, u"D:4711"_s, u"D/4711"_s, u"D*4711"_s, u"D\\4711"_s,
+        u"D?4711"_s, u"D%4711"_s, u"D%5F4711"_s, u"D4711"_s, u"D4711."_s, u"D4711.."_s, u"D4711 "_s,
+        u"D4711%2E"_s, u"D4711_"_s, u".D4711"_s, u"CON"_s, u"_CON"_s, u"%43ON"_s, u"con.txt"_s,
+        u"NUL"_s, u"nul."_s, u"a..b"_s, u"a_b"_s, u"~1"_s, longId, longId + u'b', longId.left(69),
+        longId.left(68) + u'b' };
+    for (const QDate &date : { QDate(2026, 12, 13), QDate() }) {
+        QHash<QString, QString> seen; // case-folded file name -> id
+        for (const QString &id : ids) {
+            const QString stem = exchange::safeFileStem(id, date);
+            QVERIFY2(stem.size() <= 80, qPrintable(stem));
+            static const QRegularExpression refused(u"[\\x00-\\x1f\\x7f/\\\\:*?\"<>|]"_s);
+            QVERIFY2(!stem.contains(refused), qPrintable(stem));
+            QVERIFY2(!stem.endsWith(u'.') && !stem.endsWith(u' ') && !stem.startsWith(u'.'),
+                qPrintable(stem));
+            const QString folded = stem.toCaseFolded();
+            const bool caseTwin
+                = seen.contains(folded) && seen.value(folded).toCaseFolded() == id.toCaseFolded();
+            QVERIFY2(!seen.contains(folded) || caseTwin,
+                qPrintable(id + u" and "_s + seen.value(folded) + u" both give "_s + stem));
+            seen.insert(folded, id);
+        }
+    }
 }
 
 void TestExchange::ageAt_data()

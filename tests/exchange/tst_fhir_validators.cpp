@@ -12,9 +12,11 @@
 #include "report/exportfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -44,8 +46,15 @@ struct Kept {
     const char *validator;
     const char *key;
     const char *reason;
+    const char *message = nullptr; // the finding's message starts so, when given
 };
 constexpr Kept kKept[] = {
+    { "profile", "structure",
+        "Medplum reads a \"urn:uuid:\" reference as a type name: the subjects refer to the Patient "
+        "by its entry's fullUrl, the reference FHIR resolves inside a bundle and a server filing "
+        "the transaction rewrites (filedIntoAServerEveryReferenceResolves); a subject of a type "
+        "the element does not allow is still reported (validatorsSeeWhatTheyCheck)",
+        "Invalid reference: got \"urn:uuid:" },
     { "fhirpath", "txt-1",
         "FHIRPath.js does not implement htmlChecks(): the narratives' XHTML is read here instead "
         "(narrativesAreXhtmlOfTheirData)" },
@@ -58,14 +67,16 @@ const Kept *keptFor(const Finding &finding)
 {
     for (const Kept &kept : kKept) {
         if (finding.validator == QLatin1String(kept.validator)
-            && finding.key == QLatin1String(kept.key))
+            && finding.key == QLatin1String(kept.key)
+            && (!kept.message || finding.message.startsWith(QLatin1String(kept.message))))
             return &kept;
     }
     return nullptr;
 }
 
-// Runs validate.mjs on `files`; `problem` says why it could not.
-QList<Finding> validate(const QStringList &files, QString *problem)
+// What a script of validators/ prints for `files`, or nothing with `problem` saying why it could
+// not run.
+QByteArray runValidatorsScript(const QString &script, const QStringList &files, QString *problem)
 {
     const QString node = QStringLiteral(ZAL_NODE);
     if (node.isEmpty()) {
@@ -74,17 +85,35 @@ QList<Finding> validate(const QStringList &files, QString *problem)
     }
     QProcess run;
     run.start(node,
-        QStringList { QStringLiteral(ZAL_VALIDATE_SCRIPT), u"--modules"_s,
-            QStringLiteral(ZAL_VALIDATORS_MODULES) }
-            + files);
+        QStringList { script, u"--modules"_s, QStringLiteral(ZAL_VALIDATORS_MODULES) } + files);
     if (!run.waitForFinished(240000) || run.exitCode() != 0) {
-        *problem = u"validate.mjs failed (run scripts/fetch-npm-tools.sh validators): "_s
+        *problem = QFileInfo(script).fileName()
+            + u" failed (run scripts/fetch-npm-tools.sh validators): "_s
             + QString::fromUtf8(run.readAllStandardError());
         return {};
     }
+    return run.readAllStandardOutput();
+}
+
+// Files `files` in order into one in-memory FHIR server (file.mjs) and returns what it stored;
+// `problem` says why it could not.
+QJsonObject fileIntoServer(const QStringList &files, QString *problem)
+{
+    return QJsonDocument::fromJson(
+        runValidatorsScript(QStringLiteral(ZAL_FILE_SCRIPT), files, problem))
+        .object();
+}
+
+// Runs validate.mjs on `files`; `problem` says why it could not.
+QList<Finding> validate(const QStringList &files, QString *problem)
+{
+    const QByteArray output
+        = runValidatorsScript(QStringLiteral(ZAL_VALIDATE_SCRIPT), files, problem);
+    if (!problem->isEmpty())
+        return {};
     QList<Finding> findings;
     bool checked = false;
-    for (const QByteArray &line : run.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : output.split('\n')) {
         if (line.startsWith("checked "))
             checked = line.trimmed() == "checked " + QByteArray::number(files.size()) + " files";
         if (!line.startsWith('{'))
@@ -185,7 +214,9 @@ private slots:
     void initTestCase();
     void passEveryValidator();
     void narrativesAreXhtmlOfTheirData();
-    void subjectsNameThePatientByItsId();
+    void referencesResolveInsideTheBundle();
+    void filedIntoAServerEveryReferenceResolves();
+    void filedTwiceThePatientIsStoredOnce();
     void validatorsSeeWhatTheyCheck_data();
     void validatorsSeeWhatTheyCheck();
 
@@ -287,21 +318,35 @@ void TestFhirValidators::narrativesAreXhtmlOfTheirData()
     QCOMPARE(patients, 4);
 }
 
-// The resources about the patient name it "Patient/<id>", its id its fullUrl's UUID; ZAL reads
-// its exports back (the window's and --evaluate's agree on every group).
-void TestFhirValidators::subjectsNameThePatientByItsId()
+// Inside the bundle every reference is an entry's fullUrl, the way FHIR resolves references in a
+// bundle; each entry says how a server files it; ZAL reads its exports back (the window's and
+// --evaluate's agree on every group).
+void TestFhirValidators::referencesResolveInsideTheBundle()
 {
     for (const QString &file : m_files.mid(1)) {
-        const QJsonArray entries = readJson(file)[u"entry"_s].toArray();
-        const QJsonObject patient = entries.at(0)[u"resource"_s].toObject();
-        const QString id = patient[u"id"_s].toString();
-        QCOMPARE(entries.at(0)[u"fullUrl"_s].toString(), u"urn:uuid:"_s + id);
-        QVERIFY(!QUuid(id).isNull());
+        const QJsonObject bundle = readJson(file);
+        QCOMPARE(bundle[u"type"_s].toString(), u"transaction"_s);
+        const QJsonArray entries = bundle[u"entry"_s].toArray();
+        QSet<QString> fullUrls;
+        for (const QJsonValue &entry : entries) {
+            fullUrls.insert(entry[u"fullUrl"_s].toString());
+            QCOMPARE(entry[u"request"_s][u"method"_s].toString(), u"POST"_s);
+            QCOMPARE(entry[u"request"_s][u"url"_s].toString(),
+                entry[u"resource"_s][u"resourceType"_s].toString());
+        }
+        const QString patientUrl = entries.at(0)[u"fullUrl"_s].toString();
+        int subjects = 0;
         for (const QJsonValue &entry : entries) {
             const QJsonObject resource = entry[u"resource"_s].toObject();
-            if (resource.contains(u"subject"_s))
-                QCOMPARE(resource[u"subject"_s][u"reference"_s].toString(), u"Patient/"_s + id);
+            if (resource.contains(u"subject"_s)) {
+                ++subjects;
+                QCOMPARE(resource[u"subject"_s][u"reference"_s].toString(), patientUrl);
+            }
+            for (const QJsonValue &basis : resource[u"basis"_s].toArray())
+                QVERIFY2(fullUrls.contains(basis[u"reference"_s].toString()),
+                    qPrintable(basis[u"reference"_s].toString()));
         }
+        QCOMPARE(subjects, entries.size() - 1);
         QFile bytes(file);
         QVERIFY(bytes.open(QIODevice::ReadOnly));
         const auto read = zal::exchange::readBundle(bytes.readAll());
@@ -309,6 +354,84 @@ void TestFhirValidators::subjectsNameThePatientByItsId()
             QFAIL(qPrintable(file + u": "_s + refusal->reason));
         QCOMPARE(std::get<zal::exchange::Bundle>(read).patient.name, m_name);
     }
+}
+
+// Each export filed as it is into a FHIR server: every entry created, and every reference of every
+// stored resource names a stored resource (the subjects the one Patient of their bundle).
+void TestFhirValidators::filedIntoAServerEveryReferenceResolves()
+{
+    const QStringList exports = m_files.mid(1);
+    QString problem;
+    const QJsonObject server = fileIntoServer(exports, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    int entries = 0;
+    int assessments = 0;
+    for (const QJsonValue &filed : server[u"filed"_s].toArray()) {
+        QVERIFY2(filed[u"status"_s].toString() == u"ok"_s,
+            qPrintable(filed[u"file"_s].toString() + u": "_s + filed[u"outcome"_s].toString()));
+        const QJsonObject bundle = readJson(filed[u"file"_s].toString());
+        QCOMPARE(filed[u"entries"_s].toArray().size(), bundle[u"entry"_s].toArray().size());
+        for (const QJsonValue &entry : filed[u"entries"_s].toArray())
+            QCOMPARE(entry[u"status"_s].toString(), u"201"_s);
+        entries += bundle[u"entry"_s].toArray().size();
+        assessments += bundle[u"entry"_s].toArray().size() - 2;
+    }
+    QCOMPARE(server[u"filed"_s].toArray().size(), exports.size());
+    const QJsonObject stored = server[u"stored"_s].toObject();
+    QCOMPARE(stored[u"Patient"_s].toInt(), exports.size());
+    QCOMPARE(stored[u"QuestionnaireResponse"_s].toInt(), exports.size());
+    QCOMPARE(stored[u"RiskAssessment"_s].toInt(), assessments);
+    int subjects = 0;
+    for (const QJsonValue &reference : server[u"references"_s].toArray()) {
+        QVERIFY2(reference[u"resolved"_s].toBool(),
+            qPrintable(reference[u"from"_s].toString() + u" "_s + reference[u"path"_s].toString()
+                + u" -> "_s + reference[u"reference"_s].toString()));
+        if (reference[u"path"_s].toString() == u"subject"_s) {
+            ++subjects;
+            QVERIFY(reference[u"reference"_s].toString().startsWith(u"Patient/"_s));
+        }
+    }
+    QCOMPARE(subjects, entries - exports.size());
+}
+
+// The same patient's bundles filed twice, the record id under the practice's system: the server
+// finds the patient it has and links the second bundle's resources to it.
+void TestFhirValidators::filedTwiceThePatientIsStoredOnce()
+{
+    zal::assessment::PatientRecord record;
+    record.date = QDate(2026, 3, 2);
+    record.name = u"Jeanne Dupont"_s;
+    record.recordId = u"D4711"_s;
+    record.woman = true;
+    record.age = 60;
+    record.identity.identifiers.push_back(
+        { {}, { { u"http://terminology.hl7.org/CodeSystem/v2-0203"_s, u"MR"_s, {} } }, {},
+            u"urn:oid:1.2.3.4.5"_s, u"D4711"_s });
+    record.identity.identifiers.push_back(
+        { {}, {}, {}, u"urn:oid:1.2.250.1.213.1.4.8"_s, u"2850575123456"_s });
+    const QStringList files { m_folder.filePath(u"once-1.json"_s),
+        m_folder.filePath(u"once-2.json"_s) };
+    for (const QString &file : files)
+        QVERIFY(writeFile(file, zal::exchange::fhirJson(record)));
+    QString problem;
+    const QJsonObject server = fileIntoServer(files, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    for (const QJsonValue &filed : server[u"filed"_s].toArray())
+        QVERIFY2(
+            filed[u"status"_s].toString() == u"ok"_s, qPrintable(filed[u"outcome"_s].toString()));
+    QCOMPARE(server[u"stored"_s][u"Patient"_s].toInt(), 1);
+    QCOMPARE(server[u"stored"_s][u"QuestionnaireResponse"_s].toInt(), 2);
+    const QString patient = u"Patient/"_s + server[u"patients"_s][0][u"id"_s].toString();
+    int subjects = 0;
+    for (const QJsonValue &reference : server[u"references"_s].toArray()) {
+        QVERIFY(reference[u"resolved"_s].toBool());
+        if (reference[u"path"_s].toString() == u"subject"_s) {
+            ++subjects;
+            QCOMPARE(reference[u"reference"_s].toString(), patient);
+        }
+    }
+    QCOMPARE(subjects, 2);
+    QCOMPARE(server[u"patients"_s][0][u"identifier"_s].toArray().size(), 2);
 }
 
 // The validators find what they check: each fault put in a good export is reported by the
@@ -323,7 +446,8 @@ void TestFhirValidators::validatorsSeeWhatTheyCheck_data()
         << u"probability"_s << u"fhirpath"_s << u"ras-2"_s;
     QTest::addRow("a probability over 100 percent, profile")
         << u"probability"_s << u"profile"_s << u"ras-2"_s;
-    QTest::addRow("a subject by urn:uuid") << u"urn-subject"_s << u"profile"_s << u"structure"_s;
+    QTest::addRow("a subject of a type it may not be")
+        << u"wrong-subject"_s << u"profile"_s << u"structure"_s;
 }
 
 void TestFhirValidators::validatorsSeeWhatTheyCheck()
@@ -345,8 +469,8 @@ void TestFhirValidators::validatorsSeeWhatTheyCheck()
         predictions.replace(0, prediction);
         assessment.insert(u"prediction"_s, predictions);
     } else {
-        assessment.insert(u"subject"_s,
-            QJsonObject { { u"reference"_s, entries.at(0)[u"fullUrl"_s].toString() } });
+        assessment.insert(
+            u"subject"_s, QJsonObject { { u"reference"_s, u"Practitioner/dr-martin"_s } });
     }
     entry.insert(u"resource"_s, assessment);
     entries.replace(2, entry);
@@ -358,7 +482,9 @@ void TestFhirValidators::validatorsSeeWhatTheyCheck()
     const QList<Finding> findings = validate({ path }, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const bool found = std::any_of(findings.begin(), findings.end(), [&](const Finding &f) {
-        return f.validator == validator && f.key == key && f.path.startsWith(u"Bundle.entry[2]"_s);
+        // Found, and not among the findings kept on purpose.
+        return f.validator == validator && f.key == key && f.path.startsWith(u"Bundle.entry[2]"_s)
+            && !keptFor(f);
     });
     QStringList all;
     for (const Finding &f : findings)

@@ -130,13 +130,33 @@ void TestInertText::recordIdRefused_data()
         << u"D47\uFF111"_s
         << u"l'identifiant du patient contient un caractère qui s'affiche comme un autre "
            "(U+FF11)"_s;
-    QTest::addRow("Cyrillic letter among Latin ones")
-        << u"\u0420A4711"_s
-        << u"l'identifiant du patient mêle des lettres latines, grecques ou cyrilliques, qui "
-           "s'affichent pareil"_s;
+    const QString mixed = u"l'identifiant du patient mêle des lettres de plusieurs écritures, qui "
+                          "peuvent s'afficher pareil"_s;
+    QTest::addRow("Cyrillic letter among Latin ones") << u"\u0420A4711"_s << mixed;
+    QTest::addRow("Greek letter among Latin ones") << u"D\u039F4711"_s << mixed;
     QTest::addRow("Cyrillic alone") << u"\u0414-4711"_s << QString();
     QTest::addRow("accented, precomposed") << u"ÉLO-4711"_s << QString();
     QTest::addRow("right-to-left letters") << u"\u05D012 34"_s << QString();
+    QTest::addRow("Greek alone, unlike Latin") << u"\u03A9\u03A8-47"_s << QString();
+    QTest::addRow("Latin with Han, as Japanese writes") << u"AB\u5C71\u7530-4711"_s << QString();
+    // UTS #39 by ICU's spoof checker. A build without it (the Windows one for now) says so here.
+    if (!zal::exchange::recordIdsCheckedByUts39()) {
+        qWarning("record ids are not checked by ICU's spoof checker in this build");
+        return;
+    }
+    const QString looksLatin = u"l'identifiant du patient est écrit dans une autre écriture que "
+                               "le latin, mais s'affiche comme un identifiant en lettres latines"_s;
+    QTest::addRow("Cyrillic that looks Latin") << u"\u0410\u04124711"_s << looksLatin;
+    QTest::addRow("Greek that looks Latin") << u"\u0391\u03924711"_s << looksLatin;
+    QTest::addRow("Lisu that looks Latin") << u"\uA4D34711"_s << looksLatin;
+    QTest::addRow("Cherokee that looks Latin") << u"\u13A04711"_s << looksLatin;
+    QTest::addRow("unassigned default-ignorable") << u"D47\u206511"_s << nothing + u"(U+2065)"_s;
+    QTest::addRow("Mongolian free variation selector")
+        << u"D4711\u180F"_s << nothing + u"(U+180F)"_s;
+    QTest::addRow("digits of two systems")
+        << u"47\u0661\u0662"_s
+        << u"l'identifiant du patient mêle des chiffres de plusieurs écritures"_s;
+    QTest::addRow("Cherokee and Latin") << u"D\u13A04711"_s << mixed;
 }
 
 void TestInertText::recordIdRefused()

@@ -31,6 +31,14 @@ QJsonObject identifier(const QString &system, const QString &value, const QStrin
     return object;
 }
 
+// An identifier whose type is written as a record system may write it: under another table URL,
+// or as a code with no system.
+QJsonObject typedAs(const QString &system, const QString &value, const QJsonObject &typeCoding)
+{
+    return QJsonObject { { u"system"_s, system }, { u"value"_s, value },
+        { u"type"_s, QJsonObject { { u"coding"_s, QJsonArray { typeCoding } } } } };
+}
+
 QJsonObject patient(const QJsonArray &identifiers, const QString &birthDate = {})
 {
     QJsonObject resource { { u"resourceType"_s, u"Patient"_s }, { u"gender"_s, u"female"_s },
@@ -130,6 +138,40 @@ void TestPatientFacts::recordIdByTheRule_data()
     QTest::addRow("the system named is missing")
         << QJsonArray { identifier(u"urn:x:lab"_s, u"L-9"_s) } << kPractice
         << u"refused: n'a pas d'identifiant du système"_s;
+    // The national identifier however it is written is never the record id.
+    QTest::addRow("INS system in capitals")
+        << QJsonArray { identifier(u"URN:OID:1.2.250.1.213.1.4.8"_s, u"2740675123456"_s),
+               identifier(kPractice, u"D4711"_s) }
+        << QString() << u"D4711"_s;
+    QTest::addRow("INS system in mixed case, alone")
+        << QJsonArray { identifier(u"Urn:Oid:1.2.250.1.213.1.4.10"_s, u"2740675123456"_s) }
+        << QString() << QString();
+    QTest::addRow("INS system with blanks around")
+        << QJsonArray { identifier(u" urn:oid:1.2.250.1.213.1.4.8 "_s, u"2740675123456"_s),
+               identifier(kPractice, u"D4711"_s) }
+        << QString() << u"D4711"_s;
+    QTest::addRow("NI under the older table URL")
+        << QJsonArray { typedAs(u"urn:x:state"_s, u"999"_s,
+                            QJsonObject { { u"system"_s, u"http://hl7.org/fhir/v2/0203"_s },
+                                { u"code"_s, u"NI"_s } }),
+               identifier(kPractice, u"D4711"_s) }
+        << QString() << u"D4711"_s;
+    QTest::addRow("SS with no coding system") << QJsonArray {
+        typedAs(u"urn:x:social"_s, u"1740675123456"_s, QJsonObject { { u"code"_s, u"SS"_s } }),
+        identifier(kPractice, u"D4711"_s)
+    } << QString() << u"D4711"_s;
+    QTest::addRow("NH in lower case, alone") << QJsonArray {
+        typedAs(u"urn:x:health"_s, u"55"_s, QJsonObject { { u"code"_s, u"nh"_s } })
+    } << QString() << QString();
+    QTest::addRow("MR under the older table URL chosen")
+        << QJsonArray { identifier(u"urn:x:lab"_s, u"L-9"_s),
+               typedAs(kPractice, u"D4711"_s,
+                   QJsonObject { { u"system"_s, u"http://hl7.org/fhir/v2/0203"_s },
+                       { u"code"_s, u"MR"_s } }) }
+        << QString() << u"D4711"_s;
+    QTest::addRow("a type of another table is not NI") << QJsonArray { typedAs(kPractice,
+        u"D4711"_s, QJsonObject { { u"system"_s, u"urn:x:types"_s }, { u"code"_s, u"NI"_s } }) }
+                                                       << QString() << u"D4711"_s;
     QTest::addRow("the same value twice is one")
         << QJsonArray { identifier(kPractice, u"D4711"_s), identifier(kPractice, u"D4711"_s) }
         << QString() << u"D4711"_s;

@@ -51,8 +51,8 @@ QStringList bundleProblems(const QJsonObject &bundle)
 {
     QStringList problems;
     if (bundle.value(QStringLiteral("resourceType")) != QStringLiteral("Bundle")
-        || bundle.value(QStringLiteral("type")) != QStringLiteral("collection"))
-        problems << QStringLiteral("not a collection bundle");
+        || bundle.value(QStringLiteral("type")) != QStringLiteral("transaction"))
+        problems << QStringLiteral("not a transaction bundle");
 
     QSet<QString> fullUrls;
     for (const QJsonValue &value : bundle.value(QStringLiteral("entry")).toArray()) {
@@ -67,14 +67,13 @@ QStringList bundleProblems(const QJsonObject &bundle)
         // Required by FHIR, not by the schema.
         const QJsonObject resource = entry.value(QStringLiteral("resource")).toObject();
         const QString type = resource.value(QStringLiteral("resourceType")).toString();
-        // A resource with an id is referred to as "<type>/<id>", its id its fullUrl's UUID.
-        const QString id = resource.value(QStringLiteral("id")).toString();
-        if (!id.isEmpty()) {
-            if (id != uuid)
-                problems << type + QStringLiteral(" id ") + id
-                        + QStringLiteral(" is not its fullUrl's");
-            fullUrls.insert(type + QLatin1Char('/') + id);
-        }
+        // Created where it is filed: the server gives the id, under the type the request names.
+        if (resource.contains(QStringLiteral("id")))
+            problems << type + QStringLiteral(" has an id of its own");
+        const QJsonObject request = entry.value(QStringLiteral("request")).toObject();
+        if (request.value(QStringLiteral("method")) != QStringLiteral("POST")
+            || request.value(QStringLiteral("url")) != type)
+            problems << type + QStringLiteral(" without a request that creates it");
         if ((type == QStringLiteral("QuestionnaireResponse")
                 || type == QStringLiteral("RiskAssessment"))
             && resource.value(QStringLiteral("status")).toString().isEmpty())
@@ -135,8 +134,14 @@ QStringList bundleProblems(const QJsonObject &bundle)
         }
     }
 
+    // Our codes, in every resource but the Patient, whose identifiers are the practice's and whose
+    // identifier types are HL7's.
     QList<QJsonObject> codings;
-    collect(bundle, QStringLiteral("system"), &codings);
+    for (const QJsonValue &value : bundle.value(QStringLiteral("entry")).toArray()) {
+        const QJsonObject resource = value.toObject().value(QStringLiteral("resource")).toObject();
+        if (resource.value(QStringLiteral("resourceType")) != QStringLiteral("Patient"))
+            collect(resource, QStringLiteral("system"), &codings);
+    }
     for (const QJsonObject &coding : codings) {
         const QString system = coding.value(QStringLiteral("system")).toString();
         if (!system.startsWith(QStringLiteral("http://example.org/")))

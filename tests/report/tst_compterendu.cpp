@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 using zal::assessment::PatientRecord;
@@ -46,6 +48,56 @@ QString firstMissingInOrder(const QString &text, const QStringList &expected)
     return {};
 }
 
+// A page's text below the band at its top that names the patient (which ends with the date); the
+// whole text when the page has no such band.
+QString belowRunningHeader(const QString &page, const PatientRecord &record)
+{
+    const QString end = QStringLiteral("Date : ") + record.date.toString(u"dd/MM/yyyy");
+    const QString flowing = page.simplified();
+    if (!flowing.startsWith(QStringLiteral("Nom : ")) || !flowing.contains(end))
+        return flowing;
+    return flowing.mid(flowing.indexOf(end) + end.size());
+}
+
+QStringList bodiesOf(const QStringList &pages, const PatientRecord &record)
+{
+    QStringList bodies;
+    for (const QString &page : pages)
+        bodies << belowRunningHeader(page, record);
+    return bodies;
+}
+
+// Names in the scripts a practice's patients write them in, and the fontconfig pattern (a language
+// or characters) that must find a font for each (the Debian package that brings it, installed by
+// scripts/install-deps.sh).
+struct ScriptName {
+    const char *label;
+    QString name;
+    const char *fontLanguage;
+    const char *package;
+};
+QList<ScriptName> scriptNames()
+{
+    return {
+        { "Latin", QStringLiteral("Anne Lefèvre"), ":lang=fr", "fonts-liberation2" },
+        { "Chinese", QStringLiteral("张伟 王芳"), ":lang=zh-cn", "fonts-wqy-zenhei" },
+        { "Korean", QStringLiteral("김민준 이서연"), ":lang=ko", "fonts-wqy-zenhei" },
+        { "Arabic", QStringLiteral("محمد علي"), ":lang=ar", "fonts-dejavu-core" },
+        { "Hebrew", QStringLiteral("דוד לוי"), ":lang=he", "fonts-liberation2" },
+        { "emoji", QStringLiteral("Anne 😀 👨👩👧"), ":charset=1f600 1f468", "fonts-symbola" },
+        { "mathematical letters", QStringLiteral("𝐀𝐧𝐧𝐞 Lefèvre"), ":charset=1d400",
+            "fonts-symbola" },
+    };
+}
+
+// Whether fontconfig has a font for `pattern`.
+bool hasFontFor(const QString &pattern)
+{
+    QProcess list;
+    list.start(QStringLiteral("fc-list"), { pattern });
+    return list.waitForFinished(30000) && !list.readAllStandardOutput().trimmed().isEmpty();
+}
+
 // What the document must say, in reading order.
 QStringList expectedTexts(const PatientRecord &record)
 {
@@ -56,8 +108,10 @@ QStringList expectedTexts(const PatientRecord &record)
             + (record.woman ? QStringLiteral("Femme") : QStringLiteral("Homme")),
         QStringLiteral("Age : %1 ans").arg(record.age) };
     for (const SiteRecord &site : record.sites) {
-        texts << site.title << QStringLiteral("Groupe à risque : ") + site.verdict
-              << QStringLiteral("Stratégie de dépistage :");
+        texts << site.title << QStringLiteral("Groupe à risque : ") + site.verdict;
+        if (std::any_of(site.strategy.cbegin(), site.strategy.cend(),
+                [](const QString &line) { return !line.trimmed().isEmpty(); }))
+            texts << QStringLiteral("Stratégie de dépistage :");
         for (const QString &line : site.strategy) {
             if (!line.trimmed().isEmpty())
                 texts << line;
@@ -114,6 +168,11 @@ private slots:
     void documentHoldsTheRecord_data();
     void documentHoldsTheRecord();
     void everyPageHasItsFooter();
+    void everyPageNamesThePatient_data();
+    void everyPageNamesThePatient();
+    void namesInEveryScriptPrintedWholeOrSaid_data();
+    void namesInEveryScriptPrintedWholeOrSaid();
+    void characterNoFontDrawsIsNamed();
     void anyNameGivesAReadableDocument_data();
     void anyNameGivesAReadableDocument();
     void htmlEscapesEveryText();
@@ -157,11 +216,15 @@ void TestCompteRendu::documentHoldsTheRecord()
     for (const Poppler::FontInfo &font : fonts)
         QVERIFY2(font.isEmbedded(), qPrintable(font.name()));
 
-    const QString text = flowingText(popplerread::pageTexts(*document));
+    const QString text = flowingText(bodiesOf(popplerread::pageTexts(*document), record));
     const QString missing = firstMissingInOrder(text, expectedTexts(record));
     QVERIFY2(missing.isEmpty(),
         qPrintable(QStringLiteral("missing or out of order: «%1» in\n%2").arg(missing, text)));
     QVERIFY(text.contains(QStringLiteral("Pas encore évalué")) == !record.woman);
+    // No heading stands empty: a site without strategy lines (left unevaluated) has none.
+    const auto withStrategy = std::count_if(record.sites.cbegin(), record.sites.cend(),
+        [](const SiteRecord &site) { return !site.strategy.join(QString()).trimmed().isEmpty(); });
+    QCOMPARE(text.count(QStringLiteral("Stratégie de dépistage :")), withStrategy);
     for (const QString &title : absentTitles)
         QVERIFY2(!text.contains(title), qPrintable(title));
 }
@@ -189,8 +252,114 @@ void TestCompteRendu::everyPageHasItsFooter()
                 + page.count(QStringLiteral("Pas encore évalué")));
     }
     // Nothing lost or repeated where a page ends.
-    const QString missing = firstMissingInOrder(flowingText(pages), expectedTexts(record));
+    const QString missing
+        = firstMissingInOrder(flowingText(bodiesOf(pages, record)), expectedTexts(record));
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
+}
+
+void TestCompteRendu::everyPageNamesThePatient_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("recordId");
+    QTest::addRow("with a record id") << QStringLiteral("Anne Lefèvre") << QStringLiteral("D4711");
+    QTest::addRow("without one") << QStringLiteral("Paul Martin") << QString();
+}
+
+// A compte rendu of several pages, read page by page: each one begins by naming the patient
+// (name, record id when there is one, date), as a medical record's pages do.
+void TestCompteRendu::everyPageNamesThePatient()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, recordId);
+    PatientRecord record = longRecord();
+    record.name = name;
+    record.recordId = recordId;
+    const std::unique_ptr<Poppler::Document> document
+        = popplerread::load(zal::report::compteRenduPdf(record));
+    QVERIFY(document);
+    const QStringList pages = popplerread::pageTexts(*document);
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+    const QString date = QStringLiteral("Date : ") + record.date.toString(u"dd/MM/yyyy");
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString page = pages.at(i).simplified();
+        const QString head = page.left(page.indexOf(date) + date.size());
+        QVERIFY2(head.startsWith(QStringLiteral("Nom : ") + name) && head.endsWith(date),
+            qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(page.left(200))));
+        QCOMPARE(head.contains(QStringLiteral("Identifiant : ") + recordId), !recordId.isEmpty());
+        QVERIFY(!head.contains(QStringLiteral("Dépistage des cancers")));
+    }
+}
+
+void TestCompteRendu::namesInEveryScriptPrintedWholeOrSaid_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fontLanguage");
+    QTest::addColumn<QString>("package");
+    for (const ScriptName &script : scriptNames())
+        QTest::addRow("%s", script.label) << script.name << QString::fromLatin1(script.fontLanguage)
+                                          << QString::fromLatin1(script.package);
+}
+
+// A name in any script is drawn in an embedded font and read back from the document's text (as
+// pdftotext reads it, through Poppler); a character the PDF writer draws but leaves out of the
+// text (outside the Basic Multilingual Plane) is named by its code point, never lost without a
+// word; nothing is drawn as a box or U+FFFD.
+void TestCompteRendu::namesInEveryScriptPrintedWholeOrSaid()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fontLanguage);
+    QFETCH(QString, package);
+    QVERIFY2(hasFontFor(fontLanguage),
+        qPrintable(QStringLiteral("no font for %1: install the Debian package %2")
+                       .arg(fontLanguage, package)));
+    const PatientRecord record = zal::testing::womanOf60(name);
+    const std::unique_ptr<Poppler::Document> document
+        = popplerread::load(zal::report::compteRenduPdf(record));
+    QVERIFY(document);
+    for (const Poppler::FontInfo &font : document->fonts())
+        QVERIFY2(font.isEmbedded(), qPrintable(font.name()));
+    // Arabic comes back in its presentation forms, the shaped letters drawn: compatibility
+    // equivalents of the letters written, as a search folds them.
+    const QString text = flowingText(bodiesOf(popplerread::pageTexts(*document), record))
+                             .normalized(QString::NormalizationForm_KC);
+    QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(text.left(300)));
+    QVERIFY2(!text.contains(QStringLiteral("[U+")), qPrintable(text.left(300)));
+    QStringList unsearchable;
+    for (const uint code : name.toUcs4()) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        if (code > 0xFFFF) {
+            unsearchable << QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+            continue;
+        }
+        QVERIFY2(text.contains(character),
+            qPrintable(
+                QStringLiteral("U+%1 missing from: %2").arg(code, 4, 16).arg(text.left(300))));
+    }
+    const bool leftToRight = !name.isRightToLeft();
+    if (leftToRight && unsearchable.isEmpty())
+        QVERIFY2(text.contains(QStringLiteral("Nom : ") + name), qPrintable(text.left(300)));
+    for (const QString &code : unsearchable)
+        QVERIFY2(text.contains(code),
+            qPrintable(code + QStringLiteral(" not named in: ") + text.left(400)));
+    QCOMPARE(text.contains(QStringLiteral("la recherche dans ce document ne les retrouve pas")),
+        !unsearchable.isEmpty());
+}
+
+// A character no installed font draws (a private-use one) is written by its code point where it
+// stands, and the physician is told why; the rest of the name is printed as it is.
+void TestCompteRendu::characterNoFontDrawsIsNamed()
+{
+    const PatientRecord record
+        = zal::testing::womanOf60(QStringLiteral("Anne ") + QChar(0xE000) + QStringLiteral("Roy"));
+    const std::unique_ptr<Poppler::Document> document
+        = popplerread::load(zal::report::compteRenduPdf(record));
+    QVERIFY(document);
+    const QString text = flowingText(bodiesOf(popplerread::pageTexts(*document), record));
+    QVERIFY2(text.contains(QStringLiteral("Nom : Anne [U+E000]Roy")), qPrintable(text.left(300)));
+    QVERIFY2(text.contains(QStringLiteral("Aucune police installée ne dessine ces caractères du "
+                                          "patient, écrits ici par leur code : U+E000.")),
+        qPrintable(text.left(400)));
+    QVERIFY(!text.contains(QChar::ReplacementCharacter));
 }
 
 void TestCompteRendu::anyNameGivesAReadableDocument_data()
@@ -212,7 +381,7 @@ void TestCompteRendu::anyNameGivesAReadableDocument()
         qPrintable(QString::number(document->numPages())));
 
     const QStringList pages = popplerread::pageTexts(*document);
-    const QString text = flowingText(pages);
+    const QString text = flowingText(bodiesOf(pages, record));
     // The name as written, its markup shown and not obeyed; the rest of the document after it.
     QString shown;
     for (const QChar c : name) {
@@ -263,6 +432,9 @@ void TestCompteRendu::preflightAcceptsEveryDocumentAndRejectsTransparency()
     PatientRecord empty;
     empty.name.clear();
     documents.insert(QStringLiteral("no-site.pdf"), zal::report::compteRenduPdf(empty));
+    for (const ScriptName &script : scriptNames())
+        documents.insert(QStringLiteral("script-%1.pdf").arg(QLatin1String(script.label)),
+            zal::report::compteRenduPdf(zal::testing::womanOf60(script.name)));
     const QList<zal::testing::BadName> bad = zal::testing::badNames();
     for (qsizetype i = 0; i < bad.size(); ++i)
         documents.insert(QStringLiteral("bad-name-%1.pdf").arg(i),

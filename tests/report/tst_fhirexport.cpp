@@ -55,11 +55,13 @@ QJsonObject reference(const QString &fullUrl)
     return QJsonObject { { QStringLiteral("reference"), fullUrl } };
 }
 
-// The Patient as the other resources refer to it: "Patient/" and the UUID of its fullUrl.
+// The Patient as the other resources refer to it: its entry's fullUrl, the reference that
+// resolves inside the bundle, typed.
 QJsonObject patientReference(const QJsonObject &bundle)
 {
-    return reference(
-        QStringLiteral("Patient/") + fullUrlAt(bundle, 0).mid(QStringLiteral("urn:uuid:").size()));
+    QJsonObject result = reference(fullUrlAt(bundle, 0));
+    result.insert(QStringLiteral("type"), QStringLiteral("Patient"));
+    return result;
 }
 
 // A resource without its narrative, which the validators' test reads.
@@ -254,7 +256,6 @@ void TestFhirExport::bundleHoldsTheRecord()
     QCOMPARE(patient.value(QStringLiteral("resourceType")), QStringLiteral("Patient"));
     QCOMPARE(compact(withoutNarrative(patient)),
         compact(QJsonObject { { QStringLiteral("resourceType"), QStringLiteral("Patient") },
-            { QStringLiteral("id"), fullUrlAt(bundle, 0).mid(QStringLiteral("urn:uuid:").size()) },
             { QStringLiteral("name"),
                 QJsonArray { QJsonObject { { QStringLiteral("text"), record.name } } } },
             { QStringLiteral("gender"),

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -80,6 +81,11 @@ private slots:
     void killedNamedFilesAreSettledByTheNextRun_data();
     void killedNamedFilesAreSettledByTheNextRun();
     void caseTwinsRaceToOneName();
+    void anotherUsersKilledRunIsFinished_data();
+    void anotherUsersKilledRunIsFinished();
+    void manyForeignNamesAreCounted();
+    void killedPairAcrossFoldersIsOneOrTheOther_data();
+    void killedPairAcrossFoldersIsOneOrTheOther();
 };
 
 void TestHandBack::pairTakesTheFirstFreeNumber_data()
@@ -264,17 +270,23 @@ void TestHandBack::killedPairIsSettledByTheNextRun()
 void TestHandBack::killedNamedFilesAreSettledByTheNextRun_data()
 {
     QTest::addColumn<bool>("replace");
-    QTest::addRow("new files") << false;
-    QTest::addRow("files replaced") << true;
+    QTest::addColumn<bool>("again"); // the next run is the same --pdf and --fhir again
+    QTest::addRow("new files") << false << false;
+    QTest::addRow("files replaced") << true << false;
+    QTest::addRow("new files, then the same again") << false << true;
+    QTest::addRow("files replaced, then the same again") << true << true;
 }
 
-// The same for --pdf and --fhir: after the next run, both files new, or both as they were.
+// The same for --pdf and --fhir: after the next run, both files new, or both as they were. The
+// same --pdf and --fhir run again settles the folder before it looks at the files: it writes its
+// pair, or, without --overwrite, refuses only because the killed run's pair is there whole.
 void TestHandBack::killedNamedFilesAreSettledByTheNextRun()
 {
 #ifdef Q_OS_WIN
     QSKIP("killed with fork(), as Linux kills a process");
 #else
     QFETCH(bool, replace);
+    QFETCH(bool, again);
     int step = 1;
     for (; step < 30; ++step) {
         QTemporaryDir folder;
@@ -287,19 +299,30 @@ void TestHandBack::killedNamedFilesAreSettledByTheNextRun()
         const bool killed = killedAtStep(step, [&] {
             zal::report::writeFilesTogether({ { pdf, "new pdf" }, { json, "new json" } }, replace);
         });
-        zal::report::finishDeadRuns(folder.path()); // what the next run does first
+        zal::report::HandBackResult next;
+        if (again)
+            next = zal::report::writeFilesTogether(
+                { { pdf, "again pdf" }, { json, "again json" } }, replace);
+        else
+            zal::report::finishDeadRuns(folder.path()); // what the next run does first
         QCOMPARE(hiddenLeftovers(folder.path()), QStringList());
         const QByteArray pdfNow = QFileInfo::exists(pdf) ? contents(pdf) : QByteArray();
         const QByteArray jsonNow = QFileInfo::exists(json) ? contents(json) : QByteArray();
-        const QString state = u"step %1: %2 / %3"_s.arg(
-            QString::number(step), QString::fromUtf8(pdfNow), QString::fromUtf8(jsonNow));
+        const QString state = u"step %1: %2 / %3 (%4)"_s.arg(QString::number(step),
+            QString::fromUtf8(pdfNow), QString::fromUtf8(jsonNow), next.failure);
         const bool asBefore = replace ? pdfNow == "old pdf" && jsonNow == "old json"
                                       : pdfNow.isEmpty() && jsonNow.isEmpty()
                 && !QFileInfo::exists(pdf) && !QFileInfo::exists(json);
         const bool whole = pdfNow == "new pdf" && jsonNow == "new json";
-        QVERIFY2(asBefore || whole, qPrintable(state));
+        if (!again)
+            QVERIFY2(asBefore || whole, qPrintable(state));
+        else if (next.ok())
+            QVERIFY2(pdfNow == "again pdf" && jsonNow == "again json", qPrintable(state));
+        else
+            QVERIFY2(
+                !replace && whole && next.failure.contains(u"existe déjà"_s), qPrintable(state));
         if (!killed) {
-            QVERIFY(whole);
+            QVERIFY(again || whole);
             break;
         }
     }
@@ -353,6 +376,147 @@ void TestHandBack::caseTwinsRaceToOneName()
                     && folded.contains(u"d4711 (%1).json"_s.arg(number)),
                 qPrintable(seen.join(u", ")));
     }
+#endif
+}
+
+void TestHandBack::anotherUsersKilledRunIsFinished_data()
+{
+    QTest::addColumn<int>("mask"); // the other user's umask
+    QTest::addRow("files others may read") << 022;
+    QTest::addRow("files others may not read") << 077;
+}
+
+// A run of one user, killed at each step in a folder both users may write to, then a run of
+// another user: the dead run is finished or undone, its pair never left half, nothing of it left
+// behind, even when the killed run's files are not readable by the other user.
+void TestHandBack::anotherUsersKilledRunIsFinished()
+{
+#ifdef Q_OS_WIN
+    QSKIP("users and kills as Linux has them");
+#else
+    if (::geteuid() != 0)
+        QSKIP("running processes as two other users needs root");
+    QFETCH(int, mask);
+    constexpr uid_t kFirstUser = 65534;
+    constexpr uid_t kSecondUser = 65533;
+    const auto as = [](uid_t user, mode_t userMask) {
+        return ::setgid(user) == 0 && ::setuid(user) == 0 && (::umask(userMask), true);
+    };
+    int step = 1;
+    for (; step < 30; ++step) {
+        QTemporaryDir base;
+        const QString shared = base.filePath(u"shared"_s);
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(base.path().toLocal8Bit().constData(), 0755), 0);
+        QCOMPARE(::chmod(shared.toLocal8Bit().constData(), 0777), 0);
+        const bool killed = killedAtStep(step, [&] {
+            if (!as(kFirstUser, mode_t(mask)))
+                std::_Exit(3);
+            zal::report::handBack(shared, u"D4711"_s, kPair);
+        });
+        // The next run, of the other user: it ends well and says nothing.
+        const pid_t next = ::fork();
+        if (next == 0) {
+            if (!as(kSecondUser, 022))
+                std::_Exit(3);
+            const auto result = zal::report::handBack(shared, u"E1"_s, kPair);
+            if (!result.remarks.isEmpty())
+                fprintf(stderr, "%s\n", qPrintable(result.remarks.join(u'\n')));
+            std::_Exit(result.ok() && result.remarks.isEmpty() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(next, &status, 0);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(u"step %1"_s.arg(step)));
+        QCOMPARE(hiddenLeftovers(shared), QStringList());
+        const QStringList seen = QDir(shared).entryList(QDir::Files | QDir::Hidden);
+        const bool pdf = seen.contains(u"D4711.pdf"_s);
+        QVERIFY2(pdf == seen.contains(u"D4711.json"_s),
+            qPrintable(u"step %1: "_s.arg(step) + seen.join(u", ")));
+        QCOMPARE(seen.size(), pdf ? 4 : 2);
+        if (!killed)
+            break;
+    }
+    QVERIFY(step > 6);
+#endif
+}
+
+// A folder stuffed with files under ZAL's names: the record is handed back, the files are left
+// as they are, and a few lines say so, the rest counted.
+void TestHandBack::manyForeignNamesAreCounted()
+{
+    QTemporaryDir folder;
+    constexpr int kPlanted = 200;
+    for (int i = 0; i < kPlanted; ++i)
+        QVERIFY(QDir(folder.path()).mkdir(u".zal-%1.run"_s.arg(i, 32, 10, QLatin1Char('0'))));
+    const auto result = zal::report::handBack(folder.path(), u"D4711"_s, kPair);
+    QVERIFY2(result.ok(), qPrintable(result.failure));
+    QCOMPARE(result.remarks.size(), 5);
+    QVERIFY2(result.remarks.constLast().startsWith(u"196 autres fichiers"_s),
+        qPrintable(result.remarks.constLast()));
+    QCOMPARE(hiddenLeftovers(folder.path()).size(), kPlanted);
+}
+
+void TestHandBack::killedPairAcrossFoldersIsOneOrTheOther_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("pdfFolderFirst"); // which folder the next run goes into first
+    QTest::addRow("new files, the PDF's folder first") << false << true;
+    QTest::addRow("new files, the export's folder first") << false << false;
+    QTest::addRow("files replaced, the PDF's folder first") << true << true;
+    QTest::addRow("files replaced, the export's folder first") << true << false;
+}
+
+// --pdf in one folder and --fhir in another, killed at each step, then a run into each folder in
+// either order: both files as they were, or both new, never one of each, never one lost. The
+// PDF's folder keeps what was decided until a run there finds the other folder settled: after
+// one more run into it, nothing of the killed run is left in either folder.
+void TestHandBack::killedPairAcrossFoldersIsOneOrTheOther()
+{
+#ifdef Q_OS_WIN
+    QSKIP("killed with fork(), as Linux kills a process");
+#else
+    QFETCH(bool, replace);
+    QFETCH(bool, pdfFolderFirst);
+    int step = 1;
+    for (; step < 40; ++step) {
+        QTemporaryDir base;
+        const QString pdfFolder = base.filePath(u"comptes-rendus"_s);
+        const QString jsonFolder = base.filePath(u"exports"_s);
+        QVERIFY(QDir().mkdir(pdfFolder) && QDir().mkdir(jsonFolder));
+        const QString pdf = QDir(pdfFolder).filePath(u"p.pdf"_s);
+        const QString json = QDir(jsonFolder).filePath(u"f.json"_s);
+        if (replace) {
+            put(pdf, "patient 01 pdf");
+            put(json, "patient 01 json");
+        }
+        const bool killed = killedAtStep(step, [&] {
+            zal::report::writeFilesTogether(
+                { { pdf, "patient 02 pdf" }, { json, "patient 02 json" } }, replace);
+        });
+        for (const QString &folder : pdfFolderFirst ? QStringList { pdfFolder, jsonFolder }
+                                                    : QStringList { jsonFolder, pdfFolder }) {
+            const auto next = zal::report::handBack(folder, u"E1"_s, kPair);
+            QVERIFY2(next.ok() && next.remarks.isEmpty(),
+                qPrintable(next.failure + next.remarks.join(u'\n')));
+        }
+        QVERIFY(zal::report::finishDeadRuns(pdfFolder).isEmpty());
+        const QByteArray pdfNow = QFileInfo::exists(pdf) ? contents(pdf) : QByteArray("(none)");
+        const QByteArray jsonNow = QFileInfo::exists(json) ? contents(json) : QByteArray("(none)");
+        const QString state = u"step %1: %2 / %3"_s.arg(
+            QString::number(step), QString::fromUtf8(pdfNow), QString::fromUtf8(jsonNow));
+        const bool asBefore = replace ? pdfNow == "patient 01 pdf" && jsonNow == "patient 01 json"
+                                      : pdfNow == "(none)" && jsonNow == "(none)";
+        const bool whole = pdfNow == "patient 02 pdf" && jsonNow == "patient 02 json";
+        QVERIFY2(asBefore || whole, qPrintable(state));
+        QCOMPARE(hiddenLeftovers(pdfFolder), QStringList());
+        QCOMPARE(hiddenLeftovers(jsonFolder), QStringList());
+        if (!killed) {
+            QVERIFY(whole);
+            break;
+        }
+    }
+    QVERIFY(step > 8);
+    QVERIFY(step < 40);
 #endif
 }
 

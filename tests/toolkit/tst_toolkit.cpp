@@ -23,6 +23,7 @@
 #include <QtTest>
 
 using namespace zal::toolkit;
+using namespace Qt::StringLiterals;
 
 class TstToolkit : public QObject {
     Q_OBJECT
@@ -50,6 +51,8 @@ private slots:
     void parseWholeNumber();
     void conversionFailureReportsOnceWithTitle();
     void conversionFailureShowsTheStandardErrorBox();
+    void boxesShowBidiControlsAsCodePoints_data();
+    void boxesShowBidiControlsAsCodePoints();
     void conversionErrorQuotesOrdinaryTextsWhole_data();
     void conversionErrorQuotesOrdinaryTextsWhole();
     void conversionErrorBoxFitsTheScreen_data();
@@ -459,6 +462,58 @@ void TstToolkit::conversionFailureShowsTheStandardErrorBox()
     QVERIFY(!strToIntOrReport(QStringLiteral("-")).has_value());
     QCOMPARE(title, QStringLiteral("ZAL"));
     QCOMPARE(text, QStringLiteral("'-' n'est pas une valeur entière correcte."));
+}
+
+// A text from a file quoted in a box (an unknown question's name) cannot turn the rest of the box
+// around: every bidirectional control in it is shown as its code point, in the box on screen and
+// in what its interceptor receives, and the box's own words stay as written; other scripts stay.
+void TstToolkit::boxesShowBidiControlsAsCodePoints_data()
+{
+    QTest::addColumn<QString>("quoted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("error");
+    const auto row = [](const char *name, const QString &quoted, const QString &shown) {
+        QTest::addRow("%s, error box", name) << quoted << shown << true;
+        QTest::addRow("%s, information box", name) << quoted << shown << false;
+    };
+    row("right-to-left override", u"\u202Eabc"_s, u"[U+202E]abc"_s);
+    row("left-to-right override and pop", u"x\u202Dy\u202C"_s, u"x[U+202D]y[U+202C]"_s);
+    row("isolates", u"\u2067a\u2069\u2066b\u2068c"_s, u"[U+2067]a[U+2069][U+2066]b[U+2068]c"_s);
+    row("marks", u"a\u200Fb\u200Ec\u061Cd"_s, u"a[U+200F]b[U+200E]c[U+061C]d"_s);
+    row("embeddings", u"\u202Aa\u202Bb"_s, u"[U+202A]a[U+202B]b"_s);
+    row("Hebrew and Arabic letters kept", u"\u05D3\u05D5\u05D3 \u0639\u0644\u064A"_s,
+        u"\u05D3\u05D5\u05D3 \u0639\u0644\u064A"_s);
+}
+
+void TstToolkit::boxesShowBidiControlsAsCodePoints()
+{
+    QFETCH(QString, quoted);
+    QFETCH(QString, shown);
+    QFETCH(bool, error);
+    const QString message = u"La question %1 est inconnue. Rien n'a changé."_s;
+    const auto showIt = [&] {
+        if (error)
+            errorBox(message.arg(quoted));
+        else
+            informationBox(nullptr, u"ZAL"_s, message.arg(quoted));
+    };
+    showIt();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().text, message.arg(shown));
+
+    setMessageInterceptor({});
+    QString text;
+    Qt::LayoutDirection direction = Qt::RightToLeft;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        direction = box->layoutDirection();
+        box->accept();
+    });
+    showIt();
+    QCOMPARE(text, message.arg(shown));
+    QCOMPARE(direction, Qt::LeftToRight);
 }
 
 // Up to several hundred characters, the user's text is quoted whole, byte for byte as ever.

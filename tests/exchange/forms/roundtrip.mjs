@@ -11,7 +11,8 @@
 //   3. ZAL's own export of those answers, loaded into the form, shows every answer of every
 //      question the form opens;
 //   4. SDC's population for a Patient (its launch context) fills the sex and the age, the age
-//      boxes follow, and the physician can still change them.
+//      boxes follow, and the physician can still change them; where the renderer populates by
+//      itself (LHC-Forms), its own population fills them too.
 // Usage: node roundtrip.mjs --renderer lforms|smartforms --zal ZAL --modules NODE_MODULES
 //        --out FOLDER [--screenshot PNG | --only-screenshot PNG]
 // Exits 0 when every check passes; each failure is printed, naming the case and the check. A
@@ -297,6 +298,25 @@ for (const { label, patient, woman, age, changedAge } of populations) {
     check(page.messages.length === 0, `${label}: the form says: ${page.messages.join(' | ')}`);
     console.log(`${label}: filled ${woman ? 'Femme' : 'Homme'}, ${age} ans; changed to ${changedAge}, the age boxes follow; the sex changed`);
     await page.close();
+
+    // The renderer's own population, where it has one (LHC-Forms): the same sex and age filled,
+    // then changed by the physician.
+    if (!renderer.openPopulated)
+        continue;
+    const own = await renderer.openPopulated(browser, origin, questionnaire, patient);
+    check(await renderer.showsAnswer(own, 'sexe', woman ? 'sexe-1' : 'sexe-0'), `${label}: the renderer's own population does not fill the sex`);
+    check(await renderer.showsAnswer(own, 'p_age', age), `${label}: the renderer's own population does not fill the age ${age}`);
+    const ownFilled = openAnswers(await renderer.response(own));
+    check(ownFilled.get('sexe') === (woman ? 'sexe-1' : 'sexe-0') && ownFilled.get('p_age') === age,
+        `${label}: the renderer's own population gives sexe = ${ownFilled.get('sexe')}, p_age = ${ownFilled.get('p_age')}`);
+    await renderer.typeAge(own, changedAge);
+    check(await renderer.answer(own, 'sexe', otherSex), `${label}: no control to change the sex filled by the renderer`);
+    const ownChanged = openAnswers(await renderer.response(own));
+    check(ownChanged.get('p_age') === changedAge && ownChanged.get('sexe') === otherSex,
+        `${label}: changed in the renderer's own population, reads sexe = ${ownChanged.get('sexe')}, p_age = ${ownChanged.get('p_age')}`);
+    check(own.messages.length === 0, `${label}: the form populated by the renderer says: ${own.messages.join(' | ')}`);
+    console.log(`${label}: the renderer's own population fills ${woman ? 'Femme' : 'Homme'}, ${age} ans; the physician changes both`);
+    await own.close();
 }
 
 await browser.close();

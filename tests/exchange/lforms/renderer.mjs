@@ -28,18 +28,41 @@ export function fileOf(modules, url) {
     return null;
 }
 
-// A fresh page with the Questionnaire rendered, `response` loaded into it if given.
-export async function open(browser, origin, questionnaire, response) {
+// A fresh page of LHC-Forms with its FHIR support loaded, no form on it yet.
+async function freshPage(browser, origin) {
     // LForms' own note that no FHIR server is set: a form needs none.
     const page = await newPage(browser, /loadFHIRResources\(\) was called before/);
     await page.goto(`${origin}/`);
     await page.waitForFunction(() => window.LForms && LForms.Util && LForms.Util.addFormToPage);
     await page.addScriptTag({ url: '/lforms/fhir/R4/lformsFHIR.min.js' });
     await page.waitForFunction(() => LForms.FHIR && LForms.FHIR.R4);
+    return page;
+}
+
+// A fresh page with the Questionnaire rendered, `response` loaded into it if given.
+export async function open(browser, origin, questionnaire, response) {
+    const page = await freshPage(browser, origin);
     const result = await page.evaluate(
         (q, r) => LForms.Util.addFormToPage(q, 'form', r ? { questionnaireResponse: r } : {})
             .then(() => 'ok', (e) => 'ERR ' + (Array.isArray(e) ? e.map(String).join('; ') : String(e))),
         questionnaire, response || null);
+    if (result !== 'ok')
+        page.messages.push(result);
+    await page.waitForSelector('lhc-item');
+    await settle(page);
+    return page;
+}
+
+// A fresh page with the Questionnaire rendered and filled by LHC-Forms' own population for
+// `patient`, the launch context a record system gives it (no FHIR server: the Patient itself).
+export async function openPopulated(browser, origin, questionnaire, patient) {
+    const page = await freshPage(browser, origin);
+    const result = await page.evaluate((q, p) => {
+        const client = { getFhirVersion: () => Promise.resolve('4.0.1'), patient: { id: p.id } };
+        LForms.Util.setFHIRContext(client, { patient: p });
+        return LForms.Util.addFormToPage(q, 'form', { prepopulate: true })
+            .then(() => 'ok', (e) => 'ERR ' + (Array.isArray(e) ? e.map(String).join('; ') : String(e)));
+    }, questionnaire, patient);
     if (result !== 'ok')
         page.messages.push(result);
     await page.waitForSelector('lhc-item');
