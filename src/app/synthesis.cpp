@@ -59,6 +59,10 @@ void Tzal_main::SpeedButton10Click()
             reset(site->id);
     }
     p_name->clear();
+    // The names a file gave go with the name on show: an export names the patient as the header
+    // does, and a reader of it finds no name the physician has emptied. The identifiers and the
+    // birth date stay, as the record id and the age do.
+    m_assessment.header.identity.names.clear();
     FormPaint();
     m_announcer->announce(QStringLiteral("Toutes les pages remises à zéro"));
 }
