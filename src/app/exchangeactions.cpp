@@ -55,17 +55,18 @@ void Tzal_main::leaveAgeToFillIn()
     m_announcer->announce(m_toFillIn);
 }
 
+// One box for what the header lacks, one point a line: the age to type, the sex to choose.
 void Tzal_main::showSexToChoose()
 {
+    QStringList points;
     if (!m_toFillIn.isEmpty())
-        toolkit::informationBox(
-            this, toolkit::applicationTitle(), std::exchange(m_toFillIn, QString()));
-    if (!m_sexToChoose)
-        return;
+        points << std::exchange(m_toFillIn, QString());
+    if (m_sexToChoose)
+        points << QStringLiteral("Le sexe du patient n'est pas connu : choisissez Homme ou Femme "
+                                 "dans l'en-tête, avant d'évaluer.");
     m_sexToChoose = false;
-    toolkit::informationBox(this, toolkit::applicationTitle(),
-        QStringLiteral("Le sexe du patient n'est pas connu : choisissez Homme ou Femme dans "
-                       "l'en-tête, avant d'évaluer."));
+    if (!points.isEmpty())
+        toolkit::informationBox(this, toolkit::applicationTitle(), points.join(QLatin1Char('\n')));
 }
 
 void Tzal_main::OuvrirFhir1Click()
@@ -101,8 +102,8 @@ void Tzal_main::applyBundle(const exchange::Bundle &bundle)
         for (const pages::Site &site : pages::sites()) {
             const assessment::SiteState &state = read.site(site.id);
             if (state.touched())
-                sitePage(site.id)->setSiteAnswers(
-                    assessment::pageAnswers(state.answers, state.answered, p_age->value()));
+                sitePage(site.id)->setSiteAnswers(assessment::pageAnswers(state.answers,
+                    state.answered, read.header.age.value_or(questiontable::kStartingAge)));
         }
         if (!bundle.remarks.isEmpty())
             toolkit::informationBox(
@@ -123,13 +124,10 @@ void Tzal_main::showFileEvaluation(
         sitePage(id)->setSiteAnswers(state.answers);
         if (!state.outcome)
             continue;
-        const assessment::Outcome &outcome = *state.outcome;
-        if (outcome.evaluated())
-            sitePage(id)->showEvaluation(
-                { outcome.verdict, outcome.group, outcome.strategy, outcome.decidedBy },
-                outcome.method);
-        else // the default for the file's answers (the prostate's lines follow them)
-            sitePage(id)->showDefault({ outcome.group, outcome.strategy });
+        // What the model decided of the file (a default for its answers, the prostate's lines
+        // following them, where it decided nothing), shown.
+        m_assessment.site(id).outcome = state.outcome;
+        sitePage(id)->showOutcome();
     }
     maj();
     const QString notice = FileActions::openingNotice(read, evaluation);

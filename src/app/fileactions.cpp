@@ -137,23 +137,27 @@ QString FileActions::remarksNotice(const QStringList &remarks)
     return QStringLiteral("Non repris du fichier :\n") + remarks.join(u'\n');
 }
 
+// One point a paragraph, one site a line under it.
 QString FileActions::openingNotice(
     const assessment::Assessment &read, const assessment::FileEvaluation &evaluation)
 {
-    QStringList lines;
-    for (const auto &[id, inFile] : evaluation.changed)
-        lines << QStringLiteral("%1 : %2 dans le fichier, %3 maintenant")
-                     .arg(
-                         siteTitle(id), groupText(inFile), groupText(read.site(id).outcome->group));
+    const auto point = [](const QString &heading, const QStringList &lines) {
+        return heading + QStringLiteral(" :\n- ") + lines.join(QStringLiteral("\n- "));
+    };
     QStringList said;
-    if (!lines.isEmpty())
-        said << QStringLiteral("Evalués de nouveau avec cette version de ZAL, ces groupes "
-                               "diffèrent de ceux du fichier :\n")
-                + lines.join(u'\n');
+    QStringList changed;
+    for (const auto &[id, inFile] : evaluation.changed)
+        changed << QStringLiteral("%1 : %2 dans le fichier, %3 maintenant")
+                       .arg(siteTitle(id), groupText(inFile),
+                           groupText(read.site(id).outcome->group));
+    if (!changed.isEmpty())
+        said << point(QStringLiteral("Evalués de nouveau avec cette version de ZAL, ces groupes "
+                                     "diffèrent de ceux du fichier"),
+            changed);
     if (!evaluation.firstTime.empty())
-        said << QStringLiteral("Evalués pour la première fois (le fichier n'en donnait que les "
-                               "réponses) : %1.")
-                    .arg(siteTitles(evaluation.firstTime).join(QStringLiteral(", ")));
+        said << point(QStringLiteral("Evalués pour la première fois (le fichier n'en donnait que "
+                                     "les réponses)"),
+            siteTitles(evaluation.firstTime));
     QStringList undecided;
     for (const assessment::SiteId id : evaluation.undecided) {
         QStringList missing;
@@ -165,11 +169,10 @@ QString FileActions::openingNotice(
                       .arg(siteTitle(id), missing.join(QStringLiteral(", "))));
     }
     if (!undecided.isEmpty())
-        said << QStringLiteral("Non évalués, une réponse manque : %1.")
-                    .arg(undecided.join(QStringLiteral(", ")));
+        said << point(QStringLiteral("Non évalués, une réponse manque"), undecided);
     if (!evaluation.remarks.isEmpty())
         said << remarksNotice(evaluation.remarks);
-    return said.join(u'\n');
+    return said.join(QStringLiteral("\n\n"));
 }
 
 } // namespace zal::app

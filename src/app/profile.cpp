@@ -4,6 +4,7 @@
 
 #include "toolkit/builders.h"
 #include "toolkit/convert.h"
+#include "toolkit/messages.h"
 
 #include <QLineEdit>
 #include <QTabBar>
@@ -43,15 +44,29 @@ void Tzal_main::showSexTabs(bool woman)
         PageControl1->setCurrentIndex(0);
 }
 
+// The refresh runs at the header's age. While it holds none nothing is refreshed (the status bar
+// keeps the age last refreshed): a text that is not a whole number gets the toolkit's report, an
+// emptied field one box that says what to type (none as the window first shows: the box that
+// asks for the age says it then), and a number outside the field's range is one being typed.
 void Tzal_main::FormPaint()
 {
-    const std::optional<int> converted = toolkit::strToIntOrReport(p_age->text());
-    if (!converted)
-        return; // reported once; nothing changes while the age is unreadable
-    const pages::Profile profile { *converted, isWoman() };
-    refreshProfile(profile);
+    refreshAtHeaderAge(true);
+}
+
+void Tzal_main::refreshAtHeaderAge(bool sayWhatToType)
+{
+    const std::optional<int> age = m_assessment.header.age;
     sbar->setPanelText(0, sexShown());
-    sbar->setPanelText(1, QStringLiteral("Age : %1 ans").arg(p_age->value()));
+    if (!age) {
+        const QString typed = p_age->text();
+        if (!typed.trimmed().isEmpty() && !toolkit::parseWholeNumber(typed))
+            toolkit::strToIntOrReport(typed);
+        else if (typed.trimmed().isEmpty() && sayWhatToType)
+            toolkit::errorBox(ageToType(QStringLiteral("dans l'en-tête")));
+        return;
+    }
+    refreshProfile({ *age, isWoman() });
+    sbar->setPanelText(1, QStringLiteral("Age : %1 ans").arg(*age));
 }
 
 // The header's sex as the status bar shows it: none while nobody chose it (the pages are then a
@@ -69,8 +84,9 @@ void Tzal_main::refreshProfile(const pages::Profile &profile)
     for (const pages::Site &site : pages::sites()) {
         sitePage(site.id)->applyProfile(profile);
         // The prostate is evaluated as soon as its page shows the age, before the other pages.
-        if (site.id == pages::SiteId::Prostate)
-            prostate();
+        if (site.id == pages::SiteId::Prostate
+            && decideSite(site.id, rules::Method::Page, profile.age))
+            maj();
     }
     showSexTabs(profile.woman);
     for (pages::SitePage *page : m_pages)
@@ -104,17 +120,18 @@ void Tzal_main::p_ageChange()
     FormPaint();
 }
 
-// A site's tab and synthesis button show only for the patient's sex, and a site that no longer
-// applies loses its verdict from the synthesis, even while the age cannot be read (the refresh
-// then reports it and stops): the reports always follow the sex.
+// A site's tab and synthesis button show only for the patient's sex, and the synthesis shows the
+// verdicts of the sex's sites only, even while the age cannot be read (the refresh then stops):
+// the reports always follow the sex.
 void Tzal_main::sexeClick()
 {
     const bool woman = isWoman();
     for (const pages::Site &site : pages::sites()) {
         const bool applies = pages::appliesTo(site, woman);
         siteButtons[size_t(site.id)]->setEnabled(applies);
-        if (!applies)
-            mirrors[size_t(site.id)]->clear();
+        const pages::SitePage *page = sitePage(site.id);
+        setMirror(site, applies ? page->verdict() : QString(),
+            applies ? page->decisionNote() : QString());
     }
     showSexTabs(woman);
     FormPaint();
@@ -169,7 +186,8 @@ void Tzal_main::SpeedButton1Click()
         return;
     if (rule(site->id))
         announceVerdicts({ &site->id, 1 });
-    else if (const QString missing = undecidedAnnouncement(*sitePage(site->id)); !missing.isEmpty())
+    else if (const QString missing = undecidedAnnouncement(m_assessment.site(site->id));
+             !missing.isEmpty())
         m_announcer->announce(missing);
 }
 
@@ -191,11 +209,28 @@ void Tzal_main::announceVerdicts(std::span<const pages::SiteId> ids)
     m_announcer->announce(parts.join(QStringLiteral(". ")));
 }
 
+// "Valider" on a site: the model decides at the header's age and the page shows it. A rule that
+// reads the age while it is unknown decides nothing: one box says what to type.
 std::optional<rules::Evaluation> Tzal_main::evaluateSite(pages::SiteId id)
 {
-    std::optional<rules::Evaluation> evaluation = sitePage(id)->evaluate();
+    const std::optional<int> age = m_assessment.header.age;
+    if (!age && assessment::decisionReadsAge(m_assessment.site(id), rules::Method::Page)) {
+        toolkit::errorBox(ageToType(QStringLiteral("avant d'évaluer")));
+        return std::nullopt;
+    }
+    std::optional<rules::Evaluation> evaluation = decideSite(id, rules::Method::Page, age);
     if (evaluation)
         maj();
+    return evaluation;
+}
+
+std::optional<rules::Evaluation> Tzal_main::decideSite(
+    pages::SiteId id, rules::Method method, std::optional<int> age)
+{
+    std::optional<rules::Evaluation> evaluation
+        = assessment::evaluateSite(m_assessment.site(id), method, age);
+    if (evaluation)
+        sitePage(id)->showOutcome();
     return evaluation;
 }
 

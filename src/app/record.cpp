@@ -5,19 +5,13 @@
 
 namespace zal::app {
 
-// The assessment on show, as the window keeps it. A site not evaluated gives the site table's
-// default for its answers and the age, as a file read without a window does: what such a page
-// shows depends on the session (a reset, an age typed through a smaller one), and a record never
-// carries that.
+// The assessment on show, as the window keeps it: each site's outcome is what its page, the
+// synthesis and every record show (assessment::shownOutcome).
 assessment::Assessment Tzal_main::assessment() const
 {
     assessment::Assessment shown = m_assessment;
-    if (!shown.header.age)
-        return shown; // no record is given (recordRefusal), and nothing to default from
-    for (assessment::SiteState &state : shown.sites) {
-        if (!state.outcome || !state.outcome->evaluated())
-            state.outcome = assessment::defaultOutcome(state.answers, *shown.header.age);
-    }
+    for (assessment::SiteState &state : shown.sites)
+        state.outcome = assessment::shownOutcome(state, shown.header.age);
     return shown;
 }
 
@@ -36,16 +30,8 @@ QString Tzal_main::recordRefusal() const
     if (!header.woman)
         return QStringLiteral("Le sexe du patient n'est pas connu : choisissez Homme ou Femme dans "
                               "l'en-tête avant d'exporter.");
-    if (!header.age) {
-        // What was typed is quoted to say what to mend.
-        const QString typed = p_age->text();
-        if (typed.trimmed().isEmpty())
-            return QStringLiteral("L'âge du patient manque : tapez-le avant d'exporter.");
-        return QStringLiteral("L'âge du patient, « %1 », n'est pas un âge de %2 à %3 ans : "
-                              "corrigez-le avant d'exporter.")
-            .arg(typed.left(20), QString::number(p_age->minValue()),
-                QString::number(p_age->maxValue()));
-    }
+    if (!header.age)
+        return ageToType(QStringLiteral("avant d'exporter"));
     QStringList changed;
     for (const assessment::SiteId id : m_assessment.patientSites()) {
         if (!assessment::isVerdictCurrent(m_assessment.site(id), *header.age))
@@ -57,6 +43,19 @@ QString Tzal_main::recordRefusal() const
             .arg(changed.join(QStringLiteral(", ")),
                 changed.size() == 1 ? QStringLiteral("cette page") : QStringLiteral("ces pages"));
     return {};
+}
+
+// What to type while the header holds no age, before `doing` something that needs it; what was
+// typed is quoted to say what to mend.
+QString Tzal_main::ageToType(const QString &doing) const
+{
+    const QString typed = p_age->text();
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("L'âge du patient manque : tapez-le %1.").arg(doing);
+    return QStringLiteral("L'âge du patient, « %1 », n'est pas un âge de %2 à %3 ans : "
+                          "corrigez-le %4.")
+        .arg(typed.left(20), QString::number(p_age->minValue()), QString::number(p_age->maxValue()),
+            doing);
 }
 
 void Tzal_main::CompteRendu1Click()

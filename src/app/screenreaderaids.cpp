@@ -71,16 +71,13 @@ QString Tzal_main::enteredPageAnnouncement()
     return announcement;
 }
 
-// The questions of the page still without an answer, which keep "Valider" from deciding.
-// The page decided nothing: the unanswered questions are named. An age that cannot be read has
-// its own error box, and nothing more is said.
-QString Tzal_main::undecidedAnnouncement(const pages::SitePage &page) const
+// The answers the model found missing (assessment::evaluateSite), which keep "Valider" from
+// deciding, named. An age the header lacks has its own box.
+QString Tzal_main::undecidedAnnouncement(const assessment::SiteState &site) const
 {
     QStringList missing;
-    for (const questiontable::AnswerRow &row : page.answerRows()) {
-        if (row.kind == questiontable::AnswerRow::Kind::Choice && row.index < 0)
-            missing << spokenCaption(toolkit::fromUtf8(row.caption));
-    }
+    for (const std::string &caption : site.missing)
+        missing << spokenCaption(toolkit::fromUtf8(caption.c_str()));
     if (missing.isEmpty())
         return QString();
     return QStringLiteral("Aucun groupe à risque décidé. Réponse manquante : ")

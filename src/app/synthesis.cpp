@@ -3,6 +3,8 @@
 // questionnaire's answers applied to the pages.
 #include "app/zal.h"
 
+#include "toolkit/convert.h"
+
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -57,6 +59,10 @@ void Tzal_main::SpeedButton10Click()
             reset(site->id);
     }
     p_name->clear();
+    // The names a file gave go with the name on show: an export names the patient as the header
+    // does, and a reader of it finds no name the physician has emptied. The identifiers and the
+    // birth date stay, as the record id and the age do.
+    m_assessment.header.identity.names.clear();
     FormPaint();
     m_announcer->announce(QStringLiteral("Toutes les pages remises à zéro"));
 }
@@ -64,7 +70,7 @@ void Tzal_main::SpeedButton10Click()
 void Tzal_main::resetSite(SiteId id)
 {
     pages::SitePage *page = sitePage(id);
-    page->reset();
+    page->reset(m_assessment.header.age);
     setMirror(pages::site(id), page->verdict(), page->decisionNote());
 }
 
@@ -143,14 +149,24 @@ void Tzal_main::runWizard(const std::function<void(questionnaire::QuizDialog &)>
     m_announcer->release();
 }
 
-const toolkit::TSpinEdit &Tzal_main::ageField() const
+// The wizard has made the field's text an age before any dialog exists; should the header
+// still hold none, the field's minimum stands in.
+int Tzal_main::patientAge() const
 {
-    return *p_age;
+    return m_assessment.header.age.value_or(p_age->minValue());
 }
 
-toolkit::TSpinEdit &Tzal_main::ageFieldToClamp()
+// The text is made a whole number of the field's range too (an emptied field becomes the
+// minimum): setting it runs the age field's handlers, the profile refresh among them; the header
+// is read again in any case.
+void Tzal_main::makeAgeKnown()
 {
-    return *p_age;
+    const std::optional<int> typed = toolkit::parseWholeNumber(p_age->text());
+    if (!typed || *typed < p_age->minValue())
+        p_age->setValue(p_age->minValue());
+    else if (*typed > p_age->maxValue())
+        p_age->setValue(p_age->maxValue());
+    readAgeIntoHeader();
 }
 
 bool Tzal_main::patientIsWoman() const
@@ -158,7 +174,8 @@ bool Tzal_main::patientIsWoman() const
     return isWoman();
 }
 
-// The answers go on their pages first, then each verdict is shown, then said.
+// The answers go on their pages (and so into the model) first, then the model decides each site
+// the questionnaire's way, the page shows it, and it is said.
 void Tzal_main::applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers)
 {
     std::vector<SiteId> ids;
@@ -166,20 +183,15 @@ void Tzal_main::applyAnswers(std::initializer_list<questiontable::SiteAnswers> a
         ids.push_back(questiontable::siteOf(site));
         sitePage(ids.back())->setSiteAnswers(site);
     }
-    for (const questiontable::SiteAnswers &site : answers) {
-        // Both mouth groups hold an answer after the questionnaire: there is always a verdict.
-        const std::optional<rules::Evaluation> evaluation
-            = std::visit([](const auto &held) { return rules::decide(held); }, site);
-        if (evaluation)
-            sitePage(questiontable::siteOf(site))
-                ->showEvaluation(*evaluation, rules::Method::Questionnaire);
-    }
+    // Both mouth groups hold an answer after the questionnaire: there is always a verdict.
+    for (const SiteId id : ids)
+        decideSite(id, rules::Method::Questionnaire, patientAge());
     announceVerdicts(ids);
 }
 
-void Tzal_main::applyYoungBreast(const rules::Evaluation &evaluation)
+void Tzal_main::applyYoungBreast()
 {
-    sitePage(SiteId::Breast)->showEvaluation(evaluation, rules::Method::YoungBreast);
+    decideSite(SiteId::Breast, rules::Method::YoungBreast, patientAge());
     const SiteId breast[] = { SiteId::Breast };
     announceVerdicts(breast);
 }
@@ -188,7 +200,8 @@ void Tzal_main::applyYoungBreast(const rules::Evaluation &evaluation)
 // evaluated last.
 void Tzal_main::endOfRun()
 {
-    prostate();
+    if (decideSite(SiteId::Prostate, rules::Method::Page, patientAge()))
+        maj();
     QStringList verdicts;
     for (const pages::Site *site : patientSites())
         verdicts << sitePage(site->id)->title() + QStringLiteral(" : ")

@@ -100,7 +100,7 @@ void Tzal_main::buildPages()
     buildSynthesisPage();
     PageControl1->addTab(TabSheet7, QStringLiteral("S&ynthèse"));
     // Pages are made inside the tab control so they inherit its font from the start.
-    const pages::PageContext context { p_age };
+    const pages::PageContext context { &m_assessment.header };
     for (const pages::Site &site : pages::sites()) {
         pages::SitePage *page = pages::makePage(site, context, PageControl1);
         m_pages[size_t(site.id)] = page;
@@ -147,20 +147,22 @@ void Tzal_main::keepHeaderInAssessment()
         const int chosen = sexe->itemIndex();
         header.woman = chosen < 0 ? std::nullopt : std::optional<bool>(chosen == 1);
     };
-    const auto writeAge = [this, &header] {
-        const std::optional<int> typed = toolkit::parseWholeNumber(p_age->text());
-        const bool accepted = typed && *typed >= p_age->minValue() && *typed <= p_age->maxValue();
-        header.age = accepted ? typed : std::nullopt;
-    };
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, writeDate);
     connect(p_name, &QLineEdit::textChanged, this, writeName);
     connect(sexe, &TRadioGroup::onClick, this, writeSex);
     connect(sexe, &TRadioGroup::itemIndexChanged, this, writeSex); // clearing runs no onClick
-    connect(p_age, &toolkit::TSpinEdit::onChange, this, writeAge);
+    connect(p_age, &toolkit::TSpinEdit::onChange, this, &Tzal_main::readAgeIntoHeader);
     writeDate();
     writeName();
     writeSex();
-    writeAge();
+    readAgeIntoHeader();
+}
+
+void Tzal_main::readAgeIntoHeader()
+{
+    const std::optional<int> typed = toolkit::parseWholeNumber(p_age->text());
+    const bool accepted = typed && *typed >= p_age->minValue() && *typed <= p_age->maxValue();
+    m_assessment.header.age = accepted ? typed : std::nullopt;
 }
 
 void Tzal_main::buildStatusBar()
@@ -268,8 +270,9 @@ void Tzal_main::showEvent(QShowEvent *event)
     if (m_firstShowDone || event->spontaneous())
         return;
     m_firstShowDone = true;
-    // The profile refresh runs before the first frame, never from inside a paint event.
-    FormPaint();
+    // The profile refresh runs before the first frame, never from inside a paint event. A patient
+    // started without an age is asked for it by one box, once the window shows (showSexToChoose).
+    refreshAtHeaderAge(false);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -290,12 +293,16 @@ void Tzal_main::Quitter1Click()
     close();
 }
 
+// The sites of the patient's sex as the model holds them (the pages show the same).
 void Tzal_main::Pressepapier1Click()
 {
+    const assessment::Assessment shown = assessment();
     QList<report::ReportBlock> blocks;
     for (const pages::Site *site : patientSites()) {
-        const pages::SitePage *page = sitePage(site->id);
-        blocks.append({ page->title(), page->verdict(), page->strategy() });
+        const std::optional<assessment::Outcome> &outcome = shown.site(site->id).outcome;
+        blocks.append({ sitePage(site->id)->title(),
+            outcome ? toolkit::toQString(outcome->verdict) : QString(),
+            outcome ? toolkit::toQStringList(outcome->strategy) : QStringList() });
     }
     report::putReportOnClipboard(blocks);
 }

@@ -13,6 +13,7 @@
 #include "toolkit/AdvStatus.h"
 #include "toolkit/announcer.h"
 #include "toolkit/datepicker.h"
+#include "toolkit/spinedit.h"
 
 #include <QMainWindow>
 #include <array>
@@ -133,23 +134,34 @@ protected:
 private:
     // What the questionnaire reads and where its answers go: the run reaches them through its
     // WizardHost.
-    const toolkit::TSpinEdit &ageField() const override;
+    int patientAge() const override;
     bool patientIsWoman() const override;
     void applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers) override;
-    toolkit::TSpinEdit &ageFieldToClamp() override;
-    void applyYoungBreast(const rules::Evaluation &evaluation) override;
+    void makeAgeKnown() override;
+    void applyYoungBreast() override;
     void endOfRun() override;
 
     void buildPages();
     void buildSynthesisPage();
     void keepHeaderInAssessment();
+    // The one reading of the age field: the header's age, while the text is a whole number the
+    // field accepts.
+    void readAgeIntoHeader();
     void buildStatusBar();
     void buildMenu();
+    // FormPaint, saying what to type while the field is empty, or not (as the window first shows).
+    void refreshAtHeaderAge(bool sayWhatToType);
     // The profile refresh for `profile`; FormPaint runs it for the header's.
     void refreshProfile(const pages::Profile &profile);
     // Every page as the window starts, before a patient's header (a file opened).
     void startAgain();
     std::optional<rules::Evaluation> evaluateSite(pages::SiteId id);
+    // The model decides the site the way `method` says; the page shows it (the synthesis follows at
+    // the next maj).
+    std::optional<rules::Evaluation> decideSite(
+        pages::SiteId id, rules::Method method, std::optional<int> age);
+    // What to type in the age field, before `doing` what needs the age ("avant d'exporter").
+    QString ageToType(const QString &doing) const;
     // The dispatches of "Valider" and of the resets to the site's named rule and reset.
     std::optional<rules::Evaluation> rule(pages::SiteId id);
     void reset(pages::SiteId id);
@@ -169,7 +181,7 @@ private:
     // (screenreaderaids.cpp).
     void addScreenReaderAids();
     QString enteredPageAnnouncement();
-    QString undecidedAnnouncement(const pages::SitePage &page) const;
+    QString undecidedAnnouncement(const assessment::SiteState &site) const;
     QString resetAnnouncement(const pages::SitePage &page) const;
     QString patientAnnouncement() const;
     // The patient arrived from outside is said once the window has the focus.

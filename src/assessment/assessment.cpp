@@ -161,4 +161,68 @@ std::optional<rules::Evaluation> decideSite(SiteState &site, rules::Method metho
     return evaluation;
 }
 
+bool decisionReadsAge(const SiteState &site, rules::Method method)
+{
+    if (method != rules::Method::Page)
+        return true;
+    return std::visit(
+        [](const auto &held) {
+            return requires
+            {
+                held.age;
+            };
+        },
+        site.answers);
+}
+
+std::optional<rules::Evaluation> evaluateSite(
+    SiteState &site, rules::Method method, std::optional<int> years)
+{
+    site.missing = missingOf(site.answers);
+    if (!site.missing.empty() || (!years && decisionReadsAge(site, method)))
+        return std::nullopt;
+    // A rule that reads no age is given none it could depend on.
+    std::optional<rules::Evaluation> evaluation
+        = decided(site.answers, method, years.value_or(questiontable::kStartingAge));
+    if (evaluation)
+        site.outcome = decidedOutcome(*evaluation, method);
+    return evaluation;
+}
+
+void refreshOutcome(SiteState &site, int years)
+{
+    // The refresh policy is asked only of an evaluated verdict: whether the age replaces it.
+    const bool replaced = !site.outcome || !site.outcome->evaluated()
+        || questiontable::refreshedVerdictOf(site.answers, years, site.outcome->group);
+    if (replaced)
+        site.outcome = defaultOutcome(site.answers, years);
+}
+
+void resetOutcome(SiteState &site, std::optional<int> years)
+{
+    site.outcome = years ? defaultOutcome(site.answers, *years)
+                         : Outcome { rules::defaultVerdict(rules::RiskGroup::ToBeDetermined),
+                               rules::RiskGroup::ToBeDetermined, {}, {}, rules::Method::Page };
+}
+
+bool answersChanged(SiteState &site, std::optional<int> years)
+{
+    if (!years || !site.outcome || site.outcome->evaluated())
+        return false;
+    Outcome now = defaultOutcome(site.answers, *years);
+    if (now == *site.outcome)
+        return false;
+    site.outcome = std::move(now);
+    return true;
+}
+
+std::optional<Outcome> shownOutcome(const SiteState &site, std::optional<int> years)
+{
+    if (site.outcome)
+        return site.outcome;
+    if (!years)
+        return std::nullopt;
+    return defaultOutcome(site.answers, *years);
+}
+
 } // namespace zal::assessment

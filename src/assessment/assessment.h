@@ -94,6 +94,40 @@ struct FileEvaluation {
 // missing, which `missing` then names. Sets the site's outcome; the evaluation, if any.
 std::optional<rules::Evaluation> decideSite(SiteState &site, rules::Method method, int age);
 
+// Whether deciding the site the way `method` says reads the patient's age: a page whose rule reads
+// it (its answers hold the age), and every way of the questionnaire.
+bool decisionReadsAge(const SiteState &site, rules::Method method);
+
+// "Valider", a dialog of the questionnaire, the Wizard's verdict for a woman too young for the
+// breast questions: the site decided from its answers at `age` the way `method` says, written as
+// its outcome. Nothing changes while the rule would read an unknown age (decisionReadsAge) or an
+// answer it needs is missing (`missing` then names it).
+std::optional<rules::Evaluation> evaluateSite(
+    SiteState &site, rules::Method method, std::optional<int> age);
+
+// A verdict no evaluation decided is the site's default at the patient's age (defaultOutcome),
+// on the page as in every record: whatever the session went through (a reset, an age typed
+// through a younger one), it says what the age and the answers say.
+
+// The profile refresh at `age`: an evaluated verdict stays unless the site table's refresh policy
+// replaces it (questiontable::refreshedVerdictOf: the prostate always, the mouth up to 50, the
+// breast under 25); any other becomes the default at `age`.
+void refreshOutcome(SiteState &site, int age);
+
+// A page's reset: the default at `age` ("A déterminer", or "Non concerné" where the age says the
+// site does not concern the patient); "A déterminer" while the age is unknown.
+void resetOutcome(SiteState &site, std::optional<int> age);
+
+// After a change of the site's answers: a verdict no evaluation decided becomes the default for
+// them at `age` (the prostate's strategy lines follow its life expectancy); true when the outcome
+// changed. An evaluated verdict stays (isVerdictCurrent judges it); nothing changes while the age
+// is unknown or nothing is shown yet.
+bool answersChanged(SiteState &site, std::optional<int> age);
+
+// The outcome every view shows for the site: its outcome, or, before the window showed any, the
+// site's default at the header's age (none while the age is unknown).
+std::optional<Outcome> shownOutcome(const SiteState &site, std::optional<int> age);
+
 // Whether the site's outcome is still what the way it was decided gives from its answers at `age`
 // (an outcome no evaluation decided always is): an answer changed since leaves it out of date.
 bool isVerdictCurrent(const SiteState &site, int age);

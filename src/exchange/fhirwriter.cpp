@@ -145,9 +145,14 @@ QJsonArray framed(const QString &siteId, const QJsonArray &answers)
 }
 
 // The narratives: what each resource says, in the window's words.
+// The name it gives is the one a reader of the bundle takes: the name typed in the header, else
+// the received name the rule of use picks.
 QJsonObject patientNarrative(const PatientRecord &record)
 {
-    const QString name = fhirString(record.name).trimmed();
+    QString name = fhirString(record.name).trimmed();
+    if (const assessment::IdentityName *taken = json::shownName(record.identity.names);
+        name.isEmpty() && taken)
+        name = fhirString(patientNameFromOutside(json::nameText(*taken)).text).trimmed();
     QStringList lines { sexText(record) };
     const QString recordId = fhirString(record.recordId).trimmed();
     if (!recordId.isEmpty())

@@ -9,7 +9,6 @@ namespace zal::pages {
 
 namespace {
 using toolkit::arialFont;
-using toolkit::fromUtf8;
 using toolkit::toQString;
 using toolkit::toQStringList;
 
@@ -115,19 +114,6 @@ void SitePage::buildFrame(const SiteFrameLayout &layout)
     m_header->setFont(arialFont(13, true));
 }
 
-std::optional<rules::Evaluation> SitePage::evaluate()
-{
-    std::optional<rules::Evaluation> evaluation = decide();
-    if (evaluation)
-        showEvaluation(*evaluation);
-    return evaluation;
-}
-
-std::optional<int> SitePage::readAge() const
-{
-    return toolkit::strToIntOrReport(m_context.age->text());
-}
-
 void SitePage::setAgeBox(TCheckBox *box)
 {
     m_ageBox = box;
@@ -142,78 +128,51 @@ void SitePage::tickAgeBox(int age)
 
 void SitePage::showEvaluation(const rules::Evaluation &evaluation, rules::Method method)
 {
-    setVerdict(toQString(evaluation.verdict), evaluation.group);
-    setStrategy(toQStringList(evaluation.advice));
-    m_site->outcome->decidedBy = evaluation.decidedBy;
-    m_site->outcome->method = method;
+    m_site->outcome = assessment::decidedOutcome(evaluation, method);
+    showOutcome();
+}
+
+void SitePage::followAnswers()
+{
+    if (assessment::answersChanged(
+            *m_site, m_context.header ? m_context.header->age : std::nullopt))
+        showOutcome();
+}
+
+void SitePage::showOutcome()
+{
+    const std::optional<assessment::Outcome> &shown = m_site->outcome;
+    m_risk->setCaption(shown ? toQString(shown->verdict) : QString());
+    m_advice->setLines(shown ? toQStringList(shown->strategy) : QStringList());
     showDecisionNote();
 }
 
-void SitePage::setDefaultVerdict(rules::RiskGroup group)
-{
-    setVerdict(fromUtf8(rules::defaultVerdict(group)), group);
-    m_site->outcome->decidedBy.clear();
-    m_site->outcome->method = rules::Method::Page;
-    showDecisionNote();
-}
-
-void SitePage::showDefault(const questiontable::DefaultVerdict &shown)
-{
-    setDefaultVerdict(shown.group);
-    setStrategy(toQStringList(shown.strategy));
-}
-
-void SitePage::setVerdict(const QString &verdict, rules::RiskGroup group)
-{
-    if (!m_site->outcome)
-        m_site->outcome.emplace();
-    m_site->outcome->verdict = verdict.toStdString();
-    m_site->outcome->group = group;
-    m_risk->setCaption(verdict);
-}
-
-void SitePage::setStrategy(const QStringList &lines)
-{
-    if (m_site->outcome) {
-        m_site->outcome->strategy.clear();
-        for (const QString &line : lines)
-            m_site->outcome->strategy.push_back(line.toStdString());
-    }
-    m_advice->setLines(lines);
-}
-
-void SitePage::reset()
+void SitePage::reset(std::optional<int> age)
 {
     resetAnswers();
-    setDefaultVerdict(rules::RiskGroup::ToBeDetermined);
-    setStrategy({});
+    assessment::resetOutcome(*m_site, age);
+    showOutcome();
 }
 
 void SitePage::clear()
 {
     clearAnswers();
     m_site->outcome.reset();
-    m_risk->setCaption(QString());
-    m_advice->setLines({});
-    showDecisionNote();
+    showOutcome();
 }
 
 // What depends on the patient on most pages is their age box, if they show one.
 void SitePage::applyProfile(const Profile &profile)
 {
+    m_profileAge = profile.age;
     if (m_ageBox)
         tickAgeBox(profile.age);
 }
 
 void SitePage::applyDefaultVerdict(const Profile &profile)
 {
-    const std::optional<questiontable::RefreshedVerdict> refreshed
-        = questiontable::refreshedVerdictOf(siteAnswers(), profile.age, riskGroup());
-    if (!refreshed)
-        return;
-    setDefaultVerdict(refreshed->group);
-    if (refreshed->strategy)
-        setStrategy(toQStringList(*refreshed->strategy));
+    assessment::refreshOutcome(*m_site, profile.age);
+    showOutcome();
 }
 
 void SitePage::showDecisionNote()

@@ -11,7 +11,6 @@
 #include "rules/captions.h"
 #include "rules/evaluation.h"
 #include "toolkit/builders.h"
-#include "toolkit/spinedit.h"
 
 #include <QGroupBox>
 #include <QWidget>
@@ -52,9 +51,10 @@ struct SiteFrameLayout {
     QRect headerRect;
 };
 
-// What a page needs from the patient header.
+// What a page needs from the patient: the model's header (none for a page made alone, as tools
+// make one).
 struct PageContext {
-    const toolkit::TSpinEdit *age = nullptr; // p_age
+    const assessment::Header *header = nullptr;
 };
 
 // The patient as the profile refresh has read the header.
@@ -88,29 +88,24 @@ public:
     // The risk group of the verdict on show; none before the first profile refresh.
     std::optional<rules::RiskGroup> riskGroup() const;
 
-    // "Valider" on this page: the site's rule over the page's answers, with the page's own age
-    // conditions, shown on the page. Nothing is decided (and nothing changes) while the age cannot
-    // be read (reported) or, on the mouth page, while an answer the rule needs is missing.
-    std::optional<rules::Evaluation> evaluate();
-    // The page's reset: its answers back to their initial values, "A déterminer", memo cleared.
-    void reset();
+    // The page's reset: its answers back to their initial values, and the outcome the model gives
+    // a reset site at `age` (assessment::resetOutcome).
+    void reset(std::optional<int> age);
     // The page as built: its initial answers and no verdict at all, so that the next profile
     // refresh shows the site table's default, whatever the page showed before.
     void clear();
     // The profile refresh, in two passes over the pages: first what the age and the sex tick,
     // open or answer on the page, then the verdict a page shows while it has none of its own.
     virtual void applyProfile(const Profile &profile);
-    // The second pass writes what the site table's refresh policy says over the verdict on show.
+    // The second pass: the model's refreshed outcome (assessment::refreshOutcome), shown.
     void applyDefaultVerdict(const Profile &profile);
 
-    // Writes a decided verdict and its advice lines, and keeps how it was decided.
+    // Shows the site's outcome as the model holds it: the risk panel, the memo and the decision
+    // note. Whoever changes the outcome (the model's decisions) calls it.
+    void showOutcome();
+    // Shows an evaluation decided elsewhere as the site's outcome.
     void showEvaluation(
         const rules::Evaluation &evaluation, rules::Method method = rules::Method::Page);
-    // Writes a verdict that no evaluation decided (the refresh's and the resets' defaults):
-    // "Non concerné" or "A déterminer".
-    void setDefaultVerdict(rules::RiskGroup group);
-    // The same with the default's own strategy lines.
-    void showDefault(const questiontable::DefaultVerdict &shown);
     // "Décidé par : ..." for the verdict on show, or "Pas encore évalué".
     QString decisionNote() const;
     // The answers that decided the verdict on show; empty while it is not evaluated.
@@ -123,9 +118,8 @@ public:
     // decided always is): an answer changed since the last evaluation leaves the old verdict on
     // show until the next one.
     bool isVerdictCurrent(int age) const { return assessment::isVerdictCurrent(*m_site, age); }
-    // What `method` would decide at `age` from the answers as they are now, reporting nothing
-    // and changing nothing.
-    virtual std::optional<rules::Evaluation> decideAt(int age, rules::Method method) const = 0;
+    // The site the page shows and writes.
+    assessment::SiteState &site() const { return *m_site; }
     // Every question of the page with its answer, in its question table's order.
     virtual std::vector<questiontable::AnswerRow> answerRows() const = 0;
     // The page's answers as the site's answers, and written back (the alternative of the page's
@@ -137,21 +131,17 @@ signals:
     void decisionNoteChanged();
 
 protected:
-    // The site's rule over the page's answers.
-    virtual std::optional<rules::Evaluation> decide() = 0;
     // Each change of the page's controls writes `answers` from now on.
     virtual void keepAnswersIn(questiontable::SiteAnswers &answers) = 0;
     virtual void resetAnswers() = 0;
     virtual void clearAnswers() = 0;
-    void setStrategy(const QStringList &lines);
     void buildFrame(const SiteFrameLayout &layout);
-    // A page made without a header (alone, as tools make one) reads the starting age.
+    // The patient's age, the header's; while it is unknown (or the page has no header), the age
+    // of the last profile refresh.
     int ageValue() const
     {
-        return m_context.age ? m_context.age->value() : questiontable::kStartingAge;
+        return m_context.header && m_context.header->age ? *m_context.header->age : m_profileAge;
     }
-    // The age field's text as a whole number; a text that is not one is reported.
-    std::optional<int> readAge() const;
 
     // The page's age box shows its age condition, the question table's for the box's name; its
     // click handler puts it back at once with showAgeInBox(), so that a click never changes it.
@@ -165,10 +155,15 @@ protected:
     PageContext m_context;
 
 private:
-    void setVerdict(const QString &verdict, rules::RiskGroup group);
     // The risk panel's note follows the outcome.
     void showDecisionNote();
 
+protected:
+    // After each change of the answers: the model's outcome for them (assessment::answersChanged),
+    // shown.
+    void followAnswers();
+
+private:
     TPanel *m_title = nullptr;
     TPanel *m_risk = nullptr;
     TMemo *m_advice = nullptr;
@@ -176,6 +171,7 @@ private:
     TCheckBox *m_ageBox = nullptr;
     std::optional<questiontable::layout::AgeBox> m_ageCondition;
     QString m_titleText;
+    int m_profileAge = questiontable::kStartingAge;
     assessment::SiteState m_ownSite; // until the page is shown in an assessment
     assessment::SiteState *m_site = &m_ownSite;
 };
@@ -189,10 +185,6 @@ public:
     // The page's answers, its age boxes included; the rules' age and gate are the page's.
     Answers answers() const { return m_questions->answers(); }
     void setAnswers(const Answers &answers) { m_questions->setAnswers(answers); }
-    std::optional<rules::Evaluation> decideAt(int age, rules::Method method) const override
-    {
-        return rules::decideBy(method, answers(), age);
-    }
     questiontable::SiteAnswers siteAnswers() const override { return answers(); }
     void setSiteAnswers(const questiontable::SiteAnswers &answers) override
     {
@@ -215,22 +207,10 @@ public:
 protected:
     using SitePage::SitePage;
 
-    // "Valider" decides on the page's answers, and a rule that reads the age reads the field's
-    // text: one that is not a whole number is reported, and nothing is decided.
-    std::optional<rules::Evaluation> decide() override
-    {
-        if constexpr (requires(Answers answers) { answers.age; }) {
-            const std::optional<int> age = readAge();
-            if (!age)
-                return std::nullopt;
-            return decideAt(*age, rules::Method::Page);
-        }
-        return decideAt(0, rules::Method::Page);
-    }
-
     void keepAnswersIn(questiontable::SiteAnswers &answers) override
     {
         m_questions->keepAnswersIn(std::get<Answers>(answers));
+        m_questions->onAnswersChanged([this] { followAnswers(); });
     }
     void resetAnswers() override { m_questions->reset(); }
     void clearAnswers() override { m_questions->clear(); }

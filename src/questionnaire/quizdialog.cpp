@@ -70,7 +70,7 @@ void QuizDialog::centreOnScreen()
 
 int QuizDialog::ageValue() const
 {
-    return m_host.ageField().value();
+    return m_host.patientAge();
 }
 
 bool QuizDialog::patientIsWoman() const

@@ -73,9 +73,8 @@ protected:
     // wizard forward, and copies nothing.
     void closeEvent(QCloseEvent *event) override;
 
-    // The age field's value: its text as a whole number, or the field's minimum. The wizard makes
-    // that text a whole number before any dialog exists; should it still not be one, the minimum
-    // stands in without an error box, so that no dialog can be held open by a loop of messages.
+    // The patient's age, the host's (no error box: no dialog can be held open by a loop of
+    // messages).
     int ageValue() const;
     bool patientIsWoman() const;
     // The answers of a site's questions on this dialog, with the questionnaire's age conditions.

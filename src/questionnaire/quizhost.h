@@ -8,16 +8,13 @@
 
 #include <initializer_list>
 
-namespace zal::toolkit {
-class TSpinEdit;
-}
-
 namespace zal::questionnaire {
 
 class QuizHost {
 public:
-    // The patient header's age field and sex, as the dialogs read them.
-    virtual const toolkit::TSpinEdit &ageField() const = 0;
+    // The patient's age and sex, as the assessment's header holds them (the wizard makes the age
+    // known before any dialog exists).
+    virtual int patientAge() const = 0;
     virtual bool patientIsWoman() const = 0;
 
     // A validated dialog's answers, the questionnaire's age conditions set, one site's (the skin

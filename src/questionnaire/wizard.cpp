@@ -7,8 +7,6 @@
 #include "questionnaire/quizsein.h"
 #include "questionnaire/quizut.h"
 #include "rules/agegates.h"
-#include "toolkit/convert.h"
-#include "toolkit/spinedit.h"
 
 #include <array>
 #include <memory>
@@ -42,15 +40,6 @@ constexpr std::array<WizardTransition, 17> kTransitions = {{
     {YoungBreast,      Always,            EndOfRun},
 }};
 // clang-format on
-
-// Step 1 of a run. The text is made a whole number too (an emptied field becomes the minimum), so
-// that every later reading of it in the run is an age.
-void clampAge(toolkit::TSpinEdit &age)
-{
-    const std::optional<int> typed = toolkit::parseWholeNumber(age.text());
-    if (!typed || *typed < age.minValue())
-        age.setValue(age.minValue()); // raises onChange: the main window refreshes the profile
-}
 
 bool &runGoingOn()
 {
@@ -124,7 +113,7 @@ void runWizard(const WizardRun &run)
         return;
     const RunGoingOn going;
     WizardHost &host = *run.host;
-    clampAge(host.ageFieldToClamp());
+    host.makeAgeKnown();
 
     // All five exist before the first is shown: their creation handlers read the state now.
     auto qpeau = std::make_unique<Tqpeau>(host, run.owner);
@@ -160,10 +149,10 @@ void runWizard(const WizardRun &run)
                 run.showing(*dialog);
             facts.result = dialog->exec();
         }
-        facts.age = host.ageField().value();
+        facts.age = host.patientAge();
         facts.woman = host.patientIsWoman();
         if (state == YoungBreast)
-            host.applyYoungBreast(rules::youngBreast(facts.age));
+            host.applyYoungBreast();
         state = nextState(state, facts);
     }
 

@@ -29,7 +29,7 @@ enum class WizardState {
 
 // What a transition may depend on, read after the state's action.
 struct WizardFacts {
-    int age = 50; // the age field's text as a whole number
+    int age = 50; // the patient's, the assessment's header's
     bool woman = false; // sexe holds "Femme"
     int result = 0; // the modal result of the dialog just shown (dialog states only)
 };
@@ -60,13 +60,15 @@ bool conditionHolds(WizardCondition condition, const WizardFacts &facts);
 // The state after `from`; EndOfRun stays EndOfRun.
 WizardState nextState(WizardState from, const WizardFacts &facts);
 
-// What a run needs beyond the dialogs' answers: the age field it clamps, and the verdicts the
-// wizard writes itself.
+// What a run needs beyond the dialogs' answers: an age known, and the verdicts the wizard writes
+// itself.
 class WizardHost : public QuizHost {
 public:
-    virtual toolkit::TSpinEdit &ageFieldToClamp() = 0;
-    // The breast verdict of a woman too young for the breast dialog.
-    virtual void applyYoungBreast(const rules::Evaluation &evaluation) = 0;
+    // Before any dialog exists, the host makes the patient's age known: an age field that holds no
+    // whole number of at least its minimum is set to the minimum, and the header takes it.
+    virtual void makeAgeKnown() = 0;
+    // The breast verdict of a woman too young for the breast dialog (the host's model decides it).
+    virtual void applyYoungBreast() = 0;
     // The end of a run: the final prostate evaluation, which refreshes the synthesis.
     virtual void endOfRun() = 0;
 

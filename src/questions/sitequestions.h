@@ -8,6 +8,7 @@
 #include "questiontable/sitetables.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
         m_answers = &kept;
         followControls();
     }
+    // Runs `changed` after each change of the kept answers.
+    void onAnswersChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
     // Ticks and selects as `answers` holds them, in the table's order, so that a question's
     // handler runs before the follow-up questions it opens are answered. An age box shows the
@@ -109,6 +112,8 @@ protected:
         }
         addToAnswers(answers);
         *m_answers = answers;
+        if (m_changed)
+            m_changed();
     }
     virtual void addToAnswers(Answers &) const { }
 
@@ -185,6 +190,7 @@ private:
     Answers m_initial;
     Answers m_ownAnswers; // until the answers are kept elsewhere (keepAnswersIn)
     Answers *m_answers = &m_ownAnswers;
+    std::function<void()> m_changed;
 };
 
 // The sites whose questions have no follow-up of their own.

@@ -213,7 +213,7 @@ void TstMainWindow::unreadableAgeValiderChangesNothing_data()
     QTest::addRow("breast") << 7;
 }
 
-// The rules that read the age report an unreadable one before anything changes: the verdict
+// The rules that read the age say the header holds none before anything changes: the verdict
 // keeps its strategy lines.
 void TstMainWindow::unreadableAgeValiderChangesNothing()
 {
@@ -231,7 +231,8 @@ void TstMainWindow::unreadableAgeValiderChangesNothing()
     f.openPage(page);
     f.validate();
     QCOMPARE(f.errorCount(), 1);
-    QCOMPARE(f.messages.last().text, QStringLiteral("'' n'est pas une valeur entière correcte."));
+    QCOMPARE(f.messages.last().text,
+        QStringLiteral("L'âge du patient manque : tapez-le avant d'évaluer."));
     QCOMPARE(f.advice(page), advice);
     QCOMPARE(f.verdict(page), before);
     QCOMPARE(f.ui->sitePage(page)->decisionNote(), note);

@@ -169,8 +169,10 @@ void TstProfile::whichVerdictsSurviveARefresh()
     QCOMPARE(f.verdict(3), kNotConcerned); // melanoma keeps its verdict
     QCOMPARE(f.verdict(4), QStringLiteral("Groupe à risque important"));
     f.setAge(50);
-    QCOMPARE(f.verdict(4), kNotConcerned); // mouth at 50 or less, memo kept
-    QCOMPARE(f.advice(4).size(), 4);
+    // The mouth at 50 or less: "Non concerné" as the age gives it, without the lines of the
+    // evaluation it replaces.
+    QCOMPARE(f.verdict(4), kNotConcerned);
+    QCOMPARE(f.advice(4).size(), 0);
     f.setAge(51);
     QCOMPARE(f.verdict(4), kToBeDetermined);
     QCOMPARE(f.verdict(1), kToBeDetermined);
@@ -221,7 +223,8 @@ void TstProfile::emptiedAgeThenSexChangeGivesOneBox()
     QCOMPARE(f.errorCount(), 0);
     f.setSex(1);
     QCOMPARE(f.errorCount(), 1);
-    QCOMPARE(f.messages.last().text, QStringLiteral("'' n'est pas une valeur entière correcte."));
+    QCOMPARE(f.messages.last().text,
+        QStringLiteral("L'âge du patient manque : tapez-le dans l'en-tête."));
     QCOMPARE(f.messages.last().title, QStringLiteral("ZAL"));
     // sexeClick's own steps are done, the tabs following the sex among them; the refresh is not.
     QVERIFY(!f.ui->siteButtons[0]->isEnabled());

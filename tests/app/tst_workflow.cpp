@@ -9,6 +9,8 @@
 #include "exchange/fhirwriter.h"
 #include "report/exportfile.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +19,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -111,6 +115,12 @@ private slots:
     void anotherPatientsFileKeepsNothingOfTheFirst();
     void recordCarriesNoLeftoverVerdict();
     void startedBeforeTheWindowShows();
+    void startedWithoutAnAgeOneBox_data();
+    void startedWithoutAnAgeOneBox();
+    void validateWithoutAnAge_data();
+    void validateWithoutAnAge();
+    void verdictFollowsTheAgeOnEveryView_data();
+    void verdictFollowsTheAgeOnEveryView();
     void answersAloneOpenedInTheWindow_data();
     void answersAloneOpenedInTheWindow();
     void refusedFileLeavesTheWindowAsItWas_data();
@@ -164,6 +174,135 @@ void TestWorkflow::startedBeforeTheWindowShows()
                                    .arg(age)
                                    .arg(window.sitePage(site->id)->title(), verdict)));
             }
+        }
+    }
+}
+
+void TestWorkflow::startedWithoutAnAgeOneBox_data()
+{
+    QTest::addColumn<bool>("sexGiven");
+    QTest::addRow("a woman without an age") << true;
+    QTest::addRow("neither sex nor age") << false;
+}
+
+// As the program starts with a patient: the header applied, the window shown, then the box.
+void TestWorkflow::startedWithoutAnAgeOneBox()
+{
+    QFETCH(bool, sexGiven);
+    QList<zal::toolkit::MessageRecord> messages;
+    zal::toolkit::setMessageInterceptor(
+        [&messages](const zal::toolkit::MessageRecord &record) { messages.append(record); });
+    {
+        zal::app::Tzal_main window;
+        zal::exchange::Patient patient = woman52();
+        patient.age.reset();
+        patient.birthDate.reset();
+        if (!sexGiven)
+            patient.woman.reset();
+        window.applyPatient(patient);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showSexToChoose();
+        QCOMPARE(window.findChild<zal::toolkit::TSpinEdit *>(u"p_age"_s)->text(), QString());
+    }
+    zal::toolkit::setMessageInterceptor({});
+    QCOMPARE(messages.size(), 1);
+    const QStringList lines = messages.constFirst().text.split(u'\n');
+    QCOMPARE(lines.size(), sexGiven ? 1 : 2);
+    QVERIFY2(lines.constFirst().startsWith(u"L'âge du patient n'est pas connu : tapez-le"_s),
+        qPrintable(lines.constFirst()));
+    if (!sexGiven)
+        QVERIFY2(lines.constLast().startsWith(u"Le sexe du patient n'est pas connu"_s),
+            qPrintable(lines.constLast()));
+}
+
+void TestWorkflow::validateWithoutAnAge_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QString>("said"); // the one box; none where the rule reads no age
+    const QString typeIt = u"L'âge du patient manque : tapez-le avant d'évaluer."_s;
+    QTest::addRow("skin") << 2 << typeIt;
+    QTest::addRow("colorectal") << 5 << typeIt;
+    QTest::addRow("melanoma reads no age") << 3 << QString();
+}
+
+// "Valider" decides at the header's age: while it holds none (the field emptied over 60), a rule
+// that reads the age decides nothing and one box says what to type, never the toolkit's
+// conversion error; the page keeps what it showed.
+void TestWorkflow::validateWithoutAnAge()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(QString, said);
+    MainWindowFixture f;
+    f.setSex(0);
+    f.setAge(60);
+    f.typeAge(QString());
+    f.openPage(pageIndex);
+    QCOMPARE(f.ui->p_age->text(), QString());
+    const QString before = f.ui->sitePage(pageIndex)->riskPanel()->caption();
+    f.validate();
+    const QString after = f.ui->sitePage(pageIndex)->riskPanel()->caption();
+    for (const zal::toolkit::MessageRecord &message : f.messages)
+        QVERIFY2(!message.text.contains(u"valeur entière"_s), qPrintable(message.text));
+    if (said.isEmpty()) {
+        QVERIFY(f.messages.isEmpty());
+        QVERIFY(f.ui->sitePage(pageIndex)->riskPanel()->accessibleDescription().startsWith(
+            u"Décidé par"_s));
+        return;
+    }
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages.constFirst().text, said);
+    QCOMPARE(after, before);
+    QCOMPARE(
+        f.ui->sitePage(pageIndex)->riskPanel()->accessibleDescription(), u"Pas encore évalué"_s);
+}
+
+void TestWorkflow::verdictFollowsTheAgeOnEveryView_data()
+{
+    QTest::addColumn<int>("sex");
+    QTest::addColumn<QList<int>>("ages");
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QStringList>("strategy");
+    QTest::addRow("breast, 20 corrected to 60")
+        << 1 << QList<int> { 20, 60 } << 7 << u"A déterminer"_s << QStringList();
+    QTest::addRow("breast, 60 corrected to 20")
+        << 1 << QList<int> { 60, 20 } << 7 << u"Non concerné"_s
+        << QStringList { u"Pas de dépistage proposé"_s };
+    QTest::addRow("skin, 30 corrected to 60")
+        << 0 << QList<int> { 30, 60 } << 2 << u"A déterminer"_s << QStringList();
+    QTest::addRow("mouth, 60 corrected to 45")
+        << 0 << QList<int> { 60, 45 } << 4 << u"Non concerné"_s << QStringList();
+    QTest::addRow("mouth, 45 corrected to 60")
+        << 0 << QList<int> { 45, 60 } << 4 << u"A déterminer"_s << QStringList();
+}
+
+// A verdict no evaluation decided says what the current age says, on the page, the synthesis, the
+// clipboard and the record alike.
+void TestWorkflow::verdictFollowsTheAgeOnEveryView()
+{
+    QFETCH(int, sex);
+    QFETCH(QList<int>, ages);
+    QFETCH(int, pageIndex);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, strategy);
+    MainWindowFixture f;
+    f.setSex(sex);
+    for (const int age : ages)
+        f.setAge(age);
+    const zal::pages::SitePage *page = f.ui->sitePage(pageIndex);
+    QCOMPARE(page->riskPanel()->caption(), verdict);
+    QCOMPARE(page->adviceMemo()->lines(), strategy);
+    QCOMPARE(f.mirror(pageIndex), verdict);
+    f->findChild<QAction *>(u"Pressepapier1"_s)->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QString block = page->titlePanel()->caption() + u"\r\nGroupe à risque : "_s + verdict
+        + u"\r\nStratégie de dépistage : \r\n"_s;
+    QVERIFY2(copied.contains(block), qPrintable(copied));
+    for (const zal::assessment::SiteRecord &site : f->patientRecord().sites) {
+        if (site.title == page->titlePanel()->caption()) {
+            QCOMPARE(site.verdict, verdict);
+            QCOMPARE(site.strategy, strategy);
         }
     }
 }
@@ -305,10 +444,12 @@ void TestWorkflow::recordCarriesNoLeftoverVerdict()
     f.setAge(45);
     const zal::pages::SitePage *breast = f->sitePage(zal::pages::SiteId::Breast);
     const zal::pages::SitePage *mouth = f->sitePage(zal::pages::SiteId::Mouth);
-    QCOMPARE(breast->riskPanel()->caption(), u"Non concerné"_s);
-    QCOMPARE(breast->adviceMemo()->lines(), QStringList { u"Pas de dépistage proposé"_s });
+    // The pages show what the age says, and what the record says: no verdict of the younger age
+    // stays, nor the strategy of the mouth's evaluation the age replaced.
+    QCOMPARE(breast->riskPanel()->caption(), u"A déterminer"_s);
+    QCOMPARE(breast->adviceMemo()->lines(), QStringList());
     QCOMPARE(mouth->riskPanel()->caption(), u"Non concerné"_s);
-    QVERIFY(!mouth->adviceMemo()->lines().isEmpty());
+    QCOMPARE(mouth->adviceMemo()->lines(), QStringList());
 
     const zal::assessment::PatientRecord record = f->patientRecord();
     QCOMPARE(record.age, 45);
@@ -349,8 +490,8 @@ void TestWorkflow::answersAloneOpenedInTheWindow_data()
     QTest::addColumn<QString>("said");
     QTest::addRow("the age from the birth date: evaluated at once")
         << true << u"52"_s << u"Groupe à rique important"_s
-        << u"Evalués pour la première fois (le fichier n'en donnait que les réponses) : Cancer "
-           "Sein."_s;
+        << u"Evalués pour la première fois (le fichier n'en donnait que les réponses) :\n- Cancer "
+           "Sein"_s;
     QTest::addRow("no age: the field empty, the physician told, nothing decided")
         << false << QString() << u"A déterminer"_s
         << u"L'âge du patient n'est pas connu : tapez-le dans l'en-tête"_s;
@@ -376,6 +517,9 @@ void TestWorkflow::answersAloneOpenedInTheWindow()
     QCOMPARE(f->findChild<zal::toolkit::TPanel *>(u"sein_risk"_s)->caption(), breast);
     QVERIFY(!f.messages.isEmpty());
     QVERIFY2(f.messages.constLast().text.contains(said), qPrintable(f.messages.constLast().text));
+    // One point a line: none begins where another was cut.
+    for (const QString &line : f.messages.constLast().text.split(u'\n'))
+        QVERIFY2(!line.trimmed().startsWith(u':'), qPrintable(line));
 }
 
 void TestWorkflow::refusedFileLeavesTheWindowAsItWas_data()

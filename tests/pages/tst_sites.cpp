@@ -251,7 +251,7 @@ void TestSites::answersKeptThroughEveryChange()
     for (int step = 0; step < 400; ++step) {
         switch (pick(12)) {
         case 0:
-            page->reset();
+            page->reset(std::nullopt);
             done << u"reset"_s;
             break;
         case 1:

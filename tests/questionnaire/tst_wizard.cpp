@@ -79,17 +79,14 @@ struct ScriptedRun {
         // The window's side of the run.
         questionnaire::WizardHost &windowHost() { return window; }
         const questionnaire::WizardHost &windowHost() const { return window; }
-        const toolkit::TSpinEdit &ageField() const override { return windowHost().ageField(); }
+        int patientAge() const override { return windowHost().patientAge(); }
         bool patientIsWoman() const override { return windowHost().patientIsWoman(); }
         void applyAnswers(std::initializer_list<questiontable::SiteAnswers> answers) override
         {
             windowHost().applyAnswers(answers);
         }
-        toolkit::TSpinEdit &ageFieldToClamp() override { return windowHost().ageFieldToClamp(); }
-        void applyYoungBreast(const rules::Evaluation &evaluation) override
-        {
-            windowHost().applyYoungBreast(evaluation);
-        }
+        void makeAgeKnown() override { windowHost().makeAgeKnown(); }
+        void applyYoungBreast() override { windowHost().applyYoungBreast(); }
         void endOfRun() override
         {
             ++run.prostateRuns;
@@ -513,8 +510,8 @@ void TestWizard::ageTextMadeWholeBeforeTheFirstDialog_data()
     QTest::newRow("emptied") << QString() << u"18"_s << true << young;
     QTest::newRow("not a number") << u"abc"_s << u"18"_s << true << young;
     QTest::newRow("18 untouched") << u"18"_s << u"18"_s << false << young;
-    QTest::newRow("above the maximum untouched")
-        << u"150"_s << u"150"_s << false << QStringList { u"qpeau"_s, u"qorl"_s, u"qcolo"_s };
+    QTest::newRow("above the maximum brought to it")
+        << u"150"_s << u"120"_s << true << QStringList { u"qpeau"_s, u"qorl"_s, u"qcolo"_s };
 }
 
 void TestWizard::ageTextMadeWholeBeforeTheFirstDialog()

@@ -187,12 +187,17 @@ void TstBadInput::ageField()
     QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet3, "orl_q0")->isChecked(), shownAge > 50);
     QCOMPARE(zal::testing::checkBoxNamed(f.ui->TabSheet6, "sein_q0")->isChecked(), shownAge > 35);
     QCOMPARE(f.verdict(4), shownAge > 50 ? kToBeDetermined : kNotConcerned);
+    // The breast's evaluation is replaced by "Non concerné" when a refresh passes through an age
+    // under 25; a verdict no evaluation decided then follows the age the field ends with.
     if (breastKept) {
         QCOMPARE(f.verdict(7), evaluated);
         QCOMPARE(f.advice(7), evaluatedAdvice);
-    } else {
+    } else if (shownAge < 25) {
         QCOMPARE(f.verdict(7), kNotConcerned);
         QCOMPARE(f.advice(7), QStringList { kNoScreening });
+    } else {
+        QCOMPARE(f.verdict(7), u"A déterminer"_s);
+        QCOMPARE(f.advice(7), QStringList());
     }
     QCOMPARE(f.mirror(4), f.verdict(4));
     QCOMPARE(f.mirror(7), f.verdict(7));

@@ -46,6 +46,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -344,6 +345,7 @@ public:
         actions.append({ 3, [this] { navigate(); } });
         actions.append({ 2, [this] { copyReport(); } });
         actions.append({ 1, [this] { printToPdf(); } });
+        actions.append({ 1, [this] { openOwnExport(); } });
         if (chance(20)) {
             actions.append({ 1, [this] { openHelp(); } });
             actions.append({ 1, [this] { openAbout(); } });
@@ -476,6 +478,8 @@ private:
                     .arg(page->verdict()));
         }
 
+        checkEveryViewShowsTheModel();
+
         // (c) One block per site of the patient's sex, in page order, with its title and verdict.
         if (copiedReport) {
             QStringList expected;
@@ -496,6 +500,56 @@ private:
                 QStringLiteral("clipboard blocks [%1], shown sites [%2]")
                     .arg(blocks.join(QStringLiteral("; ")), expected.join(QStringLiteral("; "))));
         }
+    }
+
+    // (h) Every view says of each site of the patient what the model holds: the page (its risk
+    // panel, what a screen reader hears of it, its memo) and the synthesis mirror, and, while the
+    // window gives its record, the compte rendu's verdicts and the FHIR's groups.
+    void checkEveryViewShowsTheModel()
+    {
+        if (m_f.ui->sexe->itemIndex() < 0)
+            return; // no site is the patient's yet
+        const zal::assessment::PatientRecord model = zal::assessment::recordOf(m_f->assessment());
+        const QString shown = zal::testing::verdictsShown(m_f.main()).join(u'\n');
+        const QString held = zal::testing::verdictsRecorded(model).join(u'\n');
+        check(shown == held,
+            QStringLiteral("the pages or the synthesis show other than the model, %1")
+                .arg(firstDifference(held, shown)));
+        if (!m_f->recordRefusal().isEmpty())
+            return;
+        const zal::assessment::PatientRecord record = m_f->patientRecord();
+        QStringList modelVerdicts, finals;
+        for (const zal::assessment::SiteRecord &site : record.sites) {
+            modelVerdicts << site.verdict;
+            if (site.evaluated)
+                finals << site.title + u'|' + site.verdict;
+        }
+        QStringList written;
+        static const QRegularExpression verdictInReport(
+            QStringLiteral("Groupe à risque : <b>(.*?)</b>"));
+        for (const QRegularExpressionMatch &match :
+            verdictInReport.globalMatch(zal::report::compteRenduHtml(record))) {
+            QTextDocument unescaped;
+            unescaped.setHtml(match.captured(1));
+            written << unescaped.toPlainText();
+        }
+        check(written == modelVerdicts,
+            QStringLiteral("the compte rendu says [%1], the model [%2]")
+                .arg(written.join(u"; "_s), modelVerdicts.join(u"; "_s)));
+        QStringList grouped;
+        const QJsonObject bundle = zal::exchange::fhirBundle(record);
+        for (const QJsonValue &entry : bundle.value(u"entry"_s).toArray()) {
+            const QJsonObject resource = entry[u"resource"_s].toObject();
+            if (resource[u"resourceType"_s] != u"RiskAssessment"_s
+                || resource[u"status"_s] != u"final"_s)
+                continue;
+            const QJsonObject prediction = resource[u"prediction"_s][0].toObject();
+            grouped << prediction[u"outcome"_s][u"text"_s].toString() + u'|'
+                    + prediction[u"qualitativeRisk"_s][u"text"_s].toString();
+        }
+        check(grouped == finals,
+            QStringLiteral("the FHIR's groups are [%1], the model's evaluations [%2]")
+                .arg(grouped.join(u"; "_s), finals.join(u"; "_s)));
     }
 
 public:
@@ -905,6 +959,24 @@ private:
     }
 
     // The print job, to a PDF in a temporary folder, at a low resolution to keep sessions quick.
+    // The window's own export, opened in the window itself, as a physician resumes an assessment.
+    void openOwnExport()
+    {
+        act(QStringLiteral("open own export"), [this] {
+            if (!m_f->recordRefusal().isEmpty())
+                return;
+            QTemporaryDir folder;
+            QFile file(folder.filePath(QStringLiteral("reprise.json")));
+            const QByteArray exported = zal::exchange::fhirJson(m_f->patientRecord());
+            if (!file.open(QIODevice::WriteOnly) || file.write(exported) != exported.size()) {
+                check(false, QStringLiteral("cannot write %1").arg(file.fileName()));
+                return;
+            }
+            file.close();
+            check(m_f->openBundle(file.fileName()), QStringLiteral("its own export refused"));
+        });
+    }
+
     void printToPdf()
     {
         act(QStringLiteral("print to a PDF"), [&] {
