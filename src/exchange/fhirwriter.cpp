@@ -145,14 +145,9 @@ QJsonArray framed(const QString &siteId, const QJsonArray &answers)
 }
 
 // The narratives: what each resource says, in the window's words.
-// The name it gives is the one a reader of the bundle takes: the name typed in the header, else
-// the received name the rule of use picks.
 QJsonObject patientNarrative(const PatientRecord &record)
 {
-    QString name = fhirString(record.name).trimmed();
-    if (const assessment::IdentityName *taken = json::shownName(record.identity.names);
-        name.isEmpty() && taken)
-        name = fhirString(patientNameFromOutside(json::nameText(*taken)).text).trimmed();
+    const QString name = fhirString(record.name).trimmed();
     QStringList lines { sexText(record) };
     const QString recordId = fhirString(record.recordId).trimmed();
     if (!recordId.isEmpty())
@@ -283,8 +278,13 @@ QJsonArray names(const PatientRecord &record)
     QJsonArray result;
     const QString shown = fhirString(record.name).trimmed();
     const assessment::IdentityName *taken = json::shownName(record.identity.names);
-    const bool asReceived
-        = taken && patientNameFromOutside(json::nameText(*taken)).text == record.name;
+    const QString received
+        = taken ? patientNameFromOutside(json::nameText(*taken)).text : QString();
+    // A header whose name the physician emptied names nobody: the names received stay out, or a
+    // reader of the bundle would name the patient the window no longer does.
+    if (shown.isEmpty() && !fhirString(received).trimmed().isEmpty())
+        return result;
+    const bool asReceived = taken && received == record.name;
     if (!asReceived && !shown.isEmpty())
         result.append(QJsonObject { { QStringLiteral("text"), shown } });
     for (const assessment::IdentityName &name : record.identity.names) {

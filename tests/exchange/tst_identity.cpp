@@ -11,9 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using zal::testing::MainWindowFixture;
@@ -105,11 +108,14 @@ QJsonObject writtenPatient(const QJsonObject &bundle)
     return bundle[u"entry"_s][0][u"resource"_s].toObject();
 }
 
-// The window started with `started` and its FHIR export, read back.
-QJsonObject exportedByTheWindow(const zal::exchange::Patient &started, const QString &path)
+// The window started with `started`, the physician's `edit` made, and its FHIR export, read back.
+QJsonObject exportedByTheWindow(const zal::exchange::Patient &started, const QString &path,
+    const std::function<void(QWidget *)> &edit = {})
 {
     MainWindowFixture f;
     f->applyPatient(started);
+    if (edit)
+        edit(f.operator->());
     QFile::remove(path);
     zal::report::setSaveFileAsker(
         [&](QWidget *, const QString &, const QString &, const QString &) { return path; });
@@ -140,6 +146,7 @@ private slots:
     void writtenBackByTheWindow_data() { patientTable_data(); }
     void writtenBackByTheWindow();
     void typedRecordIdUnderThePracticeSystem();
+    void nameEmptiedNamesNobody();
 
 private:
     QTemporaryDir m_folder;
@@ -310,6 +317,35 @@ void TestIdentity::typedRecordIdUnderThePracticeSystem()
         = zal::exchange::readBundle(QJsonDocument(exported).toJson(), { kPractice, false });
     QVERIFY2(std::holds_alternative<zal::exchange::Bundle>(again), qPrintable(reasonOf(again)));
     QCOMPARE(std::get<zal::exchange::Bundle>(again).patient.recordId, u"X-9"_s);
+}
+
+// The physician empties the name a Patient file gave: the export names nobody, as the header does,
+// so that the window opening it, or --evaluate, finds no name the window no longer showed.
+void TestIdentity::nameEmptiedNamesNobody()
+{
+    const QJsonObject given = patient({},
+        QJsonArray {
+            textName(u"nickname"_s, u"Nanou"_s), name(u"official"_s, u"Lefèvre"_s, { u"Anne"_s }) },
+        kBirthDate);
+    const auto read = zal::exchange::readPatient(QJsonDocument(given).toJson());
+    QVERIFY2(std::holds_alternative<zal::exchange::Patient>(read), qPrintable(reasonOf(read)));
+    zal::exchange::Patient started = std::get<zal::exchange::Patient>(read);
+    started.age = kAge;
+    started.date = QDate::fromString(kConsultation, Qt::ISODate);
+    const QString path = m_folder.filePath(u"sans-nom.json"_s);
+    const QJsonObject exported = exportedByTheWindow(started, path, [](QWidget *window) {
+        auto *name = window->findChild<QLineEdit *>(u"p_name"_s);
+        QVERIFY(name);
+        QCOMPARE(name->text(), u"Anne Lefèvre"_s);
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+    });
+    QVERIFY2(!exported.isEmpty(), "the window exported nothing");
+    QVERIFY(!writtenPatient(exported).contains(u"name"_s));
+    const auto back = zal::exchange::readBundle(QJsonDocument(exported).toJson(), {});
+    QVERIFY2(std::holds_alternative<zal::exchange::Bundle>(back), qPrintable(reasonOf(back)));
+    QCOMPARE(std::get<zal::exchange::Bundle>(back).patient.name, QString());
+    QCOMPARE(writtenPatient(exported).value(u"birthDate"_s).toString(), kBirthDate);
 }
 
 QTEST_MAIN(TestIdentity)
